@@ -1,0 +1,121 @@
+#include "engine/analysis.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "engine/heading_match.h"
+#include "engine/scene_number.h"
+#include "engine/script_text.h"
+
+namespace tavrin {
+namespace {
+
+struct HeadingRecord {
+  std::string scene_number;
+  std::string_view type_word;
+  std::string_view location;
+};
+
+struct Group {
+  std::string key;
+  std::vector<const HeadingRecord*> records;
+};
+
+std::vector<HeadingRecord> numbered_headings(const std::vector<std::string_view>& lines) {
+  std::vector<HeadingRecord> records;
+  for (const std::string_view line : lines) {
+    if (const auto heading = match_numbered_heading(line)) {
+      records.push_back(
+          {std::string(heading->scene_number), heading->type_word, heading->location});
+    }
+  }
+  return records;
+}
+
+std::vector<HeadingRecord> unnumbered_headings(const std::vector<std::string_view>& lines) {
+  std::vector<HeadingRecord> records;
+  for (const std::string_view line : lines) {
+    if (const auto heading = match_unnumbered_heading(line)) {
+      records.push_back(
+          {std::to_string(records.size() + 1), heading->type_word, heading->location});
+    }
+  }
+  return records;
+}
+
+// Groups in the order their keys first appear, then stably in natural order of the keys.
+std::vector<Group> sorted_groups(const std::vector<HeadingRecord>& records, bool by_base_number) {
+  std::vector<Group> groups;
+  std::unordered_map<std::string, std::size_t> index_of_key;
+  for (const HeadingRecord& record : records) {
+    std::string key = by_base_number ? base_number(record.scene_number) : record.scene_number;
+    const auto [found, inserted] = index_of_key.try_emplace(key, groups.size());
+    if (inserted) {
+      groups.push_back({std::move(key), {}});
+    }
+    groups[found->second].records.push_back(&record);
+  }
+  std::vector<std::pair<NaturalSortKey, Group>> keyed;
+  keyed.reserve(groups.size());
+  for (Group& group : groups) {
+    keyed.emplace_back(natural_sort_key(group.key), std::move(group));
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Group> sorted;
+  sorted.reserve(keyed.size());
+  for (auto& entry : keyed) {
+    sorted.push_back(std::move(entry.second));
+  }
+  return sorted;
+}
+
+bool is_omitted(std::string_view type_word) {
+  return std::equal(type_word.begin(), type_word.end(), std::string_view("OMITTED").begin(),
+                    std::string_view("OMITTED").end(),
+                    [](char a, char b) { return (a & ~0x20) == b; });
+}
+
+std::string parts_text(const Group& group) {
+  std::string parts;
+  for (const HeadingRecord* record : group.records) {
+    if (!parts.empty()) {
+      parts += ", ";
+    }
+    parts += record->scene_number;
+  }
+  return parts;
+}
+
+AnalysisRow make_row(const Group& group, bool explicit_numbers) {
+  const HeadingRecord& first = *group.records.front();
+  if (is_omitted(first.type_word)) {
+    return {group.key, "", "OMITTED", "", true};
+  }
+  const bool show_parts = explicit_numbers && group.records.size() >= 2;
+  return {group.key, std::string(first.type_word) + ".", std::string(first.location),
+          show_parts ? parts_text(group) : "", false};
+}
+
+}  // namespace
+
+ScriptAnalysis analyze_text(std::string_view text) {
+  const std::vector<std::string_view> lines = split_lines(text);
+  ScriptAnalysis analysis;
+  std::vector<HeadingRecord> records = numbered_headings(lines);
+  analysis.has_explicit_numbers = !records.empty();
+  if (!analysis.has_explicit_numbers) {
+    records = unnumbered_headings(lines);
+  }
+  for (const Group& group : sorted_groups(records, analysis.has_explicit_numbers)) {
+    analysis.rows.push_back(make_row(group, analysis.has_explicit_numbers));
+  }
+  return analysis;
+}
+
+ScriptAnalysis analyze_file(const std::filesystem::path& script) {
+  return analyze_text(read_script(script));
+}
+
+}  // namespace tavrin

@@ -1,0 +1,241 @@
+#include "engine/heading_match.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/decoded_line.h"
+#include "engine/unicode_text.h"
+
+namespace tavrin {
+namespace {
+
+constexpr std::array<std::string_view, 5> kNumberedTypeWords = {"int", "ext", "int./ext",
+                                                                "ext./int", "omitted"};
+constexpr std::array<std::string_view, 4> kUnnumberedTypeWords = {"int", "ext", "int./ext",
+                                                                  "ext./int"};
+constexpr std::array<std::string_view, 3> kExportTypeWords = {"int", "ext", "omitted"};
+constexpr std::array<std::string_view, 10> kTimesOfDay = {
+    "day",  "night", "morning", "afternoon",  "evening",
+    "dusk", "dawn",  "later",   "continuous", "omitted"};
+
+// Most lines are action or dialogue: tell from the first non-blank character, without decoding
+// the whole line, whether a heading can start there.
+char32_t first_non_blank(std::string_view line) {
+  std::size_t offset = 0;
+  while (offset < line.size()) {
+    const unicode::CodePoint c = unicode::decode(line, offset);
+    if (!unicode::is_space(c.value)) {
+      return c.value;
+    }
+    offset += c.length;
+  }
+  return 0;
+}
+
+bool may_open_numbered(std::string_view line) {
+  return unicode::is_digit(first_non_blank(line));
+}
+
+bool may_open_unnumbered(std::string_view line) {
+  const char32_t c = first_non_blank(line);
+  return unicode::matches_letter(c, 'i') || unicode::matches_letter(c, 'e');
+}
+
+// The scene number that opens a numbered heading: the first token, which must be followed by
+// white space. Gives the token's end, or 0 when the line opens no numbered heading.
+std::size_t scene_number_end(const DecodedLine& line, std::size_t begin) {
+  const std::size_t end = line.find_space(begin);
+  return end < line.size() && is_scene_number(line, begin, end) ? end : 0;
+}
+
+// Where "\s+--?\s+" ends when it starts at i (after its last blank, as the greedy match takes all
+// of them), or 0 when it does not match there. The blanks after the hyphens start at *blanks.
+std::size_t dash_separator_end(const DecodedLine& line, std::size_t i, std::size_t* blanks) {
+  if (!line.is_space(i)) {
+    return 0;
+  }
+  std::size_t dash = line.skip_spaces(i);
+  if (!line.is(dash, U'-')) {
+    return 0;
+  }
+  const std::size_t after = line.is(dash + 1, U'-') ? dash + 2 : dash + 1;
+  if (!line.is_space(after)) {
+    return 0;
+  }
+  if (blanks != nullptr) {
+    *blanks = after;
+  }
+  return line.skip_spaces(after);
+}
+
+// The numbered heading's location: from begin, as few characters as leave the rest of the line to
+// optional white space and an optional right-margin scene number.
+std::string_view numbered_location(const DecodedLine& line, std::size_t begin) {
+  const std::size_t end = line.spaces_before(line.size());
+  if (end <= begin) {
+    return {};
+  }
+  std::size_t last_word = end;
+  while (last_word > begin && !line.is_space(last_word - 1)) {
+    --last_word;
+  }
+  return unicode::trim(line.slice(begin, scene_number_tail(line, last_word, end)));
+}
+
+// A range [first, last] of places where the unnumbered heading's location could end.
+struct Range {
+  std::size_t first, last;
+};
+
+// The places from which the rest of the line reads as an optional time of day, an optional count
+// and white space, in increasing order. The location ends at the first of them past its start.
+std::size_t unnumbered_location_end(const DecodedLine& line, std::size_t min_end) {
+  const std::size_t end = line.spaces_before(line.size());
+  std::array<Range, 3> ranges{};
+  std::size_t count = 0;
+  ranges[count++] = {end, line.size()};
+
+  // The count: "(", digits, ")", after optional white space.
+  std::size_t before_count = end;
+  if (end >= 3 && line.is(end - 1, U')')) {
+    std::size_t digits = end - 1;
+    while (digits > 0 && line.is_digit(digits - 1)) {
+      --digits;
+    }
+    if (digits < end - 1 && digits > 0 && line.is(digits - 1, U'(')) {
+      before_count = line.spaces_before(digits - 1);
+      ranges[count++] = {before_count, digits - 1};
+    }
+  }
+
+  // The time of day: a dash separator and one of the words, right before the count (or the end).
+  for (const std::string_view word : kTimesOfDay) {
+    if (before_count < word.size() || !line.matches_at(before_count - word.size(), word)) {
+      continue;
+    }
+    const std::size_t word_start = before_count - word.size();
+    const std::size_t dash_end = line.spaces_before(word_start);
+    if (dash_end == word_start || dash_end == 0 || !line.is(dash_end - 1, U'-')) {
+      break;
+    }
+    const std::size_t dash =
+        dash_end >= 2 && line.is(dash_end - 2, U'-') ? dash_end - 2 : dash_end - 1;
+    const std::size_t blanks = line.spaces_before(dash);
+    if (blanks < dash) {
+      ranges[count++] = {blanks, dash - 1};
+    }
+    break;
+  }
+
+  std::size_t best = line.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Range& r = ranges[i];
+    const std::size_t first = std::max(r.first, min_end);
+    if (first <= r.last) {
+      best = std::min(best, first);
+    }
+  }
+  return best;
+}
+
+std::string_view without_final_dashes(std::string_view location) {
+  if (location.size() >= 2 && location.substr(location.size() - 2) == "--") {
+    return unicode::trim(location.substr(0, location.size() - 2));
+  }
+  return location;
+}
+
+}  // namespace
+
+std::optional<NumberedHeading> match_numbered_heading(std::string_view text) {
+  if (!may_open_numbered(text)) {
+    return std::nullopt;
+  }
+  const DecodedLine line(text);
+  const std::size_t number = line.skip_spaces(0);
+  const std::size_t number_end = scene_number_end(line, number);
+  if (number_end == 0) {
+    return std::nullopt;
+  }
+  const std::size_t type = line.skip_spaces(number_end);
+  for (const std::string_view word : kNumberedTypeWords) {
+    if (!line.matches_at(type, word)) {
+      continue;
+    }
+    const std::size_t type_end = type + word.size();
+    const std::size_t blank =
+        line.is(type_end, U'.') && line.is_space(type_end + 1) ? type_end + 1 : type_end;
+    if (line.is_space(blank)) {
+      return NumberedHeading{line.slice(number, number_end), line.slice(type, type_end),
+                             numbered_location(line, line.skip_spaces(blank))};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<UnnumberedHeading> match_unnumbered_heading(std::string_view text) {
+  if (!may_open_unnumbered(text)) {
+    return std::nullopt;
+  }
+  const DecodedLine line(text);
+  const std::size_t type = line.skip_spaces(0);
+  for (const std::string_view word : kUnnumberedTypeWords) {
+    if (!line.matches_at(type, word)) {
+      continue;
+    }
+    const std::size_t type_end = type + word.size();
+    std::size_t blanks = 0;
+    std::size_t begin = dash_separator_end(line, type_end, &blanks);
+    if (begin == 0) {
+      continue;
+    }
+    if (begin == line.size()) {
+      // The location needs one character: the greedy blanks give back their last one, if they
+      // can keep one themselves.
+      if (begin - blanks < 2) {
+        continue;
+      }
+      return UnnumberedHeading{line.slice(type, type_end), {}};
+    }
+    const std::size_t end = unnumbered_location_end(line, begin + 1);
+    const std::string_view location = unicode::trim(line.slice(begin, end));
+    return UnnumberedHeading{line.slice(type, type_end), without_final_dashes(location)};
+  }
+  return std::nullopt;
+}
+
+std::optional<ExportHeading> match_export_numbered_heading(std::string_view text) {
+  if (!may_open_numbered(text)) {
+    return std::nullopt;
+  }
+  const DecodedLine line(text);
+  const std::size_t number = line.skip_spaces(0);
+  const std::size_t number_end = scene_number_end(line, number);
+  if (number_end == 0) {
+    return std::nullopt;
+  }
+  const std::size_t type = line.skip_spaces(number_end);
+  for (const std::string_view word : kExportTypeWords) {
+    if (line.matches_at(type, word)) {
+      return ExportHeading{line.slice(number, number_end), line.slice(type, type + word.size())};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<ExportHeading> match_export_unnumbered_heading(std::string_view text) {
+  if (!may_open_unnumbered(text)) {
+    return std::nullopt;
+  }
+  const DecodedLine line(text);
+  const std::size_t type = line.skip_spaces(0);
+  for (const std::string_view word : kUnnumberedTypeWords) {
+    const std::size_t type_end = type + word.size();
+    if (line.matches_at(type, word) && dash_separator_end(line, type_end, nullptr) != 0) {
+      return ExportHeading{{}, line.slice(type, type_end)};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace tavrin
