@@ -1,0 +1,326 @@
+#include "prefs/preferences_manager.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kDefaultFile =
+    "{\n"
+    "  \"ignore_omitted\": true,\n"
+    "  \"bundle_multipart\": true,\n"
+    "  \"bundle_lettered\": true,\n"
+    "  \"group_folders\": true\n"
+    "}";
+
+void write_file(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Points HOME at a fresh temporary folder for the length of each test.
+class PreferenceStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tavrin-prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home_ = pattern;
+    if (const char* home = std::getenv("HOME")) {
+      saved_home_ = home;
+    }
+    setenv("HOME", home_.c_str(), 1);
+  }
+
+  void TearDown() override {
+    if (saved_home_) {
+      setenv("HOME", saved_home_->c_str(), 1);
+    } else {
+      unsetenv("HOME");
+    }
+    fs::remove_all(home_);
+  }
+
+  fs::path home_;
+
+ private:
+  std::optional<std::string> saved_home_;
+};
+
+TEST_F(PreferenceStoreTest, ConstructorCreatesTheFolderChainUnderHome) {
+  const PreferencesManager store;
+  EXPECT_EQ(store.app_name(), "Tavrin");
+  EXPECT_EQ(store.prefs_dir(), home_ / "Library" / "Application Support" / "Tavrin");
+  EXPECT_EQ(store.prefs_file(), store.prefs_dir() / "preferences.json");
+  EXPECT_TRUE(fs::is_directory(store.prefs_dir()));
+  EXPECT_TRUE(names_in(store.prefs_dir()).empty()) << "the constructor writes no file";
+
+  const PreferencesManager again;  // an existing folder is fine
+  const PreferencesManager other("Other");
+  EXPECT_EQ(other.prefs_dir(), home_ / "Library" / "Application Support" / "Other");
+  EXPECT_TRUE(fs::is_directory(other.prefs_dir()));
+}
+
+TEST_F(PreferenceStoreTest, ConstructorFailsWhenAFileStandsWhereAFolderBelongs) {
+  for (const char* blocked :
+       {"Library", "Library/Application Support", "Library/Application Support/Tavrin"}) {
+    SCOPED_TRACE(blocked);
+    fs::remove_all(home_ / "Library");
+    fs::create_directories((home_ / blocked).parent_path());
+    write_file(home_ / blocked, "x");
+    EXPECT_THROW(PreferencesManager(), fs::filesystem_error);
+  }
+}
+
+TEST_F(PreferenceStoreTest, FirstLoadWritesTheDefaultFile) {
+  const PreferencesManager store;
+  const PreferenceMapping loaded = store.load_preferences();
+
+  EXPECT_EQ(loaded, store.defaults());
+  EXPECT_EQ(loaded.dump(), R"({"ignore_omitted":true,"bundle_multipart":true,)"
+                           R"("bundle_lettered":true,"group_folders":true})");
+  EXPECT_EQ(read_file(store.prefs_file()), kDefaultFile);
+  EXPECT_EQ(kDefaultFile.size(), 108u);
+
+  write_file(store.prefs_file(), "{}");
+  EXPECT_TRUE(store.save_preferences(store.defaults()));
+  EXPECT_EQ(read_file(store.prefs_file()), kDefaultFile);
+}
+
+TEST_F(PreferenceStoreTest, SaveWritesTheLayoutAndLoadReadsItBack) {
+  struct Case {
+    PreferenceMapping mapping;
+    std::string_view file;
+  };
+  const std::vector<Case> cases = {
+      {PreferenceMapping::object(), "{}"},
+      {{{"list", PreferenceMapping::array()}, {"map", PreferenceMapping::object()}},
+       "{\n  \"list\": [],\n  \"map\": {}\n}"},
+      {{{"a", {1, {{"b", nullptr}}, PreferenceMapping::array({false})}}},
+       "{\n  \"a\": [\n    1,\n    {\n      \"b\": null\n    },\n    [\n      false\n    ]\n  "
+       "]\n}"},
+      {{{"n", -3}, {"x", 0.5}, {"s", "say \"hi\"\n"}},
+       "{\n  \"n\": -3,\n  \"x\": 0.5,\n  \"s\": \"say \\\"hi\\\"\\n\"\n}"},
+      {{{"caf\u00e9", "\u00c9t\u00e9 \u2192 \U0001F3AC"}},
+       "{\n  \"caf\\u00e9\": \"\\u00c9t\\u00e9 \\u2192 \\ud83c\\udfac\"\n}"},
+  };
+  const PreferencesManager store;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.file);
+    ASSERT_TRUE(store.save_preferences(test.mapping));
+    EXPECT_EQ(read_file(store.prefs_file()), test.file);
+
+    PreferenceMapping expected = store.defaults();
+    expected.update(test.mapping);
+    EXPECT_EQ(store.load_preferences(), expected);
+  }
+}
+
+TEST_F(PreferenceStoreTest, ValueRuleTellsOnFromOff) {
+  struct Case {
+    const char* json;
+    bool on;
+  };
+  const std::vector<Case> cases = {
+      {"false", false},         {"null", false},  {"0", false},    {"-0.0", false},
+      {"0.0", false},           {"\"\"", false},  {"[]", false},   {"{}", false},
+      {"true", true},           {"1", true},      {"-1", true},    {"0.5", true},
+      {"\"false\"", true},      {"\"no\"", true}, {"\"0\"", true}, {"[false]", true},
+      {"{\"a\": false}", true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.json);
+    const PreferenceMapping mapping = {{"ignore_omitted", PreferenceMapping::parse(test.json)}};
+    EXPECT_EQ(counts_as_on(mapping, "ignore_omitted"), test.on);
+  }
+  EXPECT_TRUE(counts_as_on(PreferenceMapping::object(), "ignore_omitted")) << "absent key";
+  EXPECT_TRUE(counts_as_on({{"group_folders", false}}, "ignore_omitted")) << "absent key";
+}
+
+TEST_F(PreferenceStoreTest, LoadSetsStoredMembersOntoTheDefaults) {
+  struct Case {
+    std::string_view file;
+    std::string_view loaded;
+  };
+  const std::vector<Case> cases = {
+      {R"({"group_folders": false})",
+       R"({"ignore_omitted":true,"bundle_multipart":true,"bundle_lettered":true,)"
+       R"("group_folders":false})"},
+      {R"({"ignore_omitted": true, "bundle_multipart": true, "bundle_lettered": true,)"
+       R"( "group_folders": true, "zoom": 2})",
+       R"({"ignore_omitted":true,"bundle_multipart":true,"bundle_lettered":true,)"
+       R"("group_folders":true,"zoom":2})"},
+      {R"({"zoom": 2, "group_folders": "no", "bundle_multipart": null})",
+       R"({"ignore_omitted":true,"bundle_multipart":null,"bundle_lettered":true,)"
+       R"("group_folders":"no","zoom":2})"},
+      {R"({"a": 1, "ignore_omitted": 0, "b": 2, "a": 3, "ignore_omitted": []})",
+       R"({"ignore_omitted":[],"bundle_multipart":true,"bundle_lettered":true,)"
+       R"("group_folders":true,"a":3,"b":2})"},
+      {" \t\r\n{}\r\n ", R"({"ignore_omitted":true,"bundle_multipart":true,"bundle_lettered":true,)"
+                         R"("group_folders":true})"},
+  };
+  const PreferencesManager store;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.file);
+    write_file(store.prefs_file(), test.file);
+    EXPECT_EQ(store.load_preferences().dump(), test.loaded);
+    EXPECT_EQ(read_file(store.prefs_file()), test.file) << "a load never rewrites the file";
+  }
+}
+
+TEST_F(PreferenceStoreTest, LoadOfAnUnusableFileGivesTheDefaultsAndLeavesTheFile) {
+  const std::vector<std::string_view> files = {
+      "",
+      "not json",
+      R"({"group_folders": false)",
+      R"({"group_folders": false} x)",
+      R"({"group_folders": false}{})",
+      "\xEF\xBB\xBF{\"group_folders\": false}",
+      "[{\"group_folders\": false}]",
+      "0",
+      "\"group_folders\"",
+      "null",
+      "{\"group_folders\": NaN}",
+      "{\"group_folders\": \"\xFF\"}",
+      std::string_view("{\"group_folders\": false}\0", 25),
+  };
+  const PreferencesManager store;
+  for (const std::string_view file : files) {
+    SCOPED_TRACE(file);
+    write_file(store.prefs_file(), file);
+    EXPECT_EQ(store.load_preferences(), store.defaults());
+    EXPECT_EQ(read_file(store.prefs_file()), file);
+  }
+}
+
+TEST_F(PreferenceStoreTest, LoadResultIsANewMappingEachTime) {
+  const PreferencesManager store;
+  PreferenceMapping first = store.load_preferences();
+  first["ignore_omitted"] = false;
+  first["extra"] = 1;
+  EXPECT_EQ(store.load_preferences(), store.defaults());
+  EXPECT_TRUE(store.defaults()["ignore_omitted"].get<bool>());
+  EXPECT_EQ(read_file(store.prefs_file()), kDefaultFile);
+}
+
+TEST_F(PreferenceStoreTest, FolderAtTheFilesPlaceIsNeitherReadNorReplaced) {
+  const PreferencesManager store;
+  fs::create_directory(store.prefs_file());
+  write_file(store.prefs_file() / "inside", "kept");
+
+  EXPECT_EQ(store.load_preferences(), store.defaults());
+  EXPECT_FALSE(store.save_preferences(store.defaults()));
+  EXPECT_TRUE(fs::is_directory(store.prefs_file()));
+  EXPECT_EQ(read_file(store.prefs_file() / "inside"), "kept");
+  EXPECT_EQ(names_in(store.prefs_dir()), std::vector<std::string>{"preferences.json"});
+}
+
+TEST_F(PreferenceStoreTest, RemovedFolderMakesSaveFailAndLoadGiveTheDefaults) {
+  const PreferencesManager store;
+  fs::remove(store.prefs_dir());
+
+  EXPECT_FALSE(store.save_preferences(store.defaults()));
+  EXPECT_EQ(store.load_preferences(), store.defaults());
+  EXPECT_FALSE(fs::exists(store.prefs_dir())) << "only the constructor creates the folder";
+}
+
+TEST_F(PreferenceStoreTest, MappingWithoutJsonFormIsNotSavedAndLeavesThePreviousFile) {
+  const std::vector<PreferenceMapping> mappings = {
+      {{"group_folders", "caf\xE9"}},
+      {{"caf\xE9", true}},
+      {{"nested", {{{"deep", "\xC3"}}}}},
+      {{"zoom", std::nan("")}},
+      {{"zoom", {1.0, HUGE_VAL}}},
+      {{"blob", PreferenceMapping::binary({1, 2})}},
+      PreferenceMapping::array({1, 2}),
+      PreferenceMapping(true),
+      PreferenceMapping(),
+  };
+  const PreferencesManager store;
+  const std::string previous = R"({"group_folders": false})";
+  for (const PreferenceMapping& mapping : mappings) {
+    SCOPED_TRACE(::testing::PrintToString(mapping.type_name()));
+    write_file(store.prefs_file(), previous);
+    EXPECT_FALSE(store.save_preferences(mapping));
+    EXPECT_EQ(read_file(store.prefs_file()), previous);
+  }
+}
+
+std::string nested_arrays(int depth) {
+  return R"({"zoom": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+
+TEST_F(PreferenceStoreTest, DeeplyNestedValueLoadsButOnlyAModestDepthIsSaved) {
+  const PreferencesManager store;
+  EXPECT_TRUE(store.save_preferences(PreferenceMapping::parse(nested_arrays(100))));
+
+  const std::string deep = nested_arrays(100'000);
+  write_file(store.prefs_file(), deep);
+  const PreferenceMapping loaded = store.load_preferences();
+  EXPECT_EQ(loaded.size(), 5u);
+  EXPECT_TRUE(counts_as_on(loaded, "zoom"));
+  EXPECT_FALSE(store.save_preferences(loaded));
+  EXPECT_EQ(read_file(store.prefs_file()), deep);
+}
+
+// Makes writes beyond the given size fail (EFBIG) instead of stopping the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : previous_signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &previous_limit_);
+    const rlimit limit{bytes, previous_limit_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_limit_);
+    std::signal(SIGXFSZ, previous_signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_limit_{};
+  void (*previous_signal_)(int);
+};
+
+TEST_F(PreferenceStoreTest, SaveFailingPartWayLeavesThePreviousFile) {
+  const PreferencesManager store;
+  const std::string previous = R"({"group_folders": false})";
+  write_file(store.prefs_file(), previous);
+  PreferenceMapping large = store.defaults();
+  large["padding"] = std::string(64 * 1024, 'x');
+
+  bool saved = true;
+  {
+    const FileSizeLimit limit(4096);
+    saved = store.save_preferences(large);
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(read_file(store.prefs_file()), previous);
+  EXPECT_EQ(names_in(store.prefs_dir()), std::vector<std::string>{"preferences.json"});
+}
+
+}  // namespace
+}  // namespace tavrin
