@@ -1,0 +1,280 @@
+#include "engine/scene_export.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/analysis.h"
+#include "engine/atomic_file.h"
+#include "engine/engine_error.h"
+#include "engine/heading_match.h"
+#include "engine/scene_number.h"
+#include "engine/script_text.h"
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ScenePart {
+  std::string scene_number;
+  std::string_view text;  // its lines joined with LF; a view into the script's text
+};
+
+struct Group {
+  std::string key;
+  std::vector<const ScenePart*> parts;
+};
+
+// The file name without its last extension. Dots at the start of the name are part of the name,
+// so ".script" keeps its whole name while "script." gives "script".
+std::string base_name_of(const std::string& file_name) {
+  const std::size_t dot = file_name.rfind('.');
+  if (dot == std::string::npos || file_name.find_first_not_of('.') >= dot) {
+    return file_name;
+  }
+  return file_name.substr(0, dot);
+}
+
+fs::path output_folder_of(const fs::path& input_file, const std::string& base_name) {
+  const fs::path script_folder = input_file.has_parent_path() ? input_file.parent_path() : ".";
+  return script_folder / (base_name + " (Tavrin)");
+}
+
+// Cuts the text at its headings. Lines before the first heading belong to no part; with
+// ignore_omitted, parts whose type word is exactly "OMITTED" are dropped.
+std::vector<ScenePart> cut_into_parts(std::string_view text, bool has_explicit_numbers,
+                                      bool ignore_omitted) {
+  struct OpenPart {
+    std::string scene_number;
+    bool omitted = false;
+    std::size_t begin = 0, end = 0;
+  };
+  std::vector<ScenePart> parts;
+  std::optional<OpenPart> open;
+  const auto close_open_part = [&] {
+    if (open && !(ignore_omitted && open->omitted)) {
+      parts.push_back(
+          {std::move(open->scene_number), text.substr(open->begin, open->end - open->begin)});
+    }
+  };
+
+  std::size_t running_number = 1;
+  std::size_t line_begin = 0;
+  for (const std::string_view line : split_lines(text)) {
+    const std::size_t line_end = line_begin + line.size();
+    const auto heading = has_explicit_numbers ? match_export_numbered_heading(line)
+                                              : match_export_unnumbered_heading(line);
+    if (heading) {
+      close_open_part();
+      std::string scene_number = has_explicit_numbers ? std::string(heading->scene_number)
+                                                      : std::to_string(running_number++);
+      open =
+          OpenPart{std::move(scene_number), heading->type_word == "OMITTED", line_begin, line_end};
+    } else if (open) {
+      open->end = line_end;
+    }
+    line_begin = line_end + 1;
+  }
+  close_open_part();
+  return parts;
+}
+
+std::string group_key(const std::string& scene_number, bool has_explicit_numbers,
+                      const ExportOptions& options) {
+  const bool multipart = options.bundle_multipart, lettered = options.bundle_lettered;
+  if (!has_explicit_numbers || (!multipart && !lettered)) {
+    return scene_number;
+  }
+  std::string base = base_number(scene_number);
+  if (multipart && lettered) {
+    return base;
+  }
+  if (multipart) {  // the base number and the capital letter A to Z right after it, if any
+    if (base.size() < scene_number.size()) {
+      const char next = scene_number[base.size()];
+      if (next >= 'A' && next <= 'Z') {
+        base += next;
+      }
+    }
+    return base;
+  }
+  return scene_number.find("pt") != std::string::npos ? scene_number : base;
+}
+
+// Groups in the order in which their keys first appear, each with its parts in script order.
+std::vector<Group> group_parts(const std::vector<ScenePart>& parts, bool has_explicit_numbers,
+                               const ExportOptions& options) {
+  std::vector<Group> groups;
+  std::unordered_map<std::string, std::size_t> index_of_key;
+  for (const ScenePart& part : parts) {
+    std::string key = group_key(part.scene_number, has_explicit_numbers, options);
+    const auto [found, is_new] = index_of_key.try_emplace(key, groups.size());
+    if (is_new) {
+      groups.push_back({std::move(key), {}});
+    }
+    groups[found->second].parts.push_back(&part);
+  }
+  return groups;
+}
+
+void sort_naturally(std::vector<Group>& groups) {
+  std::vector<NaturalSortKey> keys;
+  keys.reserve(groups.size());
+  for (const Group& group : groups) {
+    keys.push_back(natural_sort_key(group.key));
+  }
+  std::vector<std::size_t> order(groups.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::vector<Group> sorted;
+  sorted.reserve(groups.size());
+  for (const std::size_t index : order) {
+    sorted.push_back(std::move(groups[index]));
+  }
+  groups = std::move(sorted);
+}
+
+// Decimal arithmetic on ASCII digits without leading zeros, of any length.
+std::string incremented(std::string number) {
+  for (auto digit = number.rbegin(); digit != number.rend(); ++digit) {
+    if (*digit != '9') {
+      ++*digit;
+      return number;
+    }
+    *digit = '0';
+  }
+  return '1' + number;
+}
+
+std::string decremented(std::string number) {  // number >= 1
+  auto digit = number.rbegin();
+  for (; *digit == '0'; ++digit) {
+    *digit = '9';
+  }
+  --*digit;
+  if (number.size() > 1 && number.front() == '0') {
+    number.erase(0, 1);
+  }
+  return number;
+}
+
+// "{start}-{end}" with start = floor((n - 1) / 10) * 10 + 1 and end = start + 9.
+std::string ten_scene_folder_name(const std::string& n) {
+  if (n == "0") {
+    return "-9-0";
+  }
+  const std::string below = decremented(n);
+  const std::string tens = below.substr(0, below.size() - 1);  // (n - 1) / 10; "" stands for 0
+  return tens + "1-" + incremented(tens.empty() ? "0" : tens) + "0";
+}
+
+std::string clean_scene_number(std::string key) {
+  std::replace(key.begin(), key.end(), '/', '-');
+  std::replace(key.begin(), key.end(), '.', '_');
+  return key;
+}
+
+// The name as a disk that ignores case and normalisation form sees it: NFD(casefold(NFD(name))).
+std::string caseless_name(std::string_view name) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  icu::UnicodeString folded =
+      nfd->normalize(icu::UnicodeString::fromUTF8({name.data(), static_cast<int32_t>(name.size())}),
+                     status)
+          .foldCase();
+  const icu::UnicodeString key = nfd->normalize(folded, status);
+  if (U_FAILURE(status)) {
+    throw EngineError("Could not compare the file name \"" + std::string(name) +
+                      "\": " + u_errorName(status));
+  }
+  std::string bytes;
+  return key.toUTF8String(bytes);
+}
+
+// The file names written by one export, per folder. A name that a case- and normalisation-
+// insensitive disk would take for one already written gets " (2)", " (3)", ... instead, so that
+// no group of this export overwrites another.
+class WrittenNames {
+ public:
+  fs::path claim(const fs::path& folder, const std::string& stem) {
+    std::unordered_set<std::string>& taken = taken_[folder.native()];
+    std::string name = stem + ".txt";
+    for (int copy = 2; !taken.insert(caseless_name(name)).second; ++copy) {
+      name = stem + " (" + std::to_string(copy) + ").txt";
+    }
+    return folder / name;
+  }
+
+ private:
+  std::unordered_map<std::string, std::unordered_set<std::string>> taken_;
+};
+
+void create_folder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) {
+    throw EngineError("Could not create folder \"" + folder.string() + "\": " + error.message());
+  }
+}
+
+std::string file_content(const Group& group) {
+  std::string content = "\n\n\n\n";
+  for (const ScenePart* part : group.parts) {
+    if (part != group.parts.front()) {
+      content += "\n\n";
+    }
+    content += part->text;
+  }
+  return content;
+}
+
+}  // namespace
+
+ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explicit_numbers,
+                                    const ExportOptions& options) {
+  const std::string text = read_script(input_file);
+  const std::string base_name = base_name_of(input_file.filename().string());
+  const std::string output_prefix = base_name + " SC";
+
+  const std::vector<ScenePart> parts =
+      cut_into_parts(text, has_explicit_numbers, options.ignore_omitted);
+  std::vector<Group> groups = group_parts(parts, has_explicit_numbers, options);
+  sort_naturally(groups);
+
+  ExportSummary summary;
+  summary.output_folder = output_folder_of(input_file, base_name);
+  summary.group_count = groups.size();
+  summary.part_count = parts.size();
+  create_folder(summary.output_folder);
+
+  WrittenNames written_names;
+  for (const Group& group : groups) {
+    fs::path folder = summary.output_folder;
+    if (options.group_folders) {
+      folder /= ten_scene_folder_name(leading_number_value(group.key));
+      create_folder(folder);
+    }
+    const fs::path path =
+        written_names.claim(folder, output_prefix + clean_scene_number(group.key));
+    write_file_atomically(path, file_content(group));
+
+    CreatedFile& created = summary.created_files.emplace_back();
+    created.path = path;
+    created.part_count = group.parts.size();
+    for (const ScenePart* part : group.parts) {
+      created.scene_numbers.push_back(part->scene_number);
+    }
+  }
+  return summary;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,497 @@
+#include "engine/scene_export.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine_error.h"
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr ExportOptions kAllOn{true, true, true, true};
+constexpr ExportOptions kNoFolders{true, true, true, false};
+constexpr ExportOptions kAllOff{false, false, false, false};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string join(const std::vector<std::string>& texts, const std::string& separator) {
+  std::string joined;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    joined += (i == 0 ? "" : separator) + texts[i];
+  }
+  return joined;
+}
+
+// The export fails with an EngineError whose description names the path.
+void expect_failure_naming(const fs::path& path, const std::function<void()>& action) {
+  try {
+    action();
+    ADD_FAILURE() << "no exception";
+  } catch (const EngineError& error) {
+    EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
+  }
+}
+
+// A file as the export writes it: four LFs, then the parts joined with two LFs.
+std::string scene_file(const std::vector<std::string>& part_texts) {
+  return "\n\n\n\n" + join(part_texts, "\n\n");
+}
+
+struct ExpectedFile {
+  std::string path;  // relative to the output folder
+  std::vector<std::string> scene_numbers;
+};
+
+class SceneExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (fs::temp_directory_path() / "tavrin-export-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    folder_ = name;
+    script_ = folder_ / "Pilot.txt";
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  ExportSummary export_script(const std::string& bytes, const ExportOptions& options,
+                              bool has_explicit_numbers = true) {
+    write_file(script_, bytes);
+    return split_script_by_scene(script_, has_explicit_numbers, options);
+  }
+
+  fs::path output_folder() const { return folder_ / "Pilot (Tavrin)"; }
+
+  std::vector<std::string> relative_paths(const ExportSummary& summary) const {
+    std::vector<std::string> paths;
+    for (const CreatedFile& file : summary.created_files) {
+      paths.push_back(file.path.lexically_relative(summary.output_folder).string());
+    }
+    return paths;
+  }
+
+  // Every file below the output folder, relative to it and sorted.
+  std::vector<std::string> files_on_disk() const {
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(output_folder())) {
+      if (entry.is_regular_file()) {
+        paths.push_back(entry.path().lexically_relative(output_folder()).string());
+      }
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
+
+  void expect_files(const ExportSummary& summary, const std::vector<ExpectedFile>& expected) {
+    ASSERT_EQ(summary.created_files.size(), expected.size())
+        << ::testing::PrintToString(relative_paths(summary));
+    EXPECT_EQ(summary.group_count, expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const CreatedFile& file = summary.created_files[i];
+      EXPECT_EQ(file.path, output_folder() / expected[i].path);
+      EXPECT_EQ(file.scene_numbers, expected[i].scene_numbers) << expected[i].path;
+      EXPECT_EQ(file.part_count, expected[i].scene_numbers.size()) << expected[i].path;
+    }
+  }
+
+  fs::path folder_;
+  fs::path script_;
+};
+
+const std::string kPilot =
+    "PILOT\n\n"
+    "1 INT. KITCHEN - DAY 1\nThe kettle boils.\n\n"
+    "2 EXT. GARDEN - DAY 2\nRain falls.\n\n"
+    "2A EXT. STREET - DAY 2A\nA door slams.\n\n"
+    "3 OMITTED 3\n\n"
+    "4pt1/2 INT. CAR - NIGHT 4pt1/2\nThe engine starts.\n\n"
+    "4pt2/2 INT. CAR - NIGHT 4pt2/2\nThe engine stops.\n";
+
+const std::map<std::string, std::string> kPilotParts = {
+    {"1", "1 INT. KITCHEN - DAY 1\nThe kettle boils.\n"},
+    {"2", "2 EXT. GARDEN - DAY 2\nRain falls.\n"},
+    {"2A", "2A EXT. STREET - DAY 2A\nA door slams.\n"},
+    {"3", "3 OMITTED 3\n"},
+    {"4pt1/2", "4pt1/2 INT. CAR - NIGHT 4pt1/2\nThe engine starts.\n"},
+    {"4pt2/2", "4pt2/2 INT. CAR - NIGHT 4pt2/2\nThe engine stops.\n"},
+};
+
+TEST_F(SceneExportTest, WorkedExampleUnderEachOptionSet) {
+  struct Case {
+    ExportOptions options;
+    std::vector<ExpectedFile> files;
+    std::size_t part_count;
+  };
+  const Case cases[] = {
+      {kAllOn,
+       {{"1-10/Pilot SC1.txt", {"1"}},
+        {"1-10/Pilot SC2.txt", {"2", "2A"}},
+        {"1-10/Pilot SC4.txt", {"4pt1/2", "4pt2/2"}}},
+       5},
+      {{true, true, false, true},
+       {{"1-10/Pilot SC1.txt", {"1"}},
+        {"1-10/Pilot SC2.txt", {"2"}},
+        {"1-10/Pilot SC2A.txt", {"2A"}},
+        {"1-10/Pilot SC4.txt", {"4pt1/2", "4pt2/2"}}},
+       5},
+      {{true, false, true, true},
+       {{"1-10/Pilot SC1.txt", {"1"}},
+        {"1-10/Pilot SC2.txt", {"2", "2A"}},
+        {"1-10/Pilot SC4pt1-2.txt", {"4pt1/2"}},
+        {"1-10/Pilot SC4pt2-2.txt", {"4pt2/2"}}},
+       5},
+      {kAllOff,
+       {{"Pilot SC1.txt", {"1"}},
+        {"Pilot SC2.txt", {"2"}},
+        {"Pilot SC2A.txt", {"2A"}},
+        {"Pilot SC3.txt", {"3"}},
+        {"Pilot SC4pt1-2.txt", {"4pt1/2"}},
+        {"Pilot SC4pt2-2.txt", {"4pt2/2"}}},
+       6},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(output_folder());
+    const ExportSummary summary = export_script(kPilot, c.options);
+    EXPECT_EQ(summary.output_folder, output_folder());
+    EXPECT_EQ(summary.part_count, c.part_count);
+    expect_files(summary, c.files);
+    for (const ExpectedFile& file : c.files) {
+      std::vector<std::string> part_texts;
+      for (const std::string& number : file.scene_numbers) {
+        part_texts.push_back(kPilotParts.at(number));
+      }
+      EXPECT_EQ(read_file(output_folder() / file.path), scene_file(part_texts)) << file.path;
+    }
+  }
+  export_script(kPilot, kAllOn);
+  EXPECT_EQ(read_file(output_folder() / "1-10/Pilot SC2.txt"),
+            "\n\n\n\n2 EXT. GARDEN - DAY 2\nRain falls.\n\n\n2A EXT. STREET - DAY 2A\nA door "
+            "slams.\n");
+}
+
+TEST_F(SceneExportTest, GroupKeysFollowBundleOptions) {
+  // File name after "Pilot SC" for: both bundles, multipart only, lettered only, neither.
+  const std::map<std::string, std::vector<std::string>> cases = {
+      {"12", {"12", "12", "12", "12"}},
+      {"12A", {"12", "12A", "12", "12A"}},
+      {"12a", {"12", "12", "12", "12a"}},
+      {"12pt1/2", {"12", "12", "12pt1-2", "12pt1-2"}},
+      {"12Apt1/2", {"12", "12A", "12Apt1-2", "12Apt1-2"}},
+      {"12.5", {"12", "12", "12", "12_5"}},
+      {"12PT1/2", {"12", "12P", "12", "12PT1-2"}},
+      {"012B", {"012", "012B", "012", "012B"}},
+      {"12\u00C9", {"12", "12", "12", "12\u00C9"}},
+      {"\u0661\u0662A", {"\u0661\u0662", "\u0661\u0662A", "\u0661\u0662", "\u0661\u0662A"}},
+  };
+  const ExportOptions option_sets[] = {
+      {true, true, true, false},
+      {true, true, false, false},
+      {true, false, true, false},
+      {true, false, false, false},
+  };
+  for (const auto& [scene_number, names] : cases) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(scene_number + " with option set " + std::to_string(i));
+      fs::remove_all(output_folder());
+      const ExportSummary summary = export_script(scene_number + " INT. X\n", option_sets[i]);
+      expect_files(summary, {{"Pilot SC" + names[i] + ".txt", {scene_number}}});
+    }
+  }
+}
+
+TEST_F(SceneExportTest, LeadingZerosGiveSeparateFilesInFirstAppearanceOrder) {
+  for (const bool twelve_first : {true, false}) {
+    fs::remove_all(output_folder());
+    const std::string twelve = "12 INT. A\n", zero_twelve = "012 INT. B\n";
+    const ExportSummary summary =
+        export_script(twelve_first ? twelve + zero_twelve : zero_twelve + twelve, kAllOn);
+    const ExpectedFile first{"11-20/Pilot SC12.txt", {"12"}};
+    const ExpectedFile second{"11-20/Pilot SC012.txt", {"012"}};
+    expect_files(summary, twelve_first ? std::vector{first, second} : std::vector{second, first});
+  }
+}
+
+TEST_F(SceneExportTest, TenSceneFoldersComeFromExactLeadingValue) {
+  const std::map<std::string, std::string> cases = {
+      {"0", "-9-0"},
+      {"1", "1-10"},
+      {"10A", "1-10"},
+      {"11", "11-20"},
+      {"0012", "11-20"},
+      {"\u0661\u0662", "11-20"},
+      {"100", "91-100"},
+      {"101", "101-110"},
+      {"123456789012345678901234567890",
+       "123456789012345678901234567881-123456789012345678901234567890"},
+      {"99999999999999999999", "99999999999999999991-100000000000000000000"},
+  };
+  for (const auto& [scene_number, folder] : cases) {
+    SCOPED_TRACE(scene_number);
+    fs::remove_all(output_folder());
+    const ExportSummary summary =
+        export_script(scene_number + " INT. X", {true, false, false, true});
+    expect_files(summary, {{folder + "/Pilot SC" + scene_number + ".txt", {scene_number}}});
+  }
+}
+
+TEST_F(SceneExportTest, NameClashesWithinOneExportGetNumberedCopies) {
+  const std::vector<std::string> scene_numbers = {"12_5", "12.5", "12a",      "12A",     "12_A",
+                                                  "12.a", "12.A", "12\u00C5", "12\u212B"};
+  std::string script = join(scene_numbers, " INT. X\n") + " INT. X";
+  const std::vector<ExpectedFile> expected = {
+      {"11-20/Pilot SC12_5.txt", {"12.5"}},
+      {"11-20/Pilot SC12_A.txt", {"12.A"}},
+      {"11-20/Pilot SC12_a (2).txt", {"12.a"}},
+      {"11-20/Pilot SC12A.txt", {"12A"}},
+      {"11-20/Pilot SC12_5 (2).txt", {"12_5"}},
+      {"11-20/Pilot SC12_A (3).txt", {"12_A"}},
+      {"11-20/Pilot SC12a (2).txt", {"12a"}},
+      {"11-20/Pilot SC12\u00C5.txt", {"12\u00C5"}},
+      {"11-20/Pilot SC12\u212B (2).txt", {"12\u212B"}},
+  };
+  // A second export finds the files of the first and replaces them.
+  for (int run = 0; run < 2; ++run) {
+    const ExportSummary summary = export_script(script, {true, false, false, true});
+    expect_files(summary, expected);
+    for (const ExpectedFile& file : expected) {
+      EXPECT_EQ(read_file(output_folder() / file.path),
+                scene_file({file.scene_numbers.front() + " INT. X"}));
+    }
+    EXPECT_EQ(files_on_disk().size(), expected.size());
+  }
+}
+
+TEST_F(SceneExportTest, ScriptsWithoutWrittenPartsLeaveEmptyOutputFolder) {
+  struct Case {
+    const char* name;
+    std::string script;
+    bool has_explicit_numbers;
+  };
+  const Case cases[] = {
+      {"empty", "", true},
+      {"prose only", "Just prose.\nMore prose.\n", true},
+      {"unnumbered headings in explicit numbering", "INT -- HALL -- DAY\n", true},
+      {"numbered headings in auto-numbering", "1 INT. HALL 1\n", false},
+      {"only omitted scenes", "TITLE\n1 OMITTED 1\n2 OMITTED 2\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(output_folder());
+    const ExportSummary summary = export_script(c.script, kAllOn, c.has_explicit_numbers);
+    EXPECT_TRUE(summary.created_files.empty());
+    EXPECT_EQ(summary.group_count, 0u);
+    EXPECT_EQ(summary.part_count, 0u);
+    EXPECT_TRUE(fs::is_directory(output_folder()));
+    EXPECT_TRUE(fs::is_empty(output_folder()));
+  }
+}
+
+TEST_F(SceneExportTest, OmittedFilterComparesTypeWordWithCase) {
+  const std::string script = "12 OMITTED 12\n13 Omitted 13\n14 omitted\n15 OMITTEDLY\n";
+  ExportSummary summary = export_script(script, kNoFolders);
+  expect_files(summary, {{"Pilot SC13.txt", {"13"}}, {"Pilot SC14.txt", {"14"}}});
+  EXPECT_EQ(summary.part_count, 2u);
+
+  summary = export_script(script, {false, true, true, false});
+  expect_files(summary, {{"Pilot SC12.txt", {"12"}},
+                         {"Pilot SC13.txt", {"13"}},
+                         {"Pilot SC14.txt", {"14"}},
+                         {"Pilot SC15.txt", {"15"}}});
+  EXPECT_EQ(read_file(output_folder() / "Pilot SC12.txt"), scene_file({"12 OMITTED 12"}));
+}
+
+TEST_F(SceneExportTest, AutoNumberingCountsEveryExportHeading) {
+  std::string script =
+      "TITLE\n"
+      "INT -- KITCHEN -- DAY\nTea.\n"
+      "INT -- \n"  // no location: no row in the scene list, but a heading here
+      "1 INT. NUMBERED 1\n"
+      "EXT - GARDEN\nINT. -- HALL\n"
+      "int./ext -- CAR";
+  for (int scene = 5; scene <= 11; ++scene) {
+    script += "\nEXT -- ROAD " + std::to_string(scene);
+  }
+  for (const ExportOptions& options : {kAllOn, ExportOptions{false, false, false, true}}) {
+    const ExportSummary summary = export_script(script, options, false);
+    std::vector<ExpectedFile> expected;
+    for (int scene = 1; scene <= 11; ++scene) {
+      const std::string number = std::to_string(scene);
+      expected.push_back(
+          {(scene <= 10 ? "1-10/" : "11-20/") + ("Pilot SC" + number + ".txt"), {number}});
+    }
+    expect_files(summary, expected);
+    EXPECT_EQ(read_file(output_folder() / "1-10/Pilot SC2.txt"),
+              scene_file({"INT -- \n1 INT. NUMBERED 1"}));
+    EXPECT_EQ(read_file(output_folder() / "1-10/Pilot SC3.txt"),
+              scene_file({"EXT - GARDEN\nINT. -- HALL"}));
+  }
+}
+
+TEST_F(SceneExportTest, LineEndsAndByteOrderMark) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::map<std::string, std::string> files;
+  };
+  const Case cases[] = {
+      {"no final line break",
+       "1 INT. A\nx\n2 INT. B\ny",
+       {{"Pilot SC1.txt", "1 INT. A\nx"}, {"Pilot SC2.txt", "2 INT. B\ny"}}},
+      {"heading on the last line",
+       "1 INT. A\nx\n2 INT. B",
+       {{"Pilot SC1.txt", "1 INT. A\nx"}, {"Pilot SC2.txt", "2 INT. B"}}},
+      {"CR LF",
+       "1 INT. A\r\nx\r\n\r\n2 INT. B\r\ny\r\n",
+       {{"Pilot SC1.txt", "1 INT. A\nx\n"}, {"Pilot SC2.txt", "2 INT. B\ny\n"}}},
+      {"lone CR",
+       "1 INT. A\rx\r\r2 INT. B\ry\r",
+       {{"Pilot SC1.txt", "1 INT. A\nx\n"}, {"Pilot SC2.txt", "2 INT. B\ny\n"}}},
+      {"byte-order mark",
+       "\xEF\xBB\xBF"
+       "1 INT. A\nx\n2 INT. B\ny\n",
+       {{"Pilot SC2.txt", "2 INT. B\ny\n"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(output_folder());
+    export_script(c.script, kNoFolders);
+    std::vector<std::string> names;
+    for (const auto& [name, part_text] : c.files) {
+      names.push_back(name);
+      EXPECT_EQ(read_file(output_folder() / name), scene_file({part_text})) << name;
+    }
+    EXPECT_EQ(files_on_disk(), names);
+  }
+}
+
+TEST_F(SceneExportTest, SecondExportReplacesItsFilesAndKeepsOthers) {
+  export_script(kPilot, kAllOn);
+  const std::string first_four = read_file(output_folder() / "1-10/Pilot SC4.txt");
+  export_script(kPilot, {true, false, false, true});
+
+  const std::vector<std::string> expected = {"1-10/Pilot SC1.txt",      "1-10/Pilot SC2.txt",
+                                             "1-10/Pilot SC2A.txt",     "1-10/Pilot SC4.txt",
+                                             "1-10/Pilot SC4pt1-2.txt", "1-10/Pilot SC4pt2-2.txt"};
+  EXPECT_EQ(files_on_disk(), expected);
+  EXPECT_EQ(read_file(output_folder() / "1-10/Pilot SC2.txt"), scene_file({kPilotParts.at("2")}));
+  EXPECT_EQ(read_file(output_folder() / "1-10/Pilot SC4.txt"), first_four);
+}
+
+TEST_F(SceneExportTest, ScriptPathWithoutFolderGivesRelativeOutputFolder) {
+  const fs::path saved = fs::current_path();
+  write_file(script_, "1 INT. A\n");
+  fs::current_path(folder_);
+  ExportSummary summary;
+  EXPECT_NO_THROW(summary = split_script_by_scene("Pilot.txt", true, kAllOn));
+  fs::current_path(saved);
+
+  EXPECT_EQ(summary.output_folder.native(), "./Pilot (Tavrin)");
+  ASSERT_EQ(summary.created_files.size(), 1u);
+  EXPECT_EQ(summary.created_files[0].path.native(), "./Pilot (Tavrin)/1-10/Pilot SC1.txt");
+  EXPECT_EQ(files_on_disk(), std::vector<std::string>{"1-10/Pilot SC1.txt"});
+}
+
+TEST_F(SceneExportTest, OutputNamesDropOnlyTheLastExtension) {
+  const std::map<std::string, std::string> cases = {
+      {"Pilot.txt", "Pilot"},
+      {"my.script.txt", "my.script"},
+      {"script.", "script"},
+      {".script", ".script"},
+      {"..x", "..x"},
+      {"Pilot", "Pilot"},
+      {"Pilot.fountain.", "Pilot.fountain"},
+  };
+  for (const auto& [file_name, base_name] : cases) {
+    SCOPED_TRACE(file_name);
+    write_file(folder_ / file_name, "7 INT. A\n");
+    const ExportSummary summary = split_script_by_scene(folder_ / file_name, true, kNoFolders);
+    EXPECT_EQ(summary.output_folder, folder_ / (base_name + " (Tavrin)"));
+    ASSERT_EQ(summary.created_files.size(), 1u);
+    EXPECT_EQ(summary.created_files[0].path, summary.output_folder / (base_name + " SC7.txt"));
+    EXPECT_TRUE(fs::is_regular_file(summary.created_files[0].path));
+  }
+}
+
+TEST_F(SceneExportTest, ReadFailuresCreateNothing) {
+  for (const bool missing : {true, false}) {
+    fs::remove(script_);
+    if (!missing) {
+      write_file(script_, "1 INT. A\n\xFF\n");
+    }
+    expect_failure_naming(script_, [&] { split_script_by_scene(script_, true, kAllOn); });
+    EXPECT_FALSE(fs::exists(output_folder()));
+  }
+}
+
+// The failure names the blocked path; earlier files stay complete and no later group is written.
+TEST_F(SceneExportTest, WriteFailuresStopAtTheBlockedPath) {
+  struct Case {
+    const char* name;
+    std::string blocked;  // relative to the script's folder
+    bool blocked_by_folder;
+    std::map<std::string, std::string> files_before, files_after;  // relative to the output folder
+  };
+  const std::string one = scene_file({"1 INT. A\nx"}), two = scene_file({"2 INT. B"});
+  const Case cases[] = {
+      {"output folder", "Pilot (Tavrin)", false, {}, {}},
+      {"ten-scene folder",
+       "Pilot (Tavrin)/11-20",
+       false,
+       {},
+       {{"1-10/Pilot SC1.txt", one}, {"1-10/Pilot SC2.txt", two}, {"11-20", ""}}},
+      {"scene file",
+       "Pilot (Tavrin)/1-10/Pilot SC2.txt",
+       true,
+       {{"11-20/Pilot SC12.txt", "earlier"}},
+       {{"1-10/Pilot SC1.txt", one}, {"11-20/Pilot SC12.txt", "earlier"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(output_folder());
+    const fs::path blocked = folder_ / c.blocked;
+    fs::create_directories(blocked.parent_path());
+    if (c.blocked_by_folder) {
+      fs::create_directories(blocked);
+    } else {
+      write_file(blocked, "");
+    }
+    for (const auto& [path, content] : c.files_before) {
+      fs::create_directories((output_folder() / path).parent_path());
+      write_file(output_folder() / path, content);
+    }
+
+    expect_failure_naming(blocked,
+                          [&] { export_script("1 INT. A\nx\n2 INT. B\n12 INT. C", kAllOn); });
+
+    if (!fs::is_directory(output_folder())) {
+      EXPECT_TRUE(fs::is_regular_file(output_folder()));
+      continue;
+    }
+    std::vector<std::string> paths;
+    for (const auto& [path, content] : c.files_after) {
+      paths.push_back(path);
+      EXPECT_EQ(read_file(output_folder() / path), content) << path;
+    }
+    EXPECT_EQ(files_on_disk(), paths);
+  }
+}
+
+}  // namespace
+}  // namespace tavrin
