@@ -1,4 +1,4 @@
-#include "lanczos_resampler.h"
+#include "app/lanczos_resampler.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "bundle_info.h"
+#include "app/bundle_info.h"
 
 #include <gtest/gtest.h>
 
