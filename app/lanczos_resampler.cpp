@@ -42,6 +42,9 @@ struct Taps {
   std::vector<float> weights;
 };
 
+// When shrinking, the kernel is stretched by the shrink factor, so that its support of three
+// lobes spans as many output pixels as it would source pixels at scale one. Near the edges part of
+// the kernel falls outside the picture; the remaining weights are scaled back to a sum of one.
 std::vector<Taps> compute_taps(int source_length, int target_length) {
   const double factor = static_cast<double>(target_length) / source_length;
   const double stretch = std::max(1.0 / factor, 1.0);
