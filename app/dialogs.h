@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tavrin {
+
+enum class MessageKind { error, warning, information };
+
+// The window's one way to show message boxes and the file-open dialog. The program uses modal Qt
+// dialogs; tests put in their own answers and read what would have been shown.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // Returns once the user has closed the box.
+  virtual void show_message(MessageKind kind, const QString& title, const QString& text) = 0;
+
+  // The chosen file's path, or an empty text when the user cancels. Filters are in Qt's form,
+  // separated by ";;", the first one selected.
+  virtual QString choose_file_to_open(const QString& title, const QString& filters) = 0;
+};
+
+class ModalDialogs : public Dialogs {
+ public:
+  explicit ModalDialogs(QWidget* parent) : parent_(parent) {}
+
+  void show_message(MessageKind kind, const QString& title, const QString& text) override;
+  QString choose_file_to_open(const QString& title, const QString& filters) override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace tavrin

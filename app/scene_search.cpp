@@ -1,0 +1,55 @@
+#include "app/scene_search.h"
+
+#include <unicode/ustring.h>
+
+#include <QStringList>
+
+namespace tavrin {
+
+QString lower_case(const QString& text) {
+  const auto* source = reinterpret_cast<const UChar*>(text.utf16());
+  const auto source_length = static_cast<int32_t>(text.size());
+  QString lowered(text.size(), Qt::Uninitialized);
+  for (;;) {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        u_strToLower(reinterpret_cast<UChar*>(lowered.data()), static_cast<int32_t>(lowered.size()),
+                     source, source_length, "", &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      lowered.resize(length);  // a few letters lower into more than one code unit
+      continue;
+    }
+    if (U_FAILURE(status)) {
+      return text.toLower();
+    }
+    lowered.truncate(length);
+    return lowered;
+  }
+}
+
+QString searchable_text(const AnalysisRow& row) {
+  return QStringList{lower_case(QString::fromStdString(row.scene_number)),
+                     lower_case(QString::fromStdString(row.int_ext)),
+                     lower_case(QString::fromStdString(row.location)),
+                     lower_case(QString::fromStdString(row.parts))}
+      .join(u' ');
+}
+
+bool row_matches(const AnalysisRow& row, const QString& lowered_search) {
+  return lowered_search.isEmpty() || searchable_text(row).contains(lowered_search);
+}
+
+QString analysis_info_text(qsizetype displayed_items, qsizetype total_items,
+                           bool has_explicit_numbers) {
+  const QString numbering_info =
+      has_explicit_numbers ? QString() : QStringLiteral(" (auto-numbered)");
+  if (displayed_items == total_items) {
+    return QStringLiteral("Total scenes: %1%2").arg(total_items).arg(numbering_info);
+  }
+  return QStringLiteral("Search: %1 of %2 shown%3")
+      .arg(displayed_items)
+      .arg(total_items)
+      .arg(numbering_info);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include "engine/analysis.h"
+
+namespace tavrin {
+
+// Lower case by the full Unicode mapping, not tied to the user's language: "CAFÉ" gives "café",
+// "İ" gives "i" with a combining dot, a final capital sigma gives "ς".
+QString lower_case(const QString& text);
+
+// The row's four display texts, each lowered, joined with one blank between neighbours.
+QString searchable_text(const AnalysisRow& row);
+
+// Whether the row is shown for a search text that has already been lowered: an empty search shows
+// every row, any other must occur as one unbroken run in the searchable text.
+bool row_matches(const AnalysisRow& row, const QString& lowered_search);
+
+// The info line under the scene list for a loaded script.
+QString analysis_info_text(qsizetype displayed_items, qsizetype total_items,
+                           bool has_explicit_numbers);
+
+}  // namespace tavrin

@@ -1,0 +1,50 @@
+// Shows the main window with the script named on the command line opened, as if the user had
+// dropped it onto the window. Once the window has been drawn, prints its geometry as WxH+X+Y on a
+// line of its own, so that a screenshot can be taken, and runs until it is closed or killed.
+#include <QApplication>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "app/tavrin_app.h"
+
+namespace {
+
+class FirstPaintReporter : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !reported_) {
+      reported_ = true;
+      auto* window = static_cast<QWidget*>(watched);
+      // Report once the paint under way has reached the screen.
+      QTimer::singleShot(0, window, [window] {
+        const QRect frame = window->frameGeometry();
+        std::printf("%dx%d+%d+%d\n", frame.width(), frame.height(), frame.x(), frame.y());
+        std::fflush(stdout);
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool reported_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: tavrin_screenshot SCRIPT\n");
+    return 2;
+  }
+  QMainWindow root;
+  tavrin::TavrinApp app(&root);
+  app.open_script(QString::fromLocal8Bit(argv[1]));
+  root.installEventFilter(new FirstPaintReporter(&root));
+  root.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,194 @@
+#include "app/tavrin_app.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
+
+#include <string_view>
+
+#include "app/path_text.h"
+#include "app/scene_list.h"
+#include "app/script_drop.h"
+#include "app/widget_layout.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr QSize window_size(1000, 720);
+
+// Plain frames and labels on one background, labels and buttons in one font, roomy buttons.
+// Widgets that set their own font or colour keep it.
+void apply_program_looks() {
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Window, QColor("#f0f0f0"));
+  QApplication::setPalette(palette);
+  const QFont font(QStringLiteral("Arial"), 10);
+  QApplication::setFont(font, "QLabel");
+  QApplication::setFont(font, "QPushButton");
+  qApp->setStyleSheet(QStringLiteral("QPushButton { padding: 5px; }"));
+}
+
+}  // namespace
+
+TavrinApp::TavrinApp(QMainWindow* main_window, std::unique_ptr<Dialogs> message_dialogs)
+    : root(main_window),
+      dialogs(message_dialogs ? std::move(message_dialogs)
+                              : std::make_unique<ModalDialogs>(main_window)) {
+  root->setWindowTitle(QStringLiteral("Tavrin"));
+  root->resize(window_size);
+  root->move(centred_origin(root->screen()->size(), window_size));
+  // The state fields already hold their start values; the options now come from the preferences.
+  prefs_manager = std::make_unique<PreferencesManager>();
+  load_start_options();
+  status_var.set(QStringLiteral("Ready"));
+  setup_ui();
+  update_checkbox_states();
+}
+
+TavrinApp::~TavrinApp() = default;
+
+void TavrinApp::load_start_options() {
+  const PreferenceMapping preferences = prefs_manager->load_preferences();
+  const auto start_value = [&preferences](std::string_view key) {
+    return counts_as_on(preferences, key) ? 1 : 0;
+  };
+  ignore_omitted = start_value("ignore_omitted");
+  bundle_multipart = start_value("bundle_multipart");
+  bundle_lettered = start_value("bundle_lettered");
+  group_folders = start_value("group_folders");
+}
+
+void TavrinApp::setup_ui() {
+  apply_program_looks();
+  auto* content = new QFrame;
+  auto* column = inner_layout<QVBoxLayout>(content, frame_inner_margin);
+  column->addLayout(padded(create_import_frame(), {0, 5, 0, 5}));
+  column->addLayout(padded(create_export_options_frame(), {0, 5, 0, 5}));
+  _create_analysis_frame(content);
+  column->addLayout(padded(create_button_row(), {0, 5, 0, 5}));
+
+  auto* status_bar = new QLabel;
+  status_bar->setObjectName(QStringLiteral("status_bar"));
+  status_bar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  status_bar->setMargin(2);
+  bind_label(status_bar, status_var);
+  column->addLayout(padded(status_bar, {0, 5, 0, 0}));
+
+  root->setCentralWidget(content);
+  accept_script_drops(root, [this](const QString& path) { open_script(path); });
+}
+
+QWidget* TavrinApp::create_import_frame() {
+  auto* frame = new QGroupBox(QStringLiteral("Import File"));
+  auto* grid = inner_layout<QGridLayout>(frame, frame_inner_margin);
+  input_entry = new QLineEdit;
+  input_entry->setAcceptDrops(false);  // a file dropped here opens it, like one dropped elsewhere
+  auto* browse = new QPushButton(QStringLiteral("Browse..."));
+  QObject::connect(browse, &QPushButton::clicked, root, [this] { select_input_file(); });
+  grid->addLayout(padded(new QLabel(QStringLiteral("Shooting Script:")), {5, 2, 5, 2},
+                         Qt::AlignLeft | Qt::AlignVCenter),
+                  0, 0);
+  grid->addLayout(padded(input_entry, {5, 2, 5, 2}, Qt::AlignVCenter), 0, 1);
+  grid->addLayout(padded(browse, {5, 0, 5, 0}, Qt::AlignCenter), 0, 2);
+  grid->setColumnStretch(1, 1);
+  return frame;
+}
+
+QWidget* TavrinApp::create_export_options_frame() {
+  auto* frame = new QGroupBox(QStringLiteral("Export Files"));
+  auto* column = inner_layout<QVBoxLayout>(frame, frame_inner_margin);
+  const auto add_option = [column](const QString& label, int& value,
+                                   std::function<void()> command = {}) {
+    auto* box = new QCheckBox(label);
+    bind_check_box(box, value, std::move(command));
+    column->addLayout(padded(box, {5, 2, 5, 2}, Qt::AlignLeft));
+    return box;
+  };
+  ignore_omitted_check = add_option(QStringLiteral("Ignore omitted scenes"), ignore_omitted,
+                                    [this] { on_ignore_omitted_changed(); });
+  bundle_multipart_check = add_option(QStringLiteral("Bundle multi-part scenes"), bundle_multipart);
+  bundle_lettered_check = add_option(QStringLiteral("Bundle lettered scenes"), bundle_lettered);
+  add_option(QStringLiteral("Group into folders of 10 scenes"), group_folders);
+  return frame;
+}
+
+QWidget* TavrinApp::create_button_row() {
+  auto* strip = new QFrame;
+  auto* row = inner_layout<QHBoxLayout>(strip, 0);
+  auto* export_button = new QPushButton(QStringLiteral("Export Files"));
+  auto* exit_button = new QPushButton(QStringLiteral("Exit"));
+  QObject::connect(export_button, &QPushButton::clicked, root, [this] { process_script(); });
+  QObject::connect(exit_button, &QPushButton::clicked, qApp, &QCoreApplication::quit);
+  row->addStretch();
+  row->addLayout(padded(export_button, {5, 0, 5, 0}));
+  row->addLayout(padded(exit_button, {5, 0, 5, 0}));
+  row->addStretch();
+  return strip;
+}
+
+void TavrinApp::select_input_file() {
+  const QString path =
+      dialogs->choose_file_to_open(QStringLiteral("Select Shooting Script"),
+                                   QStringLiteral("Text files (*.txt);;All files (*)"));
+  if (!path.isEmpty()) {
+    open_script(path);
+  }
+}
+
+void TavrinApp::open_script(const QString& path) {
+  input_file = path;
+  input_entry->setText(path);
+  analyze_script();
+}
+
+void TavrinApp::analyze_script() {
+  std::error_code no_answer;
+  if (input_file.isEmpty() || !std::filesystem::exists(to_path(input_file), no_answer)) {
+    return;
+  }
+  ScriptAnalysis analysis;
+  try {
+    analysis = analyze_file(to_path(input_file));
+  } catch (const std::exception& failure) {
+    show_error(QStringLiteral("Failed to analyze script:\n") +
+               QString::fromStdString(failure.what()));
+    return;
+  }
+  has_explicit_numbers = analysis.has_explicit_numbers;
+  all_tree_items = std::move(analysis.rows);
+  on_search_changed();
+  update_analysis_info();
+  update_checkbox_states();
+}
+
+void TavrinApp::update_checkbox_states() {
+  const bool enabled = has_explicit_numbers;
+  for (QCheckBox* box : {ignore_omitted_check, bundle_multipart_check, bundle_lettered_check}) {
+    if (box != nullptr) {
+      box->setEnabled(enabled);
+    }
+  }
+}
+
+void TavrinApp::show_error(const QString& text) {
+  dialogs->show_message(MessageKind::error, QStringLiteral("Error"), text);
+}
+
+QString preference_folder_failure_text(const std::filesystem::filesystem_error& failure) {
+  if (failure.path1().empty()) {  // no home folder to put it in
+    return QStringLiteral("Could not create the preferences folder:\n") +
+           QString::fromStdString(failure.what());
+  }
+  return QStringLiteral("Could not create the preferences folder:\n%1\n\n%2")
+      .arg(to_text(failure.path1()), QString::fromStdString(failure.code().message()));
+}
+
+}  // namespace tavrin

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "app/observable_text.h"
+#include "engine/analysis.h"
+#include "prefs/preferences_manager.h"
+
+class QCheckBox;
+class QLineEdit;
+class QMainWindow;
+class QWidget;
+
+namespace tavrin {
+
+class SceneList;
+
+// The application: it builds its widgets into the main window it is given, holds the
+// application state for the life of that window, and has one operation per command.
+class TavrinApp {
+ public:
+  // Builds the window completely. Throws std::filesystem::filesystem_error when the preference
+  // folder cannot be created. Message boxes and the file-open dialog go through `dialogs`; without
+  // one they are modal Qt dialogs over the main window.
+  explicit TavrinApp(QMainWindow* root, std::unique_ptr<Dialogs> dialogs = nullptr);
+  ~TavrinApp();
+  TavrinApp(const TavrinApp&) = delete;
+  TavrinApp& operator=(const TavrinApp&) = delete;
+
+  // Main window
+  void select_input_file();
+  void open_script(const QString& path);  // a path chosen in the file-open dialog or dropped
+  void analyze_script();
+  void update_checkbox_states();
+
+  // Scene list and search
+  void on_search_changed();
+  void on_ignore_omitted_changed();
+  void clear_search();
+  void update_analysis_info();
+
+  // Export command
+  void process_script();
+
+  // Application state, in the order of its creation.
+  QMainWindow* root;
+  std::unique_ptr<Dialogs> dialogs;
+  QString input_file;
+  std::vector<AnalysisRow> all_tree_items;
+  ObservableText search_var;
+  ObservableText analysis_info{QStringLiteral("No script loaded")};
+  bool has_explicit_numbers = true;
+  int ignore_omitted = 0;
+  int bundle_multipart = 0;
+  int bundle_lettered = 0;
+  int group_folders = 0;
+  std::unique_ptr<PreferencesManager> prefs_manager;
+  ObservableText status_var;
+
+  // Widgets kept by setup_ui and _create_analysis_frame.
+  QLineEdit* input_entry = nullptr;
+  QCheckBox* ignore_omitted_check = nullptr;
+  QCheckBox* bundle_multipart_check = nullptr;
+  QCheckBox* bundle_lettered_check = nullptr;
+  SceneList* analysis_tree = nullptr;
+
+ private:
+  void load_start_options();
+  void setup_ui();
+  QWidget* create_import_frame();
+  QWidget* create_export_options_frame();
+  QWidget* create_button_row();
+  void _create_analysis_frame(QWidget* parent);
+  void show_error(const QString& text);
+};
+
+// The text of the box shown when the preference folder cannot be created at start-up.
+QString preference_folder_failure_text(const std::filesystem::filesystem_error& failure);
+
+}  // namespace tavrin
