@@ -1,0 +1,184 @@
+// Throughput of the scene engine on generated scripts, beside two baselines: the numbered
+// heading pattern alone through PCRE2's JIT, and plain writes of the files that the export
+// writes. Every figure is bytes of script per second of wall-clock time.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/pcre2_scan.h"
+#include "bench/script_generator.h"
+#include "engine/analysis.h"
+#include "engine/heading_patterns.h"
+#include "engine/scene_export.h"
+
+namespace tavrin::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kFeatureScenes = 150;
+constexpr std::size_t kStressBytes = 20 << 20;
+constexpr std::size_t kAdversarialBytes = 1 << 20;
+
+struct Input {
+  std::string name;
+  std::string text;
+  bool has_explicit_numbers = true;
+  bool adversarial = false;
+  fs::path file;  // the text written as a script file
+};
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string name = (fs::temp_directory_path() / "tavrin-bench-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) {
+      throw fs::filesystem_error("cannot create a scratch folder", name,
+                                 std::error_code(errno, std::generic_category()));
+    }
+    path_ = name;
+  }
+  ~ScratchFolder() { fs::remove_all(path_); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<Input> make_inputs(const fs::path& folder) {
+  std::vector<Input> inputs = {
+      {"feature", feature_script(kFeatureScenes), true, false, {}},
+      {"stress", stress_script(kStressBytes), true, false, {}},
+  };
+  for (AdversarialLine& line : adversarial_lines(kAdversarialBytes)) {
+    inputs.push_back(
+        {std::move(line.name), std::move(line.text), line.has_explicit_numbers, true, {}});
+  }
+  for (Input& input : inputs) {
+    fs::create_directory(folder / input.name);
+    input.file = folder / input.name / (input.name + ".txt");
+    std::ofstream(input.file, std::ios::binary) << input.text;
+  }
+  return inputs;
+}
+
+void set_throughput(benchmark::State& state, const Input& input) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.text.size()));
+}
+
+void bm_read_script(benchmark::State& state, const Input& input) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(read_script(input.file));
+  }
+  set_throughput(state, input);
+}
+
+void bm_analyze_text(benchmark::State& state, const Input& input) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(analyze_text(input.text));
+  }
+  set_throughput(state, input);
+}
+
+void bm_split_script_by_scene(benchmark::State& state, const Input& input) {
+  std::size_t files = 0;
+  for (auto _ : state) {
+    files = split_script_by_scene(input.file, input.has_explicit_numbers, ExportOptions{})
+                .created_files.size();
+  }
+  set_throughput(state, input);
+  state.counters["files"] = static_cast<double>(files);
+}
+
+void bm_pcre2_jit_scan(benchmark::State& state, const Input& input) {
+  const Pcre2LineScanner scanner(patterns::kNumberedHeading);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(scanner.count_matching_lines(input.text));
+  }
+  set_throughput(state, input);
+}
+
+// The files of one export, written with nothing but the file system's plain calls.
+void bm_plain_write(benchmark::State& state, const Input& input) {
+  struct File {
+    fs::path path;
+    std::string content;
+  };
+  std::vector<File> files;
+  for (const CreatedFile& created :
+       split_script_by_scene(input.file, input.has_explicit_numbers, ExportOptions{})
+           .created_files) {
+    files.push_back({created.path, read_bytes(created.path)});
+  }
+  for (auto _ : state) {
+    std::set<fs::path> folders;
+    for (const File& file : files) {
+      if (folders.insert(file.path.parent_path()).second) {
+        fs::create_directories(file.path.parent_path());
+      }
+      std::FILE* out = std::fopen(file.path.c_str(), "wb");
+      std::fwrite(file.content.data(), 1, file.content.size(), out);
+      std::fclose(out);
+    }
+  }
+  set_throughput(state, input);
+  state.counters["files"] = static_cast<double>(files.size());
+}
+
+void register_benchmarks(const std::vector<Input>& inputs) {
+  using Function = void (*)(benchmark::State&, const Input&);
+  struct Kind {
+    const char* name;
+    Function function;
+    bool on_adversarial;
+  };
+  const Kind kinds[] = {
+      {"read_script", bm_read_script, false},
+      {"analyze_text", bm_analyze_text, true},
+      {"pcre2_jit_scan", bm_pcre2_jit_scan, false},
+      {"split_script_by_scene", bm_split_script_by_scene, true},
+      {"plain_write", bm_plain_write, false},
+  };
+  for (const Kind& kind : kinds) {
+    for (const Input& input : inputs) {
+      if (!input.adversarial || kind.on_adversarial) {
+        benchmark::RegisterBenchmark((std::string(kind.name) + "/" + input.name).c_str(),
+                                     kind.function, std::cref(input))
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavrin::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  const tavrin::bench::ScratchFolder scratch;
+  const std::vector<tavrin::bench::Input> inputs = tavrin::bench::make_inputs(scratch.path());
+  tavrin::bench::register_benchmarks(inputs);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
