@@ -187,11 +187,14 @@ std::string clean_scene_number(std::string key) {
 std::string caseless_name(std::string_view name) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-  icu::UnicodeString folded =
-      nfd->normalize(icu::UnicodeString::fromUTF8({name.data(), static_cast<int32_t>(name.size())}),
-                     status)
-          .foldCase();
-  const icu::UnicodeString key = nfd->normalize(folded, status);
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
+  icu::UnicodeString key;
+  if (U_SUCCESS(status)) {
+    icu::UnicodeString folded = nfd->normalize(text, status);
+    folded.foldCase();
+    key = nfd->normalize(folded, status);
+  }
   if (U_FAILURE(status)) {
     throw EngineError("Could not compare the file name \"" + std::string(name) +
                       "\": " + u_errorName(status));
