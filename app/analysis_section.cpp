@@ -17,10 +17,7 @@ namespace {
 QLabel* create_info_line(ObservableText& text) {
   auto* info_line = new QLabel;
   info_line->setObjectName(QStringLiteral("info_line"));
-  info_line->setFont(QFont(QStringLiteral("Arial"), 9));
-  QPalette palette = info_line->palette();
-  palette.setColor(QPalette::WindowText, QColor("#666666"));
-  info_line->setPalette(palette);
+  info_line->setStyleSheet(QStringLiteral(R"(font: 9pt "Arial"; color: #666666;)"));
   bind_label(info_line, text);
   return info_line;
 }

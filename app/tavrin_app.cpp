@@ -25,15 +25,15 @@ namespace {
 constexpr QSize window_size(1000, 720);
 
 // Plain frames and labels on one background, labels and buttons in one font, roomy buttons.
-// Widgets that set their own font or colour keep it.
+// A widget with a style sheet of its own keeps its own font and colour.
 void apply_program_looks() {
   QPalette palette = QApplication::palette();
   palette.setColor(QPalette::Window, QColor("#f0f0f0"));
   QApplication::setPalette(palette);
-  const QFont font(QStringLiteral("Arial"), 10);
-  QApplication::setFont(font, "QLabel");
-  QApplication::setFont(font, "QPushButton");
-  qApp->setStyleSheet(QStringLiteral("QPushButton { padding: 5px; }"));
+  qApp->setStyleSheet(QStringLiteral(R"(
+    QLabel { font: 10pt "Arial"; }
+    QPushButton { font: 10pt "Arial"; padding: 5px; }
+  )"));
 }
 
 }  // namespace

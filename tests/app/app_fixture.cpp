@@ -1,0 +1,141 @@
+#include "tests/app/app_fixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/scene_list.h"
+
+namespace tavrin::testing {
+
+void ScriptedDialogs::show_message(MessageKind kind, const QString& title, const QString& text) {
+  shown.push_back({kind, title, text, read_status ? read_status() : QString()});
+}
+
+QString ScriptedDialogs::choose_file_to_open(const QString& title, const QString& filters) {
+  file_dialog_title = title;
+  file_dialog_filters = filters;
+  if (file_answers.empty()) {
+    return {};
+  }
+  QString answer = file_answers.front();
+  file_answers.pop_front();
+  return answer;
+}
+
+AppTest::AppTest() {
+  EXPECT_TRUE(home_.isValid());
+  qputenv("HOME", QFile::encodeName(home_.path()));
+}
+
+void AppTest::write_preferences(const QByteArray& content) const {
+  const QString folder = home_.filePath(QStringLiteral("Library/Application Support/Tavrin"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile file(folder + QStringLiteral("/preferences.json"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(content);
+}
+
+void AppTest::start_app() {
+  app_.reset();
+  root_ = std::make_unique<QMainWindow>();
+  auto dialogs = std::make_unique<ScriptedDialogs>();
+  dialogs_ = dialogs.get();
+  app_ = std::make_unique<TavrinApp>(root_.get(), std::move(dialogs));
+  dialogs_->read_status = [this] { return status_text(); };
+}
+
+QString AppTest::write_file(const QString& name, const QByteArray& content) const {
+  const QString path = home_.filePath(name);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(content);
+  return path;
+}
+
+void AppTest::choose_script(const QString& path) {
+  dialogs_->file_answers.push_back(path);
+  click(QStringLiteral("Browse..."));
+}
+
+void AppTest::type_search(const QString& text) {
+  QLineEdit* entry = search_entry();
+  entry->selectAll();
+  QTest::keyClick(entry, Qt::Key_Backspace);
+  for (const QChar character : text) {
+    QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_unknown, QString(character), Qt::NoModifier);
+  }
+  ASSERT_EQ(entry->text(), text);
+}
+
+void AppTest::click(const QString& button_text) {
+  button(button_text)->click();
+}
+
+void AppTest::click_check_box(const QString& label) {
+  check_box(label)->click();
+}
+
+QAbstractButton* AppTest::button(const QString& text) const {
+  for (auto* candidate : root_->findChildren<QPushButton*>()) {
+    if (candidate->text() == text) {
+      return candidate;
+    }
+  }
+  ADD_FAILURE() << "no button " << text.toStdString();
+  return nullptr;
+}
+
+QCheckBox* AppTest::check_box(const QString& label) const {
+  for (auto* candidate : root_->findChildren<QCheckBox*>()) {
+    if (candidate->text() == label) {
+      return candidate;
+    }
+  }
+  ADD_FAILURE() << "no check box " << label.toStdString();
+  return nullptr;
+}
+
+QLineEdit* AppTest::search_entry() const {
+  return root_->findChild<QLineEdit*>(QStringLiteral("search_entry"));
+}
+
+QString AppTest::status_text() const {
+  return root_->findChild<QLabel*>(QStringLiteral("status_bar"))->text();
+}
+
+QString AppTest::info_text() const {
+  return root_->findChild<QLabel*>(QStringLiteral("info_line"))->text();
+}
+
+QStringList AppTest::shown_scene_numbers() const {
+  QStringList numbers;
+  const SceneList* list = app_->analysis_tree;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    numbers << list->topLevelItem(i)->text(SceneList::scene_num);
+  }
+  return numbers;
+}
+
+QStringList AppTest::grey_scene_numbers() const {
+  QStringList numbers;
+  const SceneList* list = app_->analysis_tree;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = list->topLevelItem(i);
+    if (item->foreground(SceneList::location).color() == QColor("#999999")) {
+      numbers << item->text(SceneList::scene_num);
+    }
+  }
+  return numbers;
+}
+
+const ShownMessage& AppTest::only_message() const {
+  EXPECT_EQ(dialogs_->shown.size(), 1u);
+  return dialogs_->shown.back();
+}
+
+}  // namespace tavrin::testing

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "app/tavrin_app.h"
+
+class QAbstractButton;
+class QLineEdit;
+class QCheckBox;
+
+namespace tavrin::testing {
+
+struct ShownMessage {
+  MessageKind kind;
+  QString title;
+  QString text;
+  QString status_while_open;  // the status bar's text while the box was open
+};
+
+// Answers the file-open dialog from a queue (an empty queue cancels) and records every message box
+// instead of showing it.
+class ScriptedDialogs : public Dialogs {
+ public:
+  void show_message(MessageKind kind, const QString& title, const QString& text) override;
+  QString choose_file_to_open(const QString& title, const QString& filters) override;
+
+  std::deque<QString> file_answers;
+  QString file_dialog_title;
+  QString file_dialog_filters;
+  std::vector<ShownMessage> shown;
+  std::function<QString()> read_status;
+};
+
+// A main window with TavrinApp built on it, under a home folder of its own, driven through its
+// widgets as a user would.
+class AppTest : public ::testing::Test {
+ protected:
+  AppTest();
+
+  // Writes the preferences file that the next start_app reads.
+  void write_preferences(const QByteArray& content) const;
+  void start_app();  // on a new main window each time
+
+  QString write_file(const QString& name, const QByteArray& content) const;
+  void choose_script(const QString& path);  // through "Browse..." and the file-open dialog
+  void type_search(const QString& text);    // replaces the search entry's text, key by key
+  void click(const QString& button_text);
+  void click_check_box(const QString& label);
+
+  QAbstractButton* button(const QString& text) const;
+  QCheckBox* check_box(const QString& label) const;
+  QLineEdit* search_entry() const;
+  QString status_text() const;  // as the status bar shows it
+  QString info_text() const;    // as the info line shows it
+  QStringList shown_scene_numbers() const;
+  QStringList grey_scene_numbers() const;
+  const ShownMessage& only_message() const;
+
+  QTemporaryDir home_;
+  std::unique_ptr<QMainWindow> root_;
+  ScriptedDialogs* dialogs_ = nullptr;
+  std::unique_ptr<TavrinApp> app_;
+};
+
+}  // namespace tavrin::testing

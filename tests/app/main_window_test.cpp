@@ -1,0 +1,247 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
+
+#include "app/scene_list.h"
+#include "app/widget_layout.h"
+#include "tests/app/app_fixture.h"
+
+namespace tavrin::testing {
+namespace {
+
+const QStringList option_labels{"Ignore omitted scenes", "Bundle multi-part scenes",
+                                "Bundle lettered scenes", "Group into folders of 10 scenes"};
+
+const QByteArray numbered_script =
+    "1 INT. KITCHEN - DAY 1\nSteam.\n2 EXT. GARDEN - NIGHT 2\n2A EXT. GARDEN - LATER 2A\n";
+const QByteArray unnumbered_script = "INT -- KITCHEN -- DAY\nSteam.\nEXT - GARDEN - NIGHT\n";
+
+class MainWindow : public AppTest {
+ protected:
+  std::vector<bool> ticks() const {
+    std::vector<bool> ticked;
+    for (const auto& label : option_labels) {
+      ticked.push_back(check_box(label)->isChecked());
+    }
+    return ticked;
+  }
+
+  std::vector<bool> enabled() const {
+    std::vector<bool> states;
+    for (const auto& label : option_labels) {
+      states.push_back(check_box(label)->isEnabled());
+    }
+    return states;
+  }
+};
+
+TEST_F(MainWindow, StartsTitledSizedCentredAndIdle) {
+  start_app();
+  EXPECT_EQ(root_->windowTitle(), "Tavrin");
+  EXPECT_EQ(root_->size(), QSize(1000, 720));
+  EXPECT_EQ(root_->pos(), centred_origin(root_->screen()->size(), {1000, 720}));
+  EXPECT_EQ(status_text(), "Ready");
+  EXPECT_EQ(info_text(), "No script loaded");
+  EXPECT_TRUE(shown_scene_numbers().isEmpty());
+  EXPECT_TRUE(app_->input_entry->text().isEmpty());
+  EXPECT_EQ(enabled(), std::vector<bool>(4, true));
+}
+
+TEST_F(MainWindow, SetsTheProgramLooks) {
+  start_app();
+  root_->ensurePolished();
+  const auto font_of = [this](const QString& text) {
+    for (auto* widget : root_->findChildren<QWidget*>()) {
+      if (widget->property("text").toString() == text) {
+        return std::pair{widget->font().family(), widget->font().pointSize()};
+      }
+    }
+    return std::pair{QString(), 0};
+  };
+  EXPECT_EQ(font_of("Shooting Script:"), std::pair(QString("Arial"), 10));
+  EXPECT_EQ(font_of("Browse..."), std::pair(QString("Arial"), 10));
+  EXPECT_EQ(font_of("No script loaded"), std::pair(QString("Arial"), 9));
+  const auto* info_line = root_->findChild<QLabel*>("info_line");
+  EXPECT_EQ(info_line->palette().color(QPalette::WindowText), QColor("#666666"));
+  EXPECT_EQ(root_->palette().color(QPalette::Window), QColor("#f0f0f0"));
+}
+
+TEST(CentredOrigin, HalvesRoundDownAndMayGoNegative) {
+  const struct {
+    QSize screen;
+    QPoint origin;
+  } cases[] = {
+      {{1920, 1080}, {460, 180}},
+      {{1921, 1081}, {460, 180}},
+      {{800, 600}, {-100, -60}},
+      {{999, 719}, {-1, -1}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(centred_origin(c.screen, {1000, 720}), c.origin) << c.screen.width();
+  }
+}
+
+TEST_F(MainWindow, TakesStartValuesFromThePreferencesFile) {
+  const struct {
+    const char* file;  // nullptr: no file at all
+    std::vector<bool> ticks;
+  } cases[] = {
+      {nullptr, {true, true, true, true}},
+      {R"({"bundle_lettered": false})", {true, true, false, true}},
+      {R"({"ignore_omitted": 0, "bundle_multipart": null, "bundle_lettered": "",
+           "group_folders": "false"})",
+       {false, false, false, true}},
+      {R"({"group_folders": []})", {true, true, true, false}},
+      {"not json", {true, true, true, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file ? c.file : "no file");
+    QFile::remove(home_.filePath("Library/Application Support/Tavrin/preferences.json"));
+    if (c.file != nullptr) {
+      write_preferences(c.file);
+    }
+    start_app();
+    EXPECT_EQ(ticks(), c.ticks);
+    const std::vector<int> values{app_->ignore_omitted, app_->bundle_multipart,
+                                  app_->bundle_lettered, app_->group_folders};
+    EXPECT_EQ(values, std::vector<int>(c.ticks.begin(), c.ticks.end()));
+    EXPECT_TRUE(
+        QFile::exists(home_.filePath("Library/Application Support/Tavrin/preferences.json")));
+  }
+}
+
+TEST_F(MainWindow, ClicksChangeTheCurrentOptionsOnly) {
+  start_app();
+  click_check_box("Bundle lettered scenes");
+  click_check_box("Group into folders of 10 scenes");
+  EXPECT_EQ(ticks(), (std::vector<bool>{true, true, false, false}));
+  EXPECT_EQ(app_->bundle_lettered, 0);
+  EXPECT_EQ(app_->group_folders, 0);
+  EXPECT_EQ(app_->prefs_manager->load_preferences(), app_->prefs_manager->defaults());
+}
+
+TEST_F(MainWindow, OptionCheckBoxesFollowTheNumberingMode) {
+  start_app();
+  click_check_box("Bundle multi-part scenes");  // unticked before, and must stay so
+  const std::vector<bool> ticked{true, false, true, true};
+
+  choose_script(write_file("notes.txt", unnumbered_script));
+  EXPECT_FALSE(app_->has_explicit_numbers);
+  EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, true}));
+  EXPECT_EQ(ticks(), ticked);
+
+  choose_script(write_file("pilot.txt", numbered_script));
+  EXPECT_TRUE(app_->has_explicit_numbers);
+  EXPECT_EQ(enabled(), std::vector<bool>(4, true));
+  EXPECT_EQ(ticks(), ticked);
+}
+
+TEST_F(MainWindow, ChoosingAScriptStoresShowsAndAnalysesIt) {
+  start_app();
+  const QString path = write_file("pilot.txt", numbered_script);
+  choose_script(path);
+  EXPECT_EQ(dialogs_->file_dialog_title, "Select Shooting Script");
+  EXPECT_EQ(dialogs_->file_dialog_filters, "Text files (*.txt);;All files (*)");
+  EXPECT_EQ(app_->input_file, path);
+  EXPECT_EQ(app_->input_entry->text(), path);
+  EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
+  EXPECT_EQ(info_text(), "Total scenes: 2");
+  EXPECT_TRUE(dialogs_->shown.empty());
+}
+
+TEST_F(MainWindow, CancellingOrAMissingFileChangesNothingButThePath) {
+  start_app();
+  const QString path = write_file("pilot.txt", numbered_script);
+  choose_script(path);
+
+  click("Browse...");  // cancelled: no answer queued
+  EXPECT_EQ(app_->input_file, path);
+  EXPECT_EQ(app_->input_entry->text(), path);
+
+  const QString missing = home_.filePath("gone.txt");
+  choose_script(missing);  // the guard stops the analysis silently
+  EXPECT_EQ(app_->input_file, missing);
+  EXPECT_EQ(app_->input_entry->text(), missing);
+
+  EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
+  EXPECT_EQ(info_text(), "Total scenes: 2");
+  EXPECT_TRUE(dialogs_->shown.empty());
+}
+
+TEST_F(MainWindow, AFailedAnalysisReportsAndKeepsThePreviousScript) {
+  start_app();
+  choose_script(write_file("pilot.txt", numbered_script));
+  const QString broken = write_file("broken.txt", "1 INT. KITCHEN 1\n\xff\xfe\n");
+  choose_script(broken);
+
+  const ShownMessage& message = only_message();
+  EXPECT_EQ(message.kind, MessageKind::error);
+  EXPECT_EQ(message.title, "Error");
+  EXPECT_TRUE(message.text.startsWith("Failed to analyze script:\n")) << message.text.toStdString();
+  EXPECT_GT(message.text.size(), QString("Failed to analyze script:\n").size());
+  EXPECT_EQ(app_->input_file, broken);
+  EXPECT_EQ(app_->input_entry->text(), broken);
+  EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
+  EXPECT_EQ(info_text(), "Total scenes: 2");
+}
+
+TEST_F(MainWindow, ADroppedFileIsTakenAsIfChosen) {
+  start_app();
+  const QString path = write_file("pilot.txt", numbered_script);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(root_.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(root_.get(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(app_->input_file, path);
+  EXPECT_EQ(app_->input_entry->text(), path);
+  EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
+}
+
+TEST_F(MainWindow, ScenesColumnsShareTheListWidth) {
+  start_app();
+  root_->show();
+  root_->layout()->activate();
+  const SceneList* list = app_->analysis_tree;
+  const int starting_widths[] = {5, 30, 400, 250};
+  int total = 0;
+  for (int column = 0; column < list->columnCount(); ++column) {
+    EXPECT_GE(list->columnWidth(column), starting_widths[column]);
+    total += list->columnWidth(column);
+  }
+  EXPECT_EQ(total, list->viewport()->width());
+  const QFontMetrics metrics = list->header()->fontMetrics();
+  EXPECT_GT(list->columnWidth(SceneList::scene_num), metrics.horizontalAdvance("Scene#") + 8);
+}
+
+TEST_F(MainWindow, ExitEndsTheEventLoop) {
+  start_app();
+  QMetaObject::invokeMethod(button("Exit"), &QAbstractButton::click, Qt::QueuedConnection);
+  EXPECT_EQ(QApplication::exec(), 0);
+}
+
+TEST_F(MainWindow, AnUncreatablePreferenceFolderStopsTheStart) {
+  write_file("Library", "a file where the folder belongs");
+  try {
+    start_app();
+    FAIL() << "the start went on";
+  } catch (const std::filesystem::filesystem_error& failure) {
+    const QString text = preference_folder_failure_text(failure);
+    EXPECT_TRUE(text.contains(home_.filePath("Library"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(failure.code().message())));
+  }
+  EXPECT_EQ(root_->centralWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace tavrin::testing

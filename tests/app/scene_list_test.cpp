@@ -1,0 +1,113 @@
+#include <QLineEdit>
+
+#include "app/scene_list.h"
+
+#include "tests/app/app_fixture.h"
+
+namespace tavrin::testing {
+namespace {
+
+// Rows: 1 KITCHEN, 2 GARDEN (parts 2, 2A), 3 OMITTED, 12 CAFÉ MARINA, 21 ROAD.
+const QByteArray numbered_script =
+    "1 INT. KITCHEN - DAY 1\n"
+    "Steam on the windows.\n"
+    "2 EXT. GARDEN - NIGHT 2\n"
+    "3 OMITTED 3\n"
+    "12 INT. CAF\xc3\x89 MARINA - DAY 12\n"
+    "2A EXT. GARDEN - LATER 2A\n"
+    "21 EXT. ROAD 21\n";
+
+const QByteArray unnumbered_script =
+    "INT -- KITCHEN -- DAY\nEXT - GARDEN - NIGHT\nINT -- HALL\nEXT -- ROAD --\n";
+
+class SceneListAndSearch : public AppTest {
+ protected:
+  void SetUp() override { start_app(); }
+  void choose(const QByteArray& script) { choose_script(write_file("script.txt", script)); }
+};
+
+TEST_F(SceneListAndSearch, SearchNarrowsTheListAndTheInfoLineSumsItUp) {
+  choose(numbered_script);
+  const QStringList all{"1", "2", "3", "12", "21"};
+  const struct {
+    QString search;
+    QStringList shown;
+    QString info;
+  } cases[] = {
+      {"", all, "Total scenes: 5"},
+      {"kitchen", {"1"}, "Search: 1 of 5 shown"},
+      {"KITCHEN", {"1"}, "Search: 1 of 5 shown"},
+      {"KiTcHeN", {"1"}, "Search: 1 of 5 shown"},
+      {"caf\u00e9", {"12"}, "Search: 1 of 5 shown"},
+      {" ", all, "Total scenes: 5"},
+      {"int. kitchen", {"1"}, "Search: 1 of 5 shown"},
+      {"12 int", {"12"}, "Search: 1 of 5 shown"},
+      {"2", {"2", "12", "21"}, "Search: 3 of 5 shown"},
+      {"2, 2a", {"2"}, "Search: 1 of 5 shown"},
+      {"omitted", {"3"}, "Search: 1 of 5 shown"},
+      {"  kitchen", {}, "Search: 0 of 5 shown"},
+      {"zebra", {}, "Search: 0 of 5 shown"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.search.toStdString());
+    type_search(c.search);
+    EXPECT_EQ(shown_scene_numbers(), c.shown);
+    EXPECT_EQ(info_text(), c.info);
+  }
+}
+
+TEST_F(SceneListAndSearch, ClearShowsEveryRowAgain) {
+  choose(numbered_script);
+  type_search("garden");
+  click("Clear");
+  EXPECT_TRUE(search_entry()->text().isEmpty());
+  EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2", "3", "12", "21"}));
+  EXPECT_EQ(info_text(), "Total scenes: 5");
+}
+
+TEST_F(SceneListAndSearch, TheSearchOutlivesAChangeOfScript) {
+  type_search("road");
+  EXPECT_TRUE(shown_scene_numbers().isEmpty());
+  EXPECT_EQ(info_text(), "No script loaded");
+
+  choose(numbered_script);
+  EXPECT_EQ(shown_scene_numbers(), (QStringList{"21"}));
+  EXPECT_EQ(info_text(), "Search: 1 of 5 shown");
+
+  choose(unnumbered_script);
+  EXPECT_EQ(shown_scene_numbers(), (QStringList{"4"}));
+  EXPECT_EQ(info_text(), "Search: 1 of 4 shown (auto-numbered)");
+  click("Clear");
+  EXPECT_EQ(info_text(), "Total scenes: 4 (auto-numbered)");
+}
+
+TEST_F(SceneListAndSearch, AScriptWithoutHeadingsListsNothing) {
+  choose(numbered_script);
+  choose("Just prose.\nNo headings here.\n");
+  EXPECT_TRUE(shown_scene_numbers().isEmpty());
+  EXPECT_EQ(info_text(), "Total scenes: 0 (auto-numbered)");
+}
+
+TEST_F(SceneListAndSearch, OmittedRowsAreGreyWhileIgnoreOmittedIsOn) {
+  choose(numbered_script);
+  type_search("o");
+  const QStringList shown = shown_scene_numbers();
+  EXPECT_EQ(grey_scene_numbers(), (QStringList{"3"}));
+
+  click_check_box("Ignore omitted scenes");
+  EXPECT_EQ(shown_scene_numbers(), shown);
+  EXPECT_TRUE(grey_scene_numbers().isEmpty());
+
+  click_check_box("Ignore omitted scenes");
+  EXPECT_EQ(grey_scene_numbers(), (QStringList{"3"}));
+}
+
+TEST_F(SceneListAndSearch, RowsShowTheirDisplayTextsAsStored) {
+  choose(numbered_script);
+  const QTreeWidgetItem* garden = app_->analysis_tree->topLevelItem(1);
+  const QStringList texts{garden->text(0), garden->text(1), garden->text(2), garden->text(3)};
+  EXPECT_EQ(texts, (QStringList{"2", "EXT.", "GARDEN - NIGHT", "2, 2A"}));
+}
+
+}  // namespace
+}  // namespace tavrin::testing
