@@ -53,8 +53,6 @@ TavrinApp::TavrinApp(QMainWindow* main_window, std::unique_ptr<Dialogs> message_
   update_checkbox_states();
 }
 
-TavrinApp::~TavrinApp() = default;
-
 void TavrinApp::load_start_options() {
   const PreferenceMapping preferences = prefs_manager->load_preferences();
   const auto start_value = [&preferences](std::string_view key) {

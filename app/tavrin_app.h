@@ -28,7 +28,6 @@ class TavrinApp {
   // folder cannot be created. Message boxes and the file-open dialog go through `dialogs`; without
   // one they are modal Qt dialogs over the main window.
   explicit TavrinApp(QMainWindow* root, std::unique_ptr<Dialogs> dialogs = nullptr);
-  ~TavrinApp();
   TavrinApp(const TavrinApp&) = delete;
   TavrinApp& operator=(const TavrinApp&) = delete;
 
