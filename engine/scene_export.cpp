@@ -260,11 +260,15 @@ ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explici
   create_folder(summary.output_folder);
 
   WrittenNames written_names;
+  fs::path last_ten_scene_folder;  // groups stand in order of value, so each folder comes once
   for (const Group& group : groups) {
     fs::path folder = summary.output_folder;
     if (options.group_folders) {
       folder /= ten_scene_folder_name(leading_number_value(group.key));
-      create_folder(folder);
+      if (folder != last_ten_scene_folder) {
+        create_folder(folder);
+        last_ten_scene_folder = folder;
+      }
     }
     const fs::path path =
         written_names.claim(folder, output_prefix + clean_scene_number(group.key));
