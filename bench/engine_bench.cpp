@@ -115,27 +115,40 @@ void bm_pcre2_jit_scan(benchmark::State& state, const Input& input) {
   set_throughput(state, input);
 }
 
-// The files of one export, written with nothing but the file system's plain calls.
+struct SceneFile {
+  fs::path path;
+  std::string content;
+};
+
+// Writes the files with nothing but the C library's plain calls; false when one cannot be opened.
+bool write_plainly(const std::vector<SceneFile>& files) {
+  std::set<fs::path> folders;
+  for (const SceneFile& file : files) {
+    if (folders.insert(file.path.parent_path()).second) {
+      fs::create_directories(file.path.parent_path());
+    }
+    std::FILE* out = std::fopen(file.path.c_str(), "wb");
+    if (out == nullptr) {
+      return false;
+    }
+    std::fwrite(file.content.data(), 1, file.content.size(), out);
+    std::fclose(out);
+  }
+  return true;
+}
+
+// The files of one export, written plainly.
 void bm_plain_write(benchmark::State& state, const Input& input) {
-  struct File {
-    fs::path path;
-    std::string content;
-  };
-  std::vector<File> files;
+  std::vector<SceneFile> files;
   for (const CreatedFile& created :
        split_script_by_scene(input.file, input.has_explicit_numbers, ExportOptions{})
            .created_files) {
     files.push_back({created.path, read_bytes(created.path)});
   }
   for (auto _ : state) {
-    std::set<fs::path> folders;
-    for (const File& file : files) {
-      if (folders.insert(file.path.parent_path()).second) {
-        fs::create_directories(file.path.parent_path());
-      }
-      std::FILE* out = std::fopen(file.path.c_str(), "wb");
-      std::fwrite(file.content.data(), 1, file.content.size(), out);
-      std::fclose(out);
+    if (!write_plainly(files)) {
+      state.SkipWithError("cannot open a scene file");
+      break;
     }
   }
   set_throughput(state, input);
