@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
 
 #include "engine/engine_error.h"
@@ -21,15 +21,15 @@ namespace fs = std::filesystem;
 }
 
 // A short name of its own, so that a target name close to the length limit still leaves room.
+// The process id keeps concurrent writers apart; a name left behind by a crash is skipped.
 fs::path temporary_name(const fs::path& target) {
-  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  static std::mt19937 generator{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kDigits - 2);
+  static std::atomic<unsigned long> counter = 0;
   std::string name = ".tavrin-";
-  for (int i = 0; i < 12; ++i) {
-    name += kDigits[pick(generator)];
-  }
-  return target.parent_path() / (name + ".tmp");
+  name += std::to_string(::getpid());
+  name += '-';
+  name += std::to_string(++counter);
+  name += ".tmp";
+  return target.parent_path() / name;
 }
 
 struct TemporaryFile {
