@@ -61,7 +61,9 @@ TEST(NumberedHeading, RejectsLinesThatAreNoHeading) {
   for (const std::string line :
        {"12 INT.", "12 OMITTED", "12. INT. KITCHEN", "12INT. KITCHEN", "12 I/E KITCHEN",
         "12 INT.KITCHEN", "12 INT/EXT KITCHEN", "12 INTERIOR KITCHEN", "A12 INT. X", "12-A INT. X",
-        "12/3 INT. X", "12pt1/2A INT. X", "12.pt1/2 INT. X", "\xef\xbb\xbf1 INT. X",
+        "12/3 INT. X", "12pt1/2A INT. X", "12.pt1/2 INT. X",
+        "\xef\xbb\xbf"
+        "1 INT. X",
         "INT -- KITCHEN", ""}) {
     EXPECT_FALSE(match_numbered_heading(line).has_value()) << line;
   }
