@@ -42,10 +42,17 @@ bool may_open_unnumbered(std::string_view line) {
 }
 
 // The scene number that opens a numbered heading: the first token, which must be followed by
-// white space. Gives the token's end, or 0 when the line opens no numbered heading.
-std::size_t scene_number_end(const DecodedLine& line, std::size_t begin) {
+// white space. Gives the token's bounds.
+struct Token {
+  std::size_t begin, end;
+};
+std::optional<Token> opening_scene_number(const DecodedLine& line) {
+  const std::size_t begin = line.skip_spaces(0);
   const std::size_t end = line.find_space(begin);
-  return end < line.size() && is_scene_number(line, begin, end) ? end : 0;
+  if (end == line.size() || !is_scene_number(line, begin, end)) {
+    return std::nullopt;
+  }
+  return Token{begin, end};
 }
 
 // Where "\s+--?\s+" ends when it starts at i (after its last blank, as the greedy match takes all
@@ -152,12 +159,11 @@ std::optional<NumberedHeading> match_numbered_heading(std::string_view text) {
     return std::nullopt;
   }
   const DecodedLine line(text);
-  const std::size_t number = line.skip_spaces(0);
-  const std::size_t number_end = scene_number_end(line, number);
-  if (number_end == 0) {
+  const auto number = opening_scene_number(line);
+  if (!number) {
     return std::nullopt;
   }
-  const std::size_t type = line.skip_spaces(number_end);
+  const std::size_t type = line.skip_spaces(number->end);
   for (const std::string_view word : kNumberedTypeWords) {
     if (!line.matches_at(type, word)) {
       continue;
@@ -166,7 +172,7 @@ std::optional<NumberedHeading> match_numbered_heading(std::string_view text) {
     const std::size_t blank =
         line.is(type_end, U'.') && line.is_space(type_end + 1) ? type_end + 1 : type_end;
     if (line.is_space(blank)) {
-      return NumberedHeading{line.slice(number, number_end), line.slice(type, type_end),
+      return NumberedHeading{line.slice(number->begin, number->end), line.slice(type, type_end),
                              numbered_location(line, line.skip_spaces(blank))};
     }
   }
@@ -209,15 +215,15 @@ std::optional<ExportHeading> match_export_numbered_heading(std::string_view text
     return std::nullopt;
   }
   const DecodedLine line(text);
-  const std::size_t number = line.skip_spaces(0);
-  const std::size_t number_end = scene_number_end(line, number);
-  if (number_end == 0) {
+  const auto number = opening_scene_number(line);
+  if (!number) {
     return std::nullopt;
   }
-  const std::size_t type = line.skip_spaces(number_end);
+  const std::size_t type = line.skip_spaces(number->end);
   for (const std::string_view word : kExportTypeWords) {
     if (line.matches_at(type, word)) {
-      return ExportHeading{line.slice(number, number_end), line.slice(type, type + word.size())};
+      return ExportHeading{line.slice(number->begin, number->end),
+                           line.slice(type, type + word.size())};
     }
   }
   return std::nullopt;
