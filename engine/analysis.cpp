@@ -22,7 +22,7 @@ struct Group {
   std::vector<const HeadingRecord*> records;
 };
 
-std::vector<HeadingRecord> numbered_headings(const std::vector<std::string_view>& lines) {
+std::vector<HeadingRecord> numbered_headings(const Lines& lines) {
   std::vector<HeadingRecord> records;
   for (const std::string_view line : lines) {
     if (const auto heading = match_numbered_heading(line)) {
@@ -33,7 +33,7 @@ std::vector<HeadingRecord> numbered_headings(const std::vector<std::string_view>
   return records;
 }
 
-std::vector<HeadingRecord> unnumbered_headings(const std::vector<std::string_view>& lines) {
+std::vector<HeadingRecord> unnumbered_headings(const Lines& lines) {
   std::vector<HeadingRecord> records;
   for (const std::string_view line : lines) {
     if (const auto heading = match_unnumbered_heading(line)) {
@@ -101,7 +101,7 @@ AnalysisRow make_row(const Group& group, bool explicit_numbers) {
 }  // namespace
 
 ScriptAnalysis analyze_text(std::string_view text) {
-  const std::vector<std::string_view> lines = split_lines(text);
+  const Lines lines(text);
   ScriptAnalysis analysis;
   std::vector<HeadingRecord> records = numbered_headings(lines);
   analysis.has_explicit_numbers = !records.empty();

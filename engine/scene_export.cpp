@@ -68,7 +68,7 @@ std::vector<ScenePart> cut_into_parts(std::string_view text, bool has_explicit_n
 
   std::size_t running_number = 1;
   std::size_t line_begin = 0;
-  for (const std::string_view line : split_lines(text)) {
+  for (const std::string_view line : Lines(text)) {
     const std::size_t line_end = line_begin + line.size();
     const auto heading = has_explicit_numbers ? match_export_numbered_heading(line)
                                               : match_export_unnumbered_heading(line);
@@ -185,6 +185,12 @@ std::string clean_scene_number(std::string key) {
 
 // The name as a disk that ignores case and normalisation form sees it: NFD(casefold(NFD(name))).
 std::string caseless_name(std::string_view name) {
+  if (std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; })) {
+    std::string lowered(name);  // ASCII needs neither normalisation nor full case folding
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; });
+    return lowered;
+  }
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
   const icu::UnicodeString text = icu::UnicodeString::fromUTF8(

@@ -1,13 +1,14 @@
-#include "engine/script_text.h"
+#include "engine/analysis.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
-#include "engine/analysis.h"
 #include "engine/engine_error.h"
 #include "engine/unicode_text.h"
 
@@ -22,17 +23,26 @@ std::string quoted(const std::filesystem::path& path) {
   throw EngineError("Could not read " + quoted(path) + ": " + std::strerror(error));
 }
 
+// Reads the whole file; the size it has when opened only sets the first capacity, so a file
+// that grows or shrinks meanwhile is still read to its end.
 std::string read_bytes(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     throw_read_error(path, errno);
   }
+  struct stat status {};
   std::string bytes;
-  char buffer[1 << 16];
+  bytes.resize(::fstat(fd, &status) == 0 && status.st_size > 0
+                   ? static_cast<std::size_t>(status.st_size) + 1
+                   : std::size_t{1} << 16);
+  std::size_t size = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (size == bytes.size()) {
+      bytes.resize(bytes.size() * 2);
+    }
+    const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
     if (n > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(n));
+      size += static_cast<std::size_t>(n);
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
@@ -42,48 +52,40 @@ std::string read_bytes(const std::filesystem::path& path) {
     }
   }
   ::close(fd);
+  bytes.resize(size);
   return bytes;
 }
 
-std::string with_lf_line_ends(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r') {
-      text.push_back(bytes[i]);
+std::string with_lf_line_ends(std::string bytes) {
+  std::size_t read = bytes.find('\r');
+  if (read == std::string::npos) {
+    return bytes;
+  }
+  // Rewrite in place: the text only ever gets shorter.
+  std::size_t write = read;
+  for (; read < bytes.size(); ++read) {
+    if (bytes[read] != '\r') {
+      bytes[write++] = bytes[read];
       continue;
     }
-    text.push_back('\n');
-    if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-      ++i;
+    bytes[write++] = '\n';
+    if (read + 1 < bytes.size() && bytes[read + 1] == '\n') {
+      ++read;
     }
   }
-  return text;
+  bytes.resize(write);
+  return bytes;
 }
 
 }  // namespace
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      return lines;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-}
-
 std::string read_script(const std::filesystem::path& script) {
-  const std::string bytes = read_bytes(script);
+  std::string bytes = read_bytes(script);
   if (const auto offset = unicode::find_invalid_utf8(bytes)) {
     throw EngineError(quoted(script) + " is not valid UTF-8: invalid byte at offset " +
                       std::to_string(*offset));
   }
-  return with_lf_line_ends(bytes);
+  return with_lf_line_ends(std::move(bytes));
 }
 
 }  // namespace tavrin

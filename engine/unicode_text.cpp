@@ -2,6 +2,9 @@
 
 #include <unicode/uchar.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace tavrin::unicode {
 namespace {
 
@@ -51,11 +54,8 @@ std::size_t valid_sequence_length(std::string_view text, std::size_t offset) {
 
 }  // namespace
 
-CodePoint decode(std::string_view text, std::size_t offset) {
+CodePoint decode_multibyte(std::string_view text, std::size_t offset) {
   const auto lead = static_cast<unsigned char>(text[offset]);
-  if (lead < 0x80) {
-    return {lead, 1};
-  }
   const std::size_t length = valid_sequence_length(text, offset);
   if (length == 0) {
     return {kReplacement, 1};
@@ -70,6 +70,13 @@ CodePoint decode(std::string_view text, std::size_t offset) {
 std::optional<std::size_t> find_invalid_utf8(std::string_view text) {
   std::size_t offset = 0;
   while (offset < text.size()) {
+    // Runs of ASCII go eight bytes at a time.
+    std::uint64_t eight = 0;
+    if (offset + 8 <= text.size() &&
+        (std::memcpy(&eight, text.data() + offset, 8), (eight & 0x8080808080808080u) == 0)) {
+      offset += 8;
+      continue;
+    }
     const std::size_t length = valid_sequence_length(text, offset);
     if (length == 0) {
       return offset;
@@ -79,26 +86,16 @@ std::optional<std::size_t> find_invalid_utf8(std::string_view text) {
   return std::nullopt;
 }
 
-bool is_space(char32_t c) {
-  if (c < 0x80) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-  }
+bool is_non_ascii_space(char32_t c) {
   return u_isUWhiteSpace(static_cast<UChar32>(c));
 }
 
-bool is_digit(char32_t c) {
-  if (c < 0x80) {
-    return c >= '0' && c <= '9';
-  }
+bool is_non_ascii_digit(char32_t c) {
   return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER;
 }
 
-bool is_word(char32_t c) {
-  if (c < 0x80) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-  }
-  const auto mask = U_GET_GC_MASK(static_cast<UChar32>(c));
-  return (mask & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+bool is_non_ascii_word(char32_t c) {
+  return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
 int digit_value(char32_t c) {

@@ -12,15 +12,37 @@ struct CodePoint {
   char32_t value;
   std::size_t length;
 };
-CodePoint decode(std::string_view text, std::size_t offset);
+CodePoint decode_multibyte(std::string_view text, std::size_t offset);
+inline CodePoint decode(std::string_view text, std::size_t offset) {
+  const auto lead = static_cast<unsigned char>(text[offset]);
+  return lead < 0x80 ? CodePoint{lead, 1} : decode_multibyte(text, offset);
+}
 
 // Byte offset of the first byte that is not part of valid UTF-8 (no overlong forms, surrogates
 // or values past U+10FFFF), or nothing when the whole text is valid.
 std::optional<std::size_t> find_invalid_utf8(std::string_view text);
 
-bool is_space(char32_t c);    // Unicode White_Space
-bool is_digit(char32_t c);    // general category Nd
-bool is_word(char32_t c);     // letters (L), numbers (N) and the underscore
+// The classes of characters past ASCII; the inline functions below answer ASCII themselves,
+// since nearly every character of a script is ASCII.
+bool is_non_ascii_space(char32_t c);
+bool is_non_ascii_digit(char32_t c);
+bool is_non_ascii_word(char32_t c);
+
+// Unicode White_Space
+inline bool is_space(char32_t c) {
+  return c < 0x80 ? c == ' ' || (c >= '\t' && c <= '\r') : is_non_ascii_space(c);
+}
+// General category Nd
+inline bool is_digit(char32_t c) {
+  return c < 0x80 ? c >= '0' && c <= '9' : is_non_ascii_digit(c);
+}
+// Letters (L), numbers (N) and the underscore
+inline bool is_word(char32_t c) {
+  if (c >= 0x80) {
+    return is_non_ascii_word(c);
+  }
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
 int digit_value(char32_t c);  // of a character for which is_digit holds
 
 // Number of bytes of the run of decimal digits that starts at offset.
