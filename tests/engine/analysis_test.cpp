@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/engine_error.h"
+#include "tests/support/test_files.h"
 
 namespace tavrin {
 namespace {
@@ -117,18 +117,12 @@ class ScriptFile : public testing::Test {
  protected:
   std::filesystem::path write(const std::string& name, const std::string& bytes) {
     const std::filesystem::path path = folder_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
+    test::write_file(path, bytes);
     return path;
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  std::filesystem::path folder_ = [] {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("tavrin-analysis-" + std::to_string(::getpid()) + "-" +
-                       testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(path);
-    return path;
-  }();
+  test::TemporaryFolder temporary_{"tavrin-analysis"};
+  const std::filesystem::path folder_ = temporary_.path();
 };
 
 TEST_F(ScriptFile, LineEndsAreTranslatedAndTheByteOrderMarkKept) {

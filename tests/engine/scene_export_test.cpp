@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/engine_error.h"
+#include "tests/support/test_files.h"
 
 namespace tavrin {
 namespace {
@@ -22,16 +23,8 @@ constexpr ExportOptions kAllOn{true, true, true, true};
 constexpr ExportOptions kNoFolders{true, true, true, false};
 constexpr ExportOptions kAllOff{false, false, false, false};
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void write_file(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::read_file;
+using test::write_file;
 
 std::string join(const std::vector<std::string>& texts, const std::string& separator) {
   std::string joined;
@@ -63,14 +56,6 @@ struct ExpectedFile {
 
 class SceneExportTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "tavrin-export-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    folder_ = name;
-    script_ = folder_ / "Pilot.txt";
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   ExportSummary export_script(const std::string& bytes, const ExportOptions& options,
                               bool has_explicit_numbers = true) {
     write_file(script_, bytes);
@@ -111,8 +96,9 @@ class SceneExportTest : public ::testing::Test {
     }
   }
 
-  fs::path folder_;
-  fs::path script_;
+  test::TemporaryFolder temporary_{"tavrin-export"};
+  const fs::path folder_ = temporary_.path();
+  const fs::path script_ = folder_ / "Pilot.txt";
 };
 
 const std::string kPilot =

@@ -1,15 +1,13 @@
 #include "prefs/preferences_manager.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/test_files.h"
 
 namespace tavrin {
 namespace {
@@ -24,30 +22,14 @@ constexpr std::string_view kDefaultFile =
     "  \"group_folders\": true\n"
     "}";
 
-void write_file(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
+using test::names_in;
+using test::read_file;
+using test::write_file;
 
 // Points HOME at a fresh temporary folder for the length of each test.
 class PreferenceStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tavrin-prefs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home_ = pattern;
     if (const char* home = std::getenv("HOME")) {
       saved_home_ = home;
     }
@@ -60,10 +42,10 @@ class PreferenceStoreTest : public ::testing::Test {
     } else {
       unsetenv("HOME");
     }
-    fs::remove_all(home_);
   }
 
-  fs::path home_;
+  test::TemporaryFolder temporary_{"tavrin-prefs"};
+  const fs::path home_ = temporary_.path();
 
  private:
   std::optional<std::string> saved_home_;
@@ -285,26 +267,6 @@ TEST_F(PreferenceStoreTest, DeeplyNestedValueLoadsButOnlyAModestDepthIsSaved) {
   EXPECT_EQ(read_file(store.prefs_file()), deep);
 }
 
-// Makes writes beyond the given size fail (EFBIG) instead of stopping the process.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : previous_signal_(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &previous_limit_);
-    const rlimit limit{bytes, previous_limit_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_limit_);
-    std::signal(SIGXFSZ, previous_signal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_limit_{};
-  void (*previous_signal_)(int);
-};
-
 TEST_F(PreferenceStoreTest, SaveFailingPartWayLeavesThePreviousFile) {
   const PreferencesManager store;
   const std::string previous = R"({"group_folders": false})";
@@ -314,7 +276,7 @@ TEST_F(PreferenceStoreTest, SaveFailingPartWayLeavesThePreviousFile) {
 
   bool saved = true;
   {
-    const FileSizeLimit limit(4096);
+    const test::FileSizeLimit limit(4096);
     saved = store.save_preferences(large);
   }
   EXPECT_FALSE(saved);
