@@ -1,0 +1,41 @@
+// Checks the program that CTest's install_into_prefix has installed into a prefix of its own.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include "app/about_box.h"
+#include "app/bundle_info.h"
+
+namespace tavrin {
+namespace {
+
+const QString executable_folder = QStringLiteral(TAVRIN_INSTALLED_EXECUTABLE_FOLDER);
+
+TEST(InstalledProgram, CountsAsPackagedAndReadsItsVersionFromTheBundle) {
+  EXPECT_TRUE(QFileInfo(QDir(executable_folder).filePath("tavrin")).isExecutable());
+  const std::optional<QString> resources = packaged_resource_folder(executable_folder);
+  ASSERT_TRUE(resources.has_value());
+  EXPECT_EQ(read_short_version(QDir(*resources).filePath("../Info.plist")), TAVRIN_PROJECT_VERSION);
+  EXPECT_EQ(bundle_version(executable_folder), TAVRIN_PROJECT_VERSION);
+}
+
+TEST(InstalledProgram, FindsItsIconInTheResourceFolder) {
+  const std::optional<QString> resources = packaged_resource_folder(executable_folder);
+  ASSERT_TRUE(resources.has_value());
+  const QString icon = icon_path(executable_folder);
+  EXPECT_EQ(icon, QDir(*resources).filePath("icon.icns"));
+  EXPECT_EQ(about_icon(icon).size(), QSize(80, 80));
+}
+
+#ifndef __APPLE__
+TEST(InstalledProgram, HasADesktopEntryAndItsIcon) {
+  const QDir prefix(executable_folder + "/..");
+  EXPECT_TRUE(QFileInfo::exists(prefix.filePath("share/applications/tavrin.desktop")));
+  EXPECT_FALSE(QImage(prefix.filePath("share/icons/hicolor/512x512/apps/tavrin.png")).isNull());
+}
+#endif
+
+}  // namespace
+}  // namespace tavrin
