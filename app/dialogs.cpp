@@ -6,15 +6,20 @@
 namespace tavrin {
 
 void ModalDialogs::show_message(MessageKind kind, const QString& title, const QString& text) {
+  show_message_over(parent_, kind, title, text);
+}
+
+void ModalDialogs::show_message_over(QWidget* parent, MessageKind kind, const QString& title,
+                                     const QString& text) {
   switch (kind) {
     case MessageKind::error:
-      QMessageBox::critical(parent_, title, text);
+      QMessageBox::critical(parent, title, text);
       return;
     case MessageKind::warning:
-      QMessageBox::warning(parent_, title, text);
+      QMessageBox::warning(parent, title, text);
       return;
     case MessageKind::information:
-      QMessageBox::information(parent_, title, text);
+      QMessageBox::information(parent, title, text);
       return;
   }
 }

@@ -14,8 +14,12 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
 
-  // Returns once the user has closed the box.
+  // Returns once the user has closed the box, which stands over the main window.
   virtual void show_message(MessageKind kind, const QString& title, const QString& text) = 0;
+
+  // The same over another window of the program, such as an open dialog.
+  virtual void show_message_over(QWidget* parent, MessageKind kind, const QString& title,
+                                 const QString& text) = 0;
 
   // The chosen file's path, or an empty text when the user cancels. Filters are in Qt's form,
   // separated by ";;", the first one selected.
@@ -27,6 +31,8 @@ class ModalDialogs : public Dialogs {
   explicit ModalDialogs(QWidget* parent) : parent_(parent) {}
 
   void show_message(MessageKind kind, const QString& title, const QString& text) override;
+  void show_message_over(QWidget* parent, MessageKind kind, const QString& title,
+                         const QString& text) override;
   QString choose_file_to_open(const QString& title, const QString& filters) override;
 
  private:

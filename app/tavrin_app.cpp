@@ -11,8 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <string_view>
-
+#include "app/export_options_frame.h"
 #include "app/path_text.h"
 #include "app/scene_list.h"
 #include "app/script_drop.h"
@@ -38,13 +37,16 @@ void apply_program_looks() {
 
 }  // namespace
 
-TavrinApp::TavrinApp(QMainWindow* main_window, std::unique_ptr<Dialogs> message_dialogs)
+TavrinApp::TavrinApp(QMainWindow* main_window, std::unique_ptr<Dialogs> message_dialogs,
+                     bool on_macos)
     : root(main_window),
       dialogs(message_dialogs ? std::move(message_dialogs)
-                              : std::make_unique<ModalDialogs>(main_window)) {
+                              : std::make_unique<ModalDialogs>(main_window)),
+      macos(on_macos) {
   root->setWindowTitle(QStringLiteral("Tavrin"));
   root->resize(window_size);
   root->move(centred_origin(root->screen()->size(), window_size));
+  setup_menu_bar();
   // The state fields already hold their start values; the options now come from the preferences.
   prefs_manager = std::make_unique<PreferencesManager>();
   load_start_options();
@@ -55,13 +57,10 @@ TavrinApp::TavrinApp(QMainWindow* main_window, std::unique_ptr<Dialogs> message_
 
 void TavrinApp::load_start_options() {
   const PreferenceMapping preferences = prefs_manager->load_preferences();
-  const auto start_value = [&preferences](std::string_view key) {
-    return counts_as_on(preferences, key) ? 1 : 0;
-  };
-  ignore_omitted = start_value("ignore_omitted");
-  bundle_multipart = start_value("bundle_multipart");
-  bundle_lettered = start_value("bundle_lettered");
-  group_folders = start_value("group_folders");
+  ignore_omitted = option_value(preferences, "ignore_omitted");
+  bundle_multipart = option_value(preferences, "bundle_multipart");
+  bundle_lettered = option_value(preferences, "bundle_lettered");
+  group_folders = option_value(preferences, "group_folders");
 }
 
 void TavrinApp::setup_ui() {
@@ -101,21 +100,13 @@ QWidget* TavrinApp::create_import_frame() {
 }
 
 QWidget* TavrinApp::create_export_options_frame() {
-  auto* frame = new QGroupBox(QStringLiteral("Export Files"));
-  auto* column = inner_layout<QVBoxLayout>(frame, frame_inner_margin);
-  const auto add_option = [column](const QString& label, int& value,
-                                   std::function<void()> command = {}) {
-    auto* box = new QCheckBox(label);
-    bind_check_box(box, value, std::move(command));
-    column->addLayout(padded(box, {5, 2, 5, 2}, Qt::AlignLeft));
-    return box;
-  };
-  ignore_omitted_check = add_option(QStringLiteral("Ignore omitted scenes"), ignore_omitted,
-                                    [this] { on_ignore_omitted_changed(); });
-  bundle_multipart_check = add_option(QStringLiteral("Bundle multi-part scenes"), bundle_multipart);
-  bundle_lettered_check = add_option(QStringLiteral("Bundle lettered scenes"), bundle_lettered);
-  add_option(QStringLiteral("Group into folders of 10 scenes"), group_folders);
-  return frame;
+  const ExportOptionsFrame options =
+      build_export_options_frame(ignore_omitted, bundle_multipart, bundle_lettered, group_folders,
+                                 [this] { on_ignore_omitted_changed(); });
+  ignore_omitted_check = options.ignore_omitted_check;
+  bundle_multipart_check = options.bundle_multipart_check;
+  bundle_lettered_check = options.bundle_lettered_check;
+  return options.frame;
 }
 
 QWidget* TavrinApp::create_button_row() {
@@ -169,10 +160,17 @@ void TavrinApp::analyze_script() {
 
 void TavrinApp::update_checkbox_states() {
   const bool enabled = has_explicit_numbers;
-  for (QCheckBox* box : {ignore_omitted_check, bundle_multipart_check, bundle_lettered_check}) {
-    if (box != nullptr) {
-      box->setEnabled(enabled);
+  const auto give_state = [enabled](std::initializer_list<QCheckBox*> boxes) {
+    for (QCheckBox* box : boxes) {
+      if (box != nullptr) {
+        box->setEnabled(enabled);
+      }
     }
+  };
+  give_state({ignore_omitted_check, bundle_multipart_check, bundle_lettered_check});
+  if (preferences_open()) {
+    give_state(
+        {prefs_ignore_omitted_check, prefs_bundle_multipart_check, prefs_bundle_lettered_check});
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <filesystem>
@@ -11,14 +13,20 @@
 #include "engine/analysis.h"
 #include "prefs/preferences_manager.h"
 
+class QAction;
 class QCheckBox;
+class QDialog;
 class QLineEdit;
 class QMainWindow;
+class QMenuBar;
 class QWidget;
 
 namespace tavrin {
 
 class SceneList;
+
+// Whether the program runs on macOS, which decides its menus and shortcuts.
+bool running_on_macos();
 
 // The application: it builds its widgets into the main window it is given, holds the
 // application state for the life of that window, and has one operation per command.
@@ -26,8 +34,9 @@ class TavrinApp {
  public:
   // Builds the window completely. Throws std::filesystem::filesystem_error when the preference
   // folder cannot be created. Message boxes and the file-open dialog go through `dialogs`; without
-  // one they are modal Qt dialogs over the main window.
-  explicit TavrinApp(QMainWindow* root, std::unique_ptr<Dialogs> dialogs = nullptr);
+  // one they are modal Qt dialogs over the main window. `macos` chooses the menus.
+  explicit TavrinApp(QMainWindow* root, std::unique_ptr<Dialogs> dialogs = nullptr,
+                     bool macos = running_on_macos());
   TavrinApp(const TavrinApp&) = delete;
   TavrinApp& operator=(const TavrinApp&) = delete;
 
@@ -45,6 +54,17 @@ class TavrinApp {
 
   // Export command
   void process_script();
+
+  // Preferences dialog
+  void show_preferences();
+  void save_preferences();
+  void close_preferences();
+
+  // About box
+  void show_about();
+
+  // Makes the program-wide shortcuts work in a window that blocks the main window while open.
+  void share_program_shortcuts(QWidget* window) const;
 
   // Application state, in the order of its creation.
   QMainWindow* root;
@@ -68,7 +88,21 @@ class TavrinApp {
   QCheckBox* bundle_lettered_check = nullptr;
   SceneList* analysis_tree = nullptr;
 
+  // The preferences dialog: the most recently opened one, gone once closed, with its own copies
+  // of the export options and the boxes that follow the numbering mode.
+  QPointer<QDialog> prefs_window;
+  int temp_ignore_omitted = 0;
+  int temp_bundle_multipart = 0;
+  int temp_bundle_lettered = 0;
+  int temp_group_folders = 0;
+  QPointer<QCheckBox> prefs_ignore_omitted_check;
+  QPointer<QCheckBox> prefs_bundle_multipart_check;
+  QPointer<QCheckBox> prefs_bundle_lettered_check;
+
  private:
+  void setup_menu_bar();
+  void setup_macos_menus(QMenuBar* menu_bar);
+  void setup_other_menus(QMenuBar* menu_bar);
   void load_start_options();
   void setup_ui();
   QWidget* create_import_frame();
@@ -76,6 +110,10 @@ class TavrinApp {
   QWidget* create_button_row();
   void _create_analysis_frame(QWidget* parent);
   void show_error(const QString& text);
+  bool preferences_open() const;
+
+  const bool macos;
+  QList<QAction*> program_shortcuts;
 };
 
 // The text of the box shown when the preference folder cannot be created at start-up.

@@ -13,7 +13,12 @@
 namespace tavrin::testing {
 
 void ScriptedDialogs::show_message(MessageKind kind, const QString& title, const QString& text) {
-  shown.push_back({kind, title, text, read_status ? read_status() : QString()});
+  show_message_over(nullptr, kind, title, text);
+}
+
+void ScriptedDialogs::show_message_over(QWidget* parent, MessageKind kind, const QString& title,
+                                        const QString& text) {
+  shown.push_back({kind, title, text, read_status ? read_status() : QString(), parent});
 }
 
 QString ScriptedDialogs::choose_file_to_open(const QString& title, const QString& filters) {
@@ -40,12 +45,12 @@ void AppTest::write_preferences(const QByteArray& content) const {
   file.write(content);
 }
 
-void AppTest::start_app() {
+void AppTest::start_app(bool macos) {
   app_.reset();
   root_ = std::make_unique<QMainWindow>();
   auto dialogs = std::make_unique<ScriptedDialogs>();
   dialogs_ = dialogs.get();
-  app_ = std::make_unique<TavrinApp>(root_.get(), std::move(dialogs));
+  app_ = std::make_unique<TavrinApp>(root_.get(), std::move(dialogs), macos);
   dialogs_->read_status = [this] { return status_text(); };
 }
 

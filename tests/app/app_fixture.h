@@ -26,6 +26,7 @@ struct ShownMessage {
   QString title;
   QString text;
   QString status_while_open;  // the status bar's text while the box was open
+  QWidget* parent;            // null for the main window
 };
 
 // Answers the file-open dialog from a queue (an empty queue cancels) and records every message box
@@ -33,6 +34,8 @@ struct ShownMessage {
 class ScriptedDialogs : public Dialogs {
  public:
   void show_message(MessageKind kind, const QString& title, const QString& text) override;
+  void show_message_over(QWidget* parent, MessageKind kind, const QString& title,
+                         const QString& text) override;
   QString choose_file_to_open(const QString& title, const QString& filters) override;
 
   std::deque<QString> file_answers;
@@ -50,7 +53,7 @@ class AppTest : public ::testing::Test {
 
   // Writes the preferences file that the next start_app reads.
   void write_preferences(const QByteArray& content) const;
-  void start_app();  // on a new main window each time
+  void start_app(bool macos = running_on_macos());  // on a new main window each time
 
   QString write_file(const QString& name, const QByteArray& content) const;
   void choose_script(const QString& path);  // through "Browse..." and the file-open dialog
