@@ -117,8 +117,6 @@ std::unique_ptr<QDialog> build_about_box(QWidget* parent, const QString& version
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowTitle(QString());
   box->setStyleSheet(QStringLiteral("background-color: #2d2d2d; border: 0;"));
-  box->setFixedSize(about_box_size);
-  box->move(centred_origin(box->screen()->size(), about_box_size));
 
   auto* frame = new QFrame;
   inner_layout<QVBoxLayout>(box.get(), about_frame_inset)->addWidget(frame);
@@ -139,6 +137,12 @@ std::unique_ptr<QDialog> build_about_box(QWidget* parent, const QString& version
         padded(text_field(field), {0, field.space_above, 0, field.space_below}, Qt::AlignHCenter));
   }
   column->addStretch();
+
+  // Fonts are sized in points, so on a screen of more than 72 dots per inch the items need more
+  // room than the box's usual size gives; the box then grows rather than cut them off.
+  const QSize size = box->layout()->minimumSize().expandedTo(about_box_size);
+  box->setFixedSize(size);
+  box->move(centred_origin(box->screen()->size(), size));
   return box;
 }
 

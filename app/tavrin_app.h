@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -98,6 +99,10 @@ class TavrinApp {
   QPointer<QCheckBox> prefs_ignore_omitted_check;
   QPointer<QCheckBox> prefs_bundle_multipart_check;
   QPointer<QCheckBox> prefs_bundle_lettered_check;
+
+  // Where the about box looks for the bundle and the icon: the folder of the program's own
+  // executable unless a test points elsewhere.
+  QString executable_folder = QCoreApplication::applicationDirPath();
 
  private:
   void setup_menu_bar();

@@ -135,6 +135,21 @@ class AboutBoxTest : public AppTest {
     return names;
   }
 
+  // Every item lies whole inside the frame, 10 pixels in from the box's edges, below the one
+  // before.
+  static void expect_items_uncut(QDialog* box) {
+    const QRect frame = box->rect().marginsRemoved({10, 10, 10, 10});
+    int previous_bottom = frame.top();
+    for (const QString& name : items_top_to_bottom(box)) {
+      SCOPED_TRACE(name.toStdString());
+      const QWidget* item = box->findChild<QWidget*>(name);
+      const QRect place(item->mapTo(box, QPoint(0, 0)), item->size());
+      EXPECT_TRUE(frame.contains(place));
+      EXPECT_GE(place.top(), previous_bottom);
+      previous_bottom = place.bottom() + 1;
+    }
+  }
+
   static void close_with_deletion() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -149,9 +164,11 @@ TEST_F(AboutBoxTest, OpensADarkModalBoxCentredOnTheScreenWithoutBlocking) {
   EXPECT_EQ(box->parentWidget(), root_.get());
   EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
   EXPECT_EQ(box->windowTitle(), QString());
-  EXPECT_EQ(box->size(), QSize(320, 200));
   EXPECT_EQ(box->minimumSize(), box->maximumSize());
-  EXPECT_EQ(box->pos(), QPoint(screen.width() / 2 - 160, screen.height() / 2 - 100));
+  EXPECT_GE(box->width(), 320);
+  EXPECT_GE(box->height(), 200);
+  EXPECT_EQ(box->pos(),
+            QPoint(screen.width() / 2 - box->width() / 2, screen.height() / 2 - box->height() / 2));
   EXPECT_EQ(field_text(box, "about_name"), "Tavrin");
   EXPECT_EQ(field_text(box, "about_tagline"), "Split shooting scripts by scene number with ease.");
   for (QTextEdit* field : box->findChildren<QTextEdit*>()) {
@@ -239,6 +256,7 @@ TEST_F(AboutBoxTest, ShowsTheIconSqueezedToASquareOfAtMost80) {
       EXPECT_EQ(premultiplied(icon->pixmap().toImage()), premultiplied(expected));
       EXPECT_EQ(items_top_to_bottom(box),
                 QStringList({"about_icon", "about_name", "about_version", "about_tagline"}));
+      expect_items_uncut(box);
     });
   }
 }
