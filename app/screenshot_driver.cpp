@@ -1,7 +1,9 @@
 // Shows the main window with the script named on the command line opened, as if the user had
-// dropped it onto the window. Once the window has been drawn, prints its geometry as WxH+X+Y on a
-// line of its own, so that a screenshot can be taken, and runs until it is closed or killed.
+// dropped it onto the window, and with "about" after the script also the about box over it. Once
+// the last of them has been drawn, prints the main window's geometry as WxH+X+Y on a line of its
+// own, so that a screenshot can be taken, and runs until it is closed or killed.
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -18,7 +20,7 @@ class FirstPaintReporter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && !reported_) {
       reported_ = true;
-      auto* window = static_cast<QWidget*>(watched);
+      auto* window = static_cast<QWidget*>(parent());
       // Report once the paint under way has reached the screen.
       QTimer::singleShot(0, window, [window] {
         const QRect frame = window->frameGeometry();
@@ -37,14 +39,21 @@ class FirstPaintReporter : public QObject {
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: tavrin_screenshot SCRIPT\n");
+  const bool about = argc == 3 && qstrcmp(argv[2], "about") == 0;
+  if (argc != 2 && !about) {
+    std::fprintf(stderr, "usage: tavrin_screenshot SCRIPT [about]\n");
     return 2;
   }
   QMainWindow root;
   tavrin::TavrinApp app(&root);
   app.open_script(QString::fromLocal8Bit(argv[1]));
-  root.installEventFilter(new FirstPaintReporter(&root));
+  auto* reporter = new FirstPaintReporter(&root);  // reports the geometry of its parent
   root.show();
+  if (about) {
+    app.show_about();
+    root.findChild<QDialog*>(QStringLiteral("about_box"))->installEventFilter(reporter);
+  } else {
+    root.installEventFilter(reporter);
+  }
   return QApplication::exec();
 }
