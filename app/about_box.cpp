@@ -138,8 +138,9 @@ std::unique_ptr<QDialog> build_about_box(QWidget* parent, const QString& version
   }
   column->addStretch();
 
-  // Fonts are sized in points, so on a screen of more than 72 dots per inch the items need more
-  // room than the box's usual size gives; the box then grows rather than cut them off.
+  // The items, their fonts sized in points, and the space around them can need more room than the
+  // box's usual size gives (on a screen of 96 dots per inch they do); the box then grows rather
+  // than cut them off.
   const QSize size = box->layout()->minimumSize().expandedTo(about_box_size);
   box->setFixedSize(size);
   box->move(centred_origin(box->screen()->size(), size));
