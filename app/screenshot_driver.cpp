@@ -1,7 +1,7 @@
 // Shows the main window with the script named on the command line opened, as if the user had
-// dropped it onto the window, and with "about" after the script also the about box over it. Once
-// the last of them has been drawn, prints the main window's geometry as WxH+X+Y on a line of its
-// own, so that a screenshot can be taken, and runs until it is closed or killed.
+// dropped it onto the window, and with "about" or "preferences" after the script also that dialog
+// over it. Once the last of them has been drawn, prints the main window's geometry as WxH+X+Y on
+// a line of its own, so that a screenshot can be taken, and runs until it is closed or killed.
 #include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
@@ -40,8 +40,9 @@ class FirstPaintReporter : public QObject {
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   const bool about = argc == 3 && qstrcmp(argv[2], "about") == 0;
-  if (argc != 2 && !about) {
-    std::fprintf(stderr, "usage: tavrin_screenshot SCRIPT [about]\n");
+  const bool preferences = argc == 3 && qstrcmp(argv[2], "preferences") == 0;
+  if (argc != 2 && !about && !preferences) {
+    std::fprintf(stderr, "usage: tavrin_screenshot SCRIPT [about|preferences]\n");
     return 2;
   }
   QMainWindow root;
@@ -52,6 +53,9 @@ int main(int argc, char* argv[]) {
   if (about) {
     app.show_about();
     root.findChild<QDialog*>(QStringLiteral("about_box"))->installEventFilter(reporter);
+  } else if (preferences) {
+    app.show_preferences();
+    app.prefs_window->installEventFilter(reporter);
   } else {
     root.installEventFilter(reporter);
   }
