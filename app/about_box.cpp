@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -45,6 +46,13 @@ class AboutBox : public QDialog {
   using QDialog::QDialog;
 
  protected:
+  // Qt's platforms show the program's name in place of an empty title; a blank one on the native
+  // window, before it appears, keeps the title bar empty.
+  void showEvent(QShowEvent* event) override {
+    windowHandle()->setTitle(QStringLiteral(" "));
+    QDialog::showEvent(event);
+  }
+
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return) {
       close();
@@ -115,7 +123,7 @@ std::unique_ptr<QDialog> build_about_box(QWidget* parent, const QString& version
   auto box = std::make_unique<AboutBox>(parent);
   box->setObjectName(QStringLiteral("about_box"));
   box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setWindowTitle(QString());
+  box->setWindowModality(Qt::ApplicationModal);
   box->setStyleSheet(QStringLiteral("background-color: #2d2d2d; border: 0;"));
 
   auto* frame = new QFrame;
@@ -144,6 +152,7 @@ std::unique_ptr<QDialog> build_about_box(QWidget* parent, const QString& version
   const QSize size = box->layout()->minimumSize().expandedTo(about_box_size);
   box->setFixedSize(size);
   box->move(centred_origin(box->screen()->size(), size));
+  box->setWindowTitle(QString());
   return box;
 }
 
@@ -170,7 +179,6 @@ void TavrinApp::show_about() {
   try {
     const QString version = bundle_version(executable_folder);
     box = build_about_box(root, version, icon_path(executable_folder));
-    box->setWindowModality(Qt::ApplicationModal);
     share_program_shortcuts(box.get());
   } catch (const std::exception&) {
     box.reset();

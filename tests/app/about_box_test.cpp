@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 #include <QtEndian>
 
 #include <plist/plist.h>
@@ -164,6 +165,7 @@ TEST_F(AboutBoxTest, OpensADarkModalBoxCentredOnTheScreenWithoutBlocking) {
   EXPECT_EQ(box->parentWidget(), root_.get());
   EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
   EXPECT_EQ(box->windowTitle(), QString());
+  EXPECT_EQ(box->windowHandle()->title().trimmed(), QString());  // not the program's name
   EXPECT_EQ(box->minimumSize(), box->maximumSize());
   EXPECT_GE(box->width(), 320);
   EXPECT_GE(box->height(), 200);
