@@ -1,5 +1,6 @@
 #include "tests/app/app_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,10 @@ QStringList AppTest::grey_scene_numbers() const {
     }
   }
   return numbers;
+}
+
+bool AppTest::becomes_active(QWidget* window) {
+  return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
 const ShownMessage& AppTest::only_message() const {

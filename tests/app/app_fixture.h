@@ -70,6 +70,10 @@ class AppTest : public ::testing::Test {
   QStringList grey_scene_numbers() const;
   const ShownMessage& only_message() const;
 
+  // Waits until the window is the program's active one. Qt's own wait counts a dialog as active
+  // while its main window is.
+  static bool becomes_active(QWidget* window);
+
   QTemporaryDir home_;
   std::unique_ptr<QMainWindow> root_;
   ScriptedDialogs* dialogs_ = nullptr;

@@ -51,12 +51,6 @@ class MenuBar : public AppTest {
     ASSERT_TRUE(becomes_active(root_.get()));
   }
 
-  // Qt's own wait counts a dialog as active while the main window is, so wait for the program's
-  // active window itself.
-  static bool becomes_active(QWidget* window) {
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
-  }
-
   void press(Qt::Key key) const {
     QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
   }

@@ -88,7 +88,7 @@ TEST_F(PreferencesDialog, OpensCentredFixedModalAndFocused) {
   EXPECT_EQ(dialog->pos(), centred_origin(dialog->screen()->size(), {520, 220}));
   EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
   EXPECT_EQ(dialog->palette().color(QPalette::Window), QColor("#f0f0f0"));
-  EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+  EXPECT_TRUE(becomes_active(dialog));
   EXPECT_EQ(QApplication::activeModalWidget(), dialog);
 
   const auto* frame = dialog->findChild<QGroupBox*>();
@@ -180,7 +180,7 @@ TEST_F(PreferencesDialog, EscapeAndTheCloseControlDiscardTheChanges) {
     SCOPED_TRACE(by_escape ? "Escape" : "close control");
     QDialog* dialog = open_dialog();
     dialog_box("Bundle multi-part scenes")->click();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_TRUE(becomes_active(dialog));
     if (by_escape) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     } else {
@@ -216,7 +216,7 @@ TEST_F(PreferencesDialog, AFailedSaveKeepsTheDialogOpenUnderItsErrorBox) {
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog_ticks(), (std::vector<bool>{true, true, false, true}));
 
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  ASSERT_TRUE(becomes_active(dialog));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_FALSE(any_dialog_left());
 }
@@ -227,11 +227,12 @@ TEST_F(PreferencesDialog, ASecondRequestRaisesTheOpenDialog) {
   QDialog* dialog = open_dialog();
   dialog_box("Ignore omitted scenes")->click();
   root_->activateWindow();
+  ASSERT_TRUE(becomes_active(root_.get()));
   app_->show_preferences();
   EXPECT_EQ(app_->prefs_window, dialog);
   EXPECT_EQ(root_->findChildren<QDialog*>().size(), 1);
   EXPECT_EQ(dialog_ticks(), (std::vector<bool>{false, true, true, true}));
-  EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+  EXPECT_TRUE(becomes_active(dialog));
 }
 
 TEST_F(PreferencesDialog, TheFirstThreeBoxesFollowTheNumberingModeWhileOpen) {
