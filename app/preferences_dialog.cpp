@@ -66,6 +66,7 @@ void TavrinApp::show_preferences() {
   update_checkbox_states();
 
   auto* save_button = new QPushButton(QStringLiteral("Save and Close"));
+  save_button->setAutoDefault(false);  // Return does not save: only the button does
   QObject::connect(save_button, &QPushButton::clicked, dialog, [this] { save_preferences(); });
   column->addLayout(padded(create_save_row(save_button), {0, 5, 0, 5}));
   column->addStretch();

@@ -196,6 +196,24 @@ TEST_F(PreferencesDialog, EscapeAndTheCloseControlDiscardTheChanges) {
   EXPECT_FALSE(any_dialog_left());
 }
 
+// Escape is the dialog's one key: Return and Enter neither save nor close it.
+TEST_F(PreferencesDialog, ReturnAndEnterDoNothing) {
+  start_app();
+  root_->show();
+  QDialog* dialog = open_dialog();
+  dialog_box("Bundle multi-part scenes")->click();
+  ASSERT_TRUE(becomes_active(dialog));
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, key);
+    ASSERT_EQ(app_->prefs_window, dialog) << "closed by " << key;
+  }
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(preferences_file(), default_file);
+  EXPECT_EQ(dialog_ticks(), (std::vector<bool>{true, false, true, true}));
+}
+
 TEST_F(PreferencesDialog, AFailedSaveKeepsTheDialogOpenUnderItsErrorBox) {
   start_app();
   root_->show();
