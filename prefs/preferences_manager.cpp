@@ -152,6 +152,10 @@ bool PreferencesManager::save_preferences(const PreferenceMapping& preferences) 
   if (!text) {
     return false;
   }
+  // The new file is moved over the old one, which would replace a file that allows no writing.
+  if (::access(prefs_file_.c_str(), F_OK) == 0 && ::access(prefs_file_.c_str(), W_OK) != 0) {
+    return false;
+  }
   try {
     write_file_atomically(prefs_file_, *text);
     return true;

@@ -1,6 +1,7 @@
 #include "prefs/preferences_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -226,6 +227,20 @@ TEST_F(PreferenceStoreTest, RemovedFolderMakesSaveFailAndLoadGiveTheDefaults) {
   EXPECT_FALSE(store.save_preferences(store.defaults()));
   EXPECT_EQ(store.load_preferences(), store.defaults());
   EXPECT_FALSE(fs::exists(store.prefs_dir())) << "only the constructor creates the folder";
+}
+
+TEST_F(PreferenceStoreTest, FileThatAllowsNoWritingIsNotReplaced) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "the superuser may write any file";
+  }
+  const PreferencesManager store;
+  const std::string previous = R"({"group_folders": false})";
+  write_file(store.prefs_file(), previous);
+  fs::permissions(store.prefs_file(), fs::perms::owner_read);
+
+  EXPECT_FALSE(store.save_preferences(store.defaults()));
+  EXPECT_EQ(read_file(store.prefs_file()), previous);
+  EXPECT_EQ(fs::status(store.prefs_file()).permissions(), fs::perms::owner_read);
 }
 
 TEST_F(PreferenceStoreTest, MappingWithoutJsonFormIsNotSavedAndLeavesThePreviousFile) {
