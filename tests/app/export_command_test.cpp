@@ -1,6 +1,9 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 
 #include "tests/app/app_fixture.h"
 
@@ -111,6 +114,25 @@ TEST_F(ExportCommand, FollowsTheCurrentOptions) {
   const QDir folder(output_folder("pilot"));
   EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
             (QStringList{"pilot SC1.txt", "pilot SC2.txt", "pilot SC2A.txt"}));
+}
+
+// A script's path may look like markup; the box must show it as written.
+TEST(ModalDialogs, ShowMessageTextsAsPlainText) {
+  QWidget main_window;
+  ModalDialogs dialogs(&main_window);
+  const QString text = "File not found: /scripts/<b>Draft</b> &amp; notes.txt";
+  Qt::TextFormat format = Qt::RichText;
+  QString shown_text;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    format = box->textFormat();
+    shown_text = box->text();
+    box->accept();
+  });
+  dialogs.show_message(MessageKind::error, "Error", text);
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(shown_text, text);
 }
 
 }  // namespace
