@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QWindow>
+#include <QtMath>
 
 #include <algorithm>
 #include <exception>
@@ -89,6 +91,16 @@ QLabel* icon_label(const QImage& icon) {
   return label;
 }
 
+// The height of that many lines as a text field lays them out, which can be a pixel or so more per
+// line than the font's line spacing.
+int lines_height(const QFont& font, int lines) {
+  QTextDocument one_line;
+  one_line.setDocumentMargin(0);
+  one_line.setDefaultFont(font);
+  one_line.setPlainText(QStringLiteral("X"));
+  return lines * qCeil(one_line.size().height());
+}
+
 QTextEdit* text_field(const TextField& field) {
   auto* edit = new QTextEdit;
   edit->setObjectName(QString::fromLatin1(field.name));
@@ -102,7 +114,7 @@ QTextEdit* text_field(const TextField& field) {
   edit->document()->setDocumentMargin(0);
   const QFontMetrics metrics(field.font, edit);
   edit->setFixedSize(field.characters * metrics.averageCharWidth(),
-                     field.lines * metrics.lineSpacing());
+                     lines_height(field.font, field.lines));
 
   edit->setPlainText(field.text);
   edit->selectAll();

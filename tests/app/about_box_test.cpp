@@ -179,6 +179,9 @@ TEST_F(AboutBoxTest, OpensADarkModalBoxCentredOnTheScreenWithoutBlocking) {
     EXPECT_EQ(field->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(field->viewport()->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(field->alignment(), Qt::AlignHCenter);
+    // Its text shows whole, not cut off at the bottom or the side.
+    EXPECT_LE(field->document()->size().height(), field->viewport()->height());
+    EXPECT_LE(field->document()->idealWidth(), field->viewport()->width());
   }
   const QFont name_font = box->findChild<QTextEdit*>("about_name")->font();
   EXPECT_EQ(name_font.family(), "Arial");
