@@ -13,34 +13,19 @@
 #include <QWindow>
 #include <QtEndian>
 
-#include <plist/plist.h>
-
 #include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "app/lanczos_resampler.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/plist_fixtures.h"
 
 namespace tavrin::testing {
 namespace {
 
 QByteArray xml_info_plist(const QByteArray& version_entry) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<plist version=\"1.0\"><dict><key>CFBundleName</key><string>Tavrin</string>" +
-         version_entry + "</dict></plist>\n";
-}
-
-QByteArray binary_form(const QByteArray& xml) {
-  plist_t plist = nullptr;
-  plist_from_xml(xml.constData(), static_cast<uint32_t>(xml.size()), &plist);
-  char* bytes = nullptr;
-  uint32_t length = 0;
-  plist_to_bin(plist, &bytes, &length);
-  QByteArray binary(bytes, static_cast<qsizetype>(length));
-  plist_to_bin_free(bytes);
-  plist_free(plist);
-  return binary;
+  return test::xml_plist("<key>CFBundleName</key><string>Tavrin</string>" + version_entry);
 }
 
 // A picture with colour and transparency that changes across it, so that resampling shows.
@@ -200,7 +185,7 @@ TEST_F(AboutBoxTest, ShowsTheVersionOfThePackagedRun) {
   };
   const Case cases[] = {
       {"xml", version_2_3, "Version 2.3"},
-      {"binary", binary_form(version_2_3), "Version 2.3"},
+      {"binary", test::binary_form(version_2_3), "Version 2.3"},
       {"key absent", xml_info_plist(""), "Version 1.0.0"},
       {"no Info.plist", std::nullopt, "Version 1.0.0"},
   };

@@ -7,30 +7,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <plist/plist.h>
+#include "tests/app/plist_fixtures.h"
 
 namespace tavrin {
 namespace {
 
-QByteArray xml_plist(const QByteArray& dictionary_body) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-         "<plist version=\"1.0\">\n<dict>\n" +
-         dictionary_body + "</dict>\n</plist>\n";
-}
+using test::xml_plist;
 
 QByteArray binary_plist(const char* version) {
-  plist_t dictionary = plist_new_dict();
-  plist_dict_set_item(dictionary, "CFBundleName", plist_new_string("Tavrin"));
-  plist_dict_set_item(dictionary, "CFBundleShortVersionString", plist_new_string(version));
-  char* bytes = nullptr;
-  uint32_t length = 0;
-  plist_to_bin(dictionary, &bytes, &length);
-  QByteArray content(bytes, static_cast<qsizetype>(length));
-  plist_to_bin_free(bytes);
-  plist_free(dictionary);
-  return content;
+  return test::binary_form(
+      xml_plist("<key>CFBundleName</key><string>Tavrin</string>\n"
+                "<key>CFBundleShortVersionString</key><string>" +
+                QByteArray(version) + "</string>\n"));
 }
 
 class BundleInfo : public ::testing::Test {
