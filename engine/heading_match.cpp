@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "engine/decoded_line.h"
 #include "engine/unicode_text.h"
@@ -41,18 +42,26 @@ bool may_open_unnumbered(std::string_view line) {
   return unicode::matches_letter(c, 'i') || unicode::matches_letter(c, 'e');
 }
 
-// The scene number that opens a numbered heading: the first token, which must be followed by
-// white space. Gives the token's bounds.
-struct Token {
-  std::size_t begin, end;
+// A line that opens with a scene number followed by white space: the first token, which must
+// have the shape of a scene number, and where the type word must start.
+struct NumberedLine {
+  DecodedLine line;
+  std::string_view number;
+  std::size_t type;
 };
-std::optional<Token> opening_scene_number(const DecodedLine& line) {
+std::optional<NumberedLine> numbered_line(std::string_view text) {
+  if (!may_open_numbered(text)) {
+    return std::nullopt;
+  }
+  DecodedLine line(text);
   const std::size_t begin = line.skip_spaces(0);
   const std::size_t end = line.find_space(begin);
   if (end == line.size() || !is_scene_number(line, begin, end)) {
     return std::nullopt;
   }
-  return Token{begin, end};
+  const std::size_t type = line.skip_spaces(end);
+  const std::string_view number = line.slice(begin, end);
+  return NumberedLine{std::move(line), number, type};
 }
 
 // Where "\s+--?\s+" ends when it starts at i (after its last blank, as the greedy match takes all
@@ -155,15 +164,12 @@ std::string_view without_final_dashes(std::string_view location) {
 }  // namespace
 
 std::optional<NumberedHeading> match_numbered_heading(std::string_view text) {
-  if (!may_open_numbered(text)) {
+  const auto numbered = numbered_line(text);
+  if (!numbered) {
     return std::nullopt;
   }
-  const DecodedLine line(text);
-  const auto number = opening_scene_number(line);
-  if (!number) {
-    return std::nullopt;
-  }
-  const std::size_t type = line.skip_spaces(number->end);
+  const DecodedLine& line = numbered->line;
+  const std::size_t type = numbered->type;
   for (const std::string_view word : kNumberedTypeWords) {
     if (!line.matches_at(type, word)) {
       continue;
@@ -172,7 +178,7 @@ std::optional<NumberedHeading> match_numbered_heading(std::string_view text) {
     const std::size_t blank =
         line.is(type_end, U'.') && line.is_space(type_end + 1) ? type_end + 1 : type_end;
     if (line.is_space(blank)) {
-      return NumberedHeading{line.slice(number->begin, number->end), line.slice(type, type_end),
+      return NumberedHeading{numbered->number, line.slice(type, type_end),
                              numbered_location(line, line.skip_spaces(blank))};
     }
   }
@@ -211,19 +217,15 @@ std::optional<UnnumberedHeading> match_unnumbered_heading(std::string_view text)
 }
 
 std::optional<ExportHeading> match_export_numbered_heading(std::string_view text) {
-  if (!may_open_numbered(text)) {
+  const auto numbered = numbered_line(text);
+  if (!numbered) {
     return std::nullopt;
   }
-  const DecodedLine line(text);
-  const auto number = opening_scene_number(line);
-  if (!number) {
-    return std::nullopt;
-  }
-  const std::size_t type = line.skip_spaces(number->end);
+  const DecodedLine& line = numbered->line;
+  const std::size_t type = numbered->type;
   for (const std::string_view word : kExportTypeWords) {
     if (line.matches_at(type, word)) {
-      return ExportHeading{line.slice(number->begin, number->end),
-                           line.slice(type, type + word.size())};
+      return ExportHeading{numbered->number, line.slice(type, type + word.size())};
     }
   }
   return std::nullopt;
