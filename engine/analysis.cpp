@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 
 #include "engine/heading_match.h"
+#include "engine/natural_groups.h"
 #include "engine/scene_number.h"
 #include "engine/script_text.h"
 
@@ -17,10 +17,7 @@ struct HeadingRecord {
   std::string_view location;
 };
 
-struct Group {
-  std::string key;
-  std::vector<const HeadingRecord*> records;
-};
+using Group = KeyedGroup<HeadingRecord>;
 
 std::vector<HeadingRecord> numbered_headings(const Lines& lines) {
   std::vector<HeadingRecord> records;
@@ -44,33 +41,6 @@ std::vector<HeadingRecord> unnumbered_headings(const Lines& lines) {
   return records;
 }
 
-// Groups in the order their keys first appear, then stably in natural order of the keys.
-std::vector<Group> sorted_groups(const std::vector<HeadingRecord>& records, bool by_base_number) {
-  std::vector<Group> groups;
-  std::unordered_map<std::string, std::size_t> index_of_key;
-  for (const HeadingRecord& record : records) {
-    std::string key = by_base_number ? base_number(record.scene_number) : record.scene_number;
-    const auto [found, inserted] = index_of_key.try_emplace(key, groups.size());
-    if (inserted) {
-      groups.push_back({std::move(key), {}});
-    }
-    groups[found->second].records.push_back(&record);
-  }
-  std::vector<std::pair<NaturalSortKey, Group>> keyed;
-  keyed.reserve(groups.size());
-  for (Group& group : groups) {
-    keyed.emplace_back(natural_sort_key(group.key), std::move(group));
-  }
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<Group> sorted;
-  sorted.reserve(keyed.size());
-  for (auto& entry : keyed) {
-    sorted.push_back(std::move(entry.second));
-  }
-  return sorted;
-}
-
 bool is_omitted(std::string_view type_word) {
   return std::equal(type_word.begin(), type_word.end(), std::string_view("OMITTED").begin(),
                     std::string_view("OMITTED").end(),
@@ -79,7 +49,7 @@ bool is_omitted(std::string_view type_word) {
 
 std::string parts_text(const Group& group) {
   std::string parts;
-  for (const HeadingRecord* record : group.records) {
+  for (const HeadingRecord* record : group.items) {
     if (!parts.empty()) {
       parts += ", ";
     }
@@ -89,11 +59,11 @@ std::string parts_text(const Group& group) {
 }
 
 AnalysisRow make_row(const Group& group, bool explicit_numbers) {
-  const HeadingRecord& first = *group.records.front();
+  const HeadingRecord& first = *group.items.front();
   if (is_omitted(first.type_word)) {
     return {group.key, "", "OMITTED", "", true};
   }
-  const bool show_parts = explicit_numbers && group.records.size() >= 2;
+  const bool show_parts = explicit_numbers && group.items.size() >= 2;
   return {group.key, std::string(first.type_word) + ".", std::string(first.location),
           show_parts ? parts_text(group) : "", false};
 }
@@ -108,7 +78,11 @@ ScriptAnalysis analyze_text(std::string_view text) {
   if (!analysis.has_explicit_numbers) {
     records = unnumbered_headings(lines);
   }
-  for (const Group& group : sorted_groups(records, analysis.has_explicit_numbers)) {
+  const bool by_base_number = analysis.has_explicit_numbers;
+  const auto row_key = [by_base_number](const HeadingRecord& record) {
+    return by_base_number ? base_number(record.scene_number) : record.scene_number;
+  };
+  for (const Group& group : group_in_natural_order(records, row_key)) {
     analysis.rows.push_back(make_row(group, analysis.has_explicit_numbers));
   }
   return analysis;

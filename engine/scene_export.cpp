@@ -4,7 +4,6 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
-#include <numeric>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -15,6 +14,7 @@
 #include "engine/atomic_file.h"
 #include "engine/engine_error.h"
 #include "engine/heading_match.h"
+#include "engine/natural_groups.h"
 #include "engine/scene_number.h"
 #include "engine/script_text.h"
 
@@ -28,10 +28,7 @@ struct ScenePart {
   std::string_view text;  // its lines joined with LF; a view into the script's text
 };
 
-struct Group {
-  std::string key;
-  std::vector<const ScenePart*> parts;
-};
+using Group = KeyedGroup<ScenePart>;
 
 // The file name without its last extension. Dots at the start of the name are part of the name,
 // so ".script" keeps its whole name while "script." gives "script".
@@ -107,40 +104,6 @@ std::string group_key(const std::string& scene_number, bool has_explicit_numbers
     return base;
   }
   return scene_number.find("pt") != std::string::npos ? scene_number : base;
-}
-
-// Groups in the order in which their keys first appear, each with its parts in script order.
-std::vector<Group> group_parts(const std::vector<ScenePart>& parts, bool has_explicit_numbers,
-                               const ExportOptions& options) {
-  std::vector<Group> groups;
-  std::unordered_map<std::string, std::size_t> index_of_key;
-  for (const ScenePart& part : parts) {
-    std::string key = group_key(part.scene_number, has_explicit_numbers, options);
-    const auto [found, is_new] = index_of_key.try_emplace(key, groups.size());
-    if (is_new) {
-      groups.push_back({std::move(key), {}});
-    }
-    groups[found->second].parts.push_back(&part);
-  }
-  return groups;
-}
-
-void sort_naturally(std::vector<Group>& groups) {
-  std::vector<NaturalSortKey> keys;
-  keys.reserve(groups.size());
-  for (const Group& group : groups) {
-    keys.push_back(natural_sort_key(group.key));
-  }
-  std::vector<std::size_t> order(groups.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  std::vector<Group> sorted;
-  sorted.reserve(groups.size());
-  for (const std::size_t index : order) {
-    sorted.push_back(std::move(groups[index]));
-  }
-  groups = std::move(sorted);
 }
 
 // Decimal arithmetic on ASCII digits without leading zeros, of any length.
@@ -237,8 +200,8 @@ void create_folder(const fs::path& folder) {
 
 std::string file_content(const Group& group) {
   std::string content = "\n\n\n\n";
-  for (const ScenePart* part : group.parts) {
-    if (part != group.parts.front()) {
+  for (const ScenePart* part : group.items) {
+    if (part != group.items.front()) {
       content += "\n\n";
     }
     content += part->text;
@@ -256,8 +219,9 @@ ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explici
 
   const std::vector<ScenePart> parts =
       cut_into_parts(text, has_explicit_numbers, options.ignore_omitted);
-  std::vector<Group> groups = group_parts(parts, has_explicit_numbers, options);
-  sort_naturally(groups);
+  const std::vector<Group> groups = group_in_natural_order(parts, [&](const ScenePart& part) {
+    return group_key(part.scene_number, has_explicit_numbers, options);
+  });
 
   ExportSummary summary;
   summary.output_folder = output_folder_of(input_file, base_name);
@@ -282,8 +246,8 @@ ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explici
 
     CreatedFile& created = summary.created_files.emplace_back();
     created.path = path;
-    created.part_count = group.parts.size();
-    for (const ScenePart* part : group.parts) {
+    created.part_count = group.items.size();
+    for (const ScenePart* part : group.items) {
       created.scene_numbers.push_back(part->scene_number);
     }
   }
