@@ -82,6 +82,15 @@ void AppTest::click(const QString& button_text) {
   button(button_text)->click();
 }
 
+std::vector<bool> option_states(const std::function<QCheckBox*(const QString&)>& find,
+                                bool (QCheckBox::*state)() const) {
+  std::vector<bool> states;
+  for (const QString& label : option_labels) {
+    states.push_back((find(label)->*state)());
+  }
+  return states;
+}
+
 void AppTest::click_check_box(const QString& label) {
   check_box(label)->click();
 }

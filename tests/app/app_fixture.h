@@ -21,6 +21,14 @@ class QCheckBox;
 
 namespace tavrin::testing {
 
+// The labels of the four export option boxes, in their order.
+inline const QStringList option_labels{"Ignore omitted scenes", "Bundle multi-part scenes",
+                                       "Bundle lettered scenes", "Group into folders of 10 scenes"};
+
+// One state (ticked, enabled) of each option box in that order; find gives the box of a label.
+std::vector<bool> option_states(const std::function<QCheckBox*(const QString&)>& find,
+                                bool (QCheckBox::*state)() const);
+
 struct ShownMessage {
   MessageKind kind;
   QString title;

@@ -16,29 +16,18 @@
 namespace tavrin::testing {
 namespace {
 
-const QStringList option_labels{"Ignore omitted scenes", "Bundle multi-part scenes",
-                                "Bundle lettered scenes", "Group into folders of 10 scenes"};
-
 const QByteArray numbered_script =
     "1 INT. KITCHEN - DAY 1\nSteam.\n2 EXT. GARDEN - NIGHT 2\n2A EXT. GARDEN - LATER 2A\n";
 const QByteArray unnumbered_script = "INT -- KITCHEN -- DAY\nSteam.\nEXT - GARDEN - NIGHT\n";
 
 class MainWindow : public AppTest {
  protected:
-  std::vector<bool> ticks() const {
-    std::vector<bool> ticked;
-    for (const auto& label : option_labels) {
-      ticked.push_back(check_box(label)->isChecked());
-    }
-    return ticked;
-  }
-
+  std::vector<bool> ticks() const { return option_states(window_finder(), &QCheckBox::isChecked); }
   std::vector<bool> enabled() const {
-    std::vector<bool> states;
-    for (const auto& label : option_labels) {
-      states.push_back(check_box(label)->isEnabled());
-    }
-    return states;
+    return option_states(window_finder(), &QCheckBox::isEnabled);
+  }
+  std::function<QCheckBox*(const QString&)> window_finder() const {
+    return [this](const QString& label) { return check_box(label); };
   }
 };
 

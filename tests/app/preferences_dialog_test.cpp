@@ -14,9 +14,6 @@
 namespace tavrin::testing {
 namespace {
 
-const QStringList option_labels{"Ignore omitted scenes", "Bundle multi-part scenes",
-                                "Bundle lettered scenes", "Group into folders of 10 scenes"};
-
 const QByteArray default_file =
     "{\n  \"ignore_omitted\": true,\n  \"bundle_multipart\": true,\n"
     "  \"bundle_lettered\": true,\n  \"group_folders\": true\n}";
@@ -51,19 +48,13 @@ class PreferencesDialog : public AppTest {
   }
 
   std::vector<bool> dialog_ticks() const {
-    std::vector<bool> ticked;
-    for (const auto& label : option_labels) {
-      ticked.push_back(dialog_box(label)->isChecked());
-    }
-    return ticked;
+    return option_states(dialog_finder(), &QCheckBox::isChecked);
   }
-
   std::vector<bool> dialog_enabled() const {
-    std::vector<bool> states;
-    for (const auto& label : option_labels) {
-      states.push_back(dialog_box(label)->isEnabled());
-    }
-    return states;
+    return option_states(dialog_finder(), &QCheckBox::isEnabled);
+  }
+  std::function<QCheckBox*(const QString&)> dialog_finder() const {
+    return [this](const QString& label) { return dialog_box(label); };
   }
 
   void save() { button_in_dialog()->click(); }
