@@ -19,8 +19,9 @@ struct ScriptAnalysis {
   std::vector<AnalysisRow> rows;
 };
 
-// Reads a script as strict UTF-8 and turns CR LF and lone CR into LF. A byte-order mark is kept.
-// Throws EngineError naming the path (and the byte offset for invalid UTF-8).
+// Reads a script as plain text with LF line ends, whatever its format (script_format.h): a PDF,
+// Final Draft or Fountain script is converted; any other file is read as strict UTF-8, CR LF and
+// lone CR turned into LF, a byte-order mark kept. Throws EngineError naming the path.
 std::string read_script(const std::filesystem::path& script);
 
 // Analyses text already read by read_script.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
+#include <string>
 
 namespace tavrin {
 
@@ -9,5 +11,10 @@ class EngineError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A path as failures name it: in double quotes.
+inline std::string quoted(const std::filesystem::path& path) {
+  return "\"" + path.string() + "\"";
+}
 
 }  // namespace tavrin

@@ -10,14 +10,14 @@
 #include <utility>
 
 #include "engine/engine_error.h"
+#include "engine/final_draft_script.h"
+#include "engine/fountain_script.h"
+#include "engine/pdf_script.h"
+#include "engine/script_format.h"
 #include "engine/unicode_text.h"
 
 namespace tavrin {
 namespace {
-
-std::string quoted(const std::filesystem::path& path) {
-  return "\"" + path.string() + "\"";
-}
 
 [[noreturn]] void throw_read_error(const std::filesystem::path& path, int error) {
   throw EngineError("Could not read " + quoted(path) + ": " + std::strerror(error));
@@ -77,15 +77,30 @@ std::string with_lf_line_ends(std::string bytes) {
   return bytes;
 }
 
-}  // namespace
-
-std::string read_script(const std::filesystem::path& script) {
-  std::string bytes = read_bytes(script);
+// Strict UTF-8 with LF line ends.
+std::string decoded_text(std::string bytes, const std::filesystem::path& script) {
   if (const auto offset = unicode::find_invalid_utf8(bytes)) {
     throw EngineError(quoted(script) + " is not valid UTF-8: invalid byte at offset " +
                       std::to_string(*offset));
   }
   return with_lf_line_ends(std::move(bytes));
+}
+
+}  // namespace
+
+std::string read_script(const std::filesystem::path& script) {
+  std::string bytes = read_bytes(script);
+  switch (script_format(script, bytes)) {
+    case ScriptFormat::pdf:
+      return pdf_script_text(bytes, script);
+    case ScriptFormat::final_draft:
+      return final_draft_script_text(bytes, script);
+    case ScriptFormat::fountain:
+      return fountain_script_text(decoded_text(std::move(bytes), script));
+    case ScriptFormat::text:
+      break;
+  }
+  return decoded_text(std::move(bytes), script);
 }
 
 }  // namespace tavrin

@@ -1,0 +1,47 @@
+#include "engine/script_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tavrin {
+namespace {
+
+struct FormatCase {
+  const char* name;
+  const char* file_name;
+  std::string bytes;
+  ScriptFormat expected;
+};
+
+class ScriptFormatTest : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(ScriptFormatTest, ToldFromContentThenName) {
+  EXPECT_EQ(script_format(GetParam().file_name, GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ScriptFormatTest,
+    testing::Values(
+        FormatCase{"PdfByContent", "Pilot.txt", "%PDF-1.7\n...", ScriptFormat::pdf},
+        FormatCase{"PdfMarkerNotAtStart", "Pilot.pdf", " %PDF-1.7", ScriptFormat::text},
+        FormatCase{"FinalDraftRoot", "Pilot.xml",
+                   "<FinalDraft Version=\"5\"><Content/></FinalDraft>", ScriptFormat::final_draft},
+        FormatCase{"FinalDraftAfterProlog", "x",
+                   "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- saved -->\n"
+                   "<!DOCTYPE FinalDraft [<!ENTITY a \"<b>\">]>\n<FinalDraft>",
+                   ScriptFormat::final_draft},
+        FormatCase{"OtherXmlRoot", "Pilot.fdx", "<?xml version=\"1.0\"?><FinalDraftX/>",
+                   ScriptFormat::text},
+        FormatCase{"FinalDraftNotFirstElement", "Pilot.fdx", "<Document><FinalDraft/></Document>",
+                   ScriptFormat::text},
+        FormatCase{"FountainByName", "Pilot.FOUNTAIN", "INT. KITCHEN - DAY",
+                   ScriptFormat::fountain},
+        FormatCase{"ContentBeforeName", "Pilot.fountain", "%PDF-1.4", ScriptFormat::pdf},
+        FormatCase{"FountainInFolderNameOnly", "x.fountain/Pilot.txt", "text", ScriptFormat::text},
+        FormatCase{"PlainText", "Pilot.txt", "1 INT. KITCHEN - DAY 1\n", ScriptFormat::text},
+        FormatCase{"Empty", "Pilot.txt", "", ScriptFormat::text}),
+    [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tavrin
