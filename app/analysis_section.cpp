@@ -80,9 +80,9 @@ void TavrinApp::update_analysis_info() {
     analysis_info.set(QStringLiteral("No script loaded"));
     return;
   }
-  analysis_info.set(analysis_info_text(analysis_tree->topLevelItemCount(),
-                                       static_cast<qsizetype>(all_tree_items.size()),
-                                       has_explicit_numbers));
+  analysis_info.set(QString::fromStdString(
+      analysis_info_text(static_cast<std::size_t>(analysis_tree->topLevelItemCount()),
+                         all_tree_items.size(), has_explicit_numbers)));
 }
 
 }  // namespace tavrin

@@ -1,9 +1,9 @@
 // The export command: its three checks, the export itself, and the report or the failure.
 #include <QCoreApplication>
 
-#include "app/export_report.h"
 #include "app/path_text.h"
 #include "app/tavrin_app.h"
+#include "engine/export_report.h"
 #include "engine/scene_export.h"
 
 namespace tavrin {
@@ -39,10 +39,11 @@ void TavrinApp::process_script() {
     // Redraw the window so that the status shows before the export; clicks made meanwhile wait
     // until the command has ended rather than starting a second export inside this one.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const ExportOptions options{.ignore_omitted = ignore_omitted != 0,
-                                .bundle_multipart = bundle_multipart != 0,
-                                .bundle_lettered = bundle_lettered != 0,
-                                .group_folders = group_folders != 0};
+    ExportOptions options;
+    options.ignore_omitted = ignore_omitted != 0;
+    options.bundle_multipart = bundle_multipart != 0;
+    options.bundle_lettered = bundle_lettered != 0;
+    options.group_folders = group_folders != 0;
     const ExportSummary summary =
         split_script_by_scene(to_path(input_file), has_explicit_numbers, options);
     dialogs->show_message(

@@ -39,17 +39,4 @@ bool row_matches(const AnalysisRow& row, const QString& lowered_search) {
   return lowered_search.isEmpty() || searchable_text(row).contains(lowered_search);
 }
 
-QString analysis_info_text(qsizetype displayed_items, qsizetype total_items,
-                           bool has_explicit_numbers) {
-  const QString numbering_info =
-      has_explicit_numbers ? QString() : QStringLiteral(" (auto-numbered)");
-  if (displayed_items == total_items) {
-    return QStringLiteral("Total scenes: %1%2").arg(total_items).arg(numbering_info);
-  }
-  return QStringLiteral("Search: %1 of %2 shown%3")
-      .arg(displayed_items)
-      .arg(total_items)
-      .arg(numbering_info);
-}
-
 }  // namespace tavrin

@@ -17,8 +17,4 @@ QString searchable_text(const AnalysisRow& row);
 // every row, any other must occur as one unbroken run in the searchable text.
 bool row_matches(const AnalysisRow& row, const QString& lowered_search);
 
-// The info line under the scene list for a loaded script.
-QString analysis_info_text(qsizetype displayed_items, qsizetype total_items,
-                           bool has_explicit_numbers);
-
 }  // namespace tavrin

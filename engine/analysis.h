@@ -29,4 +29,9 @@ ScriptAnalysis analyze_text(std::string_view text);
 
 ScriptAnalysis analyze_file(const std::filesystem::path& script);
 
+// The line that sums up a loaded script's scene list: "Total scenes: 42" when every row is shown,
+// "Search: 3 of 42 shown" otherwise, with " (auto-numbered)" after either in auto-numbering.
+std::string analysis_info_text(std::size_t displayed_rows, std::size_t total_rows,
+                               bool has_explicit_numbers);
+
 }  // namespace tavrin

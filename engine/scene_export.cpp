@@ -23,11 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ScenePart {
-  std::string scene_number;
-  std::string_view text;  // its lines joined with LF; a view into the script's text
-};
-
 using Group = KeyedGroup<ScenePart>;
 
 // The file name without its last extension. Dots at the start of the name are part of the name,
@@ -45,42 +40,16 @@ fs::path output_folder_of(const fs::path& input_file, const std::string& base_na
   return script_folder / (base_name + " (Tavrin)");
 }
 
-// Cuts the text at its headings. Lines before the first heading belong to no part; with
-// ignore_omitted, parts whose type word is exactly "OMITTED" are dropped.
-std::vector<ScenePart> cut_into_parts(std::string_view text, bool has_explicit_numbers,
-                                      bool ignore_omitted) {
-  struct OpenPart {
-    std::string scene_number;
-    bool omitted = false;
-    std::size_t begin = 0, end = 0;
-  };
-  std::vector<ScenePart> parts;
-  std::optional<OpenPart> open;
-  const auto close_open_part = [&] {
-    if (open && !(ignore_omitted && open->omitted)) {
-      parts.push_back(
-          {std::move(open->scene_number), text.substr(open->begin, open->end - open->begin)});
-    }
-  };
-
-  std::size_t running_number = 1;
-  std::size_t line_begin = 0;
-  for (const std::string_view line : Lines(text)) {
-    const std::size_t line_end = line_begin + line.size();
-    const auto heading = has_explicit_numbers ? match_export_numbered_heading(line)
-                                              : match_export_unnumbered_heading(line);
-    if (heading) {
-      close_open_part();
-      std::string scene_number = has_explicit_numbers ? std::string(heading->scene_number)
-                                                      : std::to_string(running_number++);
-      open =
-          OpenPart{std::move(scene_number), heading->type_word == "OMITTED", line_begin, line_end};
-    } else if (open) {
-      open->end = line_end;
-    }
-    line_begin = line_end + 1;
-  }
-  close_open_part();
+// The parts that the options keep: with ignore_omitted, parts whose type word is exactly
+// "OMITTED" are dropped; with chosen rows, only their parts stay.
+std::vector<ScenePart> kept_parts(std::vector<ScenePart> parts, bool has_explicit_numbers,
+                                  const ExportOptions& options) {
+  const std::unordered_set<std::string> chosen(options.chosen_rows.begin(),
+                                               options.chosen_rows.end());
+  std::erase_if(parts, [&](const ScenePart& part) {
+    return (options.ignore_omitted && part.type_word == "OMITTED") ||
+           (!chosen.empty() && !chosen.contains(row_key_of(part, has_explicit_numbers)));
+  });
   return parts;
 }
 
@@ -211,6 +180,29 @@ std::string file_content(const Group& group) {
 
 }  // namespace
 
+std::vector<ScenePart> cut_scene_parts(std::string_view text, bool has_explicit_numbers) {
+  std::vector<ScenePart> parts;
+  std::size_t running_number = 1;
+  for (const std::string_view line : Lines(text)) {
+    const auto heading = has_explicit_numbers ? match_export_numbered_heading(line)
+                                              : match_export_unnumbered_heading(line);
+    if (heading) {
+      std::string scene_number = has_explicit_numbers ? std::string(heading->scene_number)
+                                                      : std::to_string(running_number++);
+      parts.push_back({std::move(scene_number), line, heading->type_word});
+    } else if (!parts.empty()) {  // the open part now runs to the end of this line
+      std::string_view& open = parts.back().text;
+      open = std::string_view(open.data(),
+                              static_cast<std::size_t>(line.data() + line.size() - open.data()));
+    }
+  }
+  return parts;
+}
+
+std::string row_key_of(const ScenePart& part, bool has_explicit_numbers) {
+  return has_explicit_numbers ? base_number(part.scene_number) : part.scene_number;
+}
+
 ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explicit_numbers,
                                     const ExportOptions& options) {
   const std::string text = read_script(input_file);
@@ -218,7 +210,7 @@ ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explici
   const std::string output_prefix = base_name + " SC";
 
   const std::vector<ScenePart> parts =
-      cut_into_parts(text, has_explicit_numbers, options.ignore_omitted);
+      kept_parts(cut_scene_parts(text, has_explicit_numbers), has_explicit_numbers, options);
   const std::vector<Group> groups = group_in_natural_order(parts, [&](const ScenePart& part) {
     return group_key(part.scene_number, has_explicit_numbers, options);
   });

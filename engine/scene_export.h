@@ -3,13 +3,32 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavrin {
 
 struct ExportOptions {
   bool ignore_omitted = true, bundle_multipart = true, bundle_lettered = true, group_folders = true;
+  // The keys of the scene list's rows (row_key_of) whose scene parts are exported; empty
+  // exports every part.
+  std::vector<std::string> chosen_rows;
 };
+
+// The script from one of the export's headings up to the next.
+struct ScenePart {
+  std::string scene_number;    // as written; in auto-numbering the running number
+  std::string_view text;       // its lines joined with LF, heading first: a view into the script
+  std::string_view type_word;  // as written
+};
+
+// Cuts the text at the export's headings, in script order. The lines before the first heading
+// belong to no part.
+std::vector<ScenePart> cut_scene_parts(std::string_view text, bool has_explicit_numbers);
+
+// The key of the scene list's row that the part belongs to: the base number of its scene number,
+// or in auto-numbering its running number.
+std::string row_key_of(const ScenePart& part, bool has_explicit_numbers);
 
 struct CreatedFile {
   std::filesystem::path path;

@@ -28,12 +28,5 @@ TEST(SearchableText, JoinsTheFourLoweredTextsWithBlanks) {
             QString::fromUtf16(u"12 int. caf\u00e9 12, 12a"));
 }
 
-TEST(AnalysisInfoText, ComparesTheCountsAlone) {
-  EXPECT_EQ(analysis_info_text(42, 42, true), "Total scenes: 42");
-  EXPECT_EQ(analysis_info_text(9, 9, false), "Total scenes: 9 (auto-numbered)");
-  EXPECT_EQ(analysis_info_text(3, 42, true), "Search: 3 of 42 shown");
-  EXPECT_EQ(analysis_info_text(0, 9, false), "Search: 0 of 9 shown (auto-numbered)");
-}
-
 }  // namespace
 }  // namespace tavrin

@@ -157,5 +157,12 @@ TEST_F(ScriptFile, FailuresNameThePath) {
   check(write("truncated.txt", "abc\xe2\x82"), "offset 3");
 }
 
+TEST(AnalysisInfoText, ComparesTheCountsAlone) {
+  EXPECT_EQ(analysis_info_text(42, 42, true), "Total scenes: 42");
+  EXPECT_EQ(analysis_info_text(9, 9, false), "Total scenes: 9 (auto-numbered)");
+  EXPECT_EQ(analysis_info_text(3, 42, true), "Search: 3 of 42 shown");
+  EXPECT_EQ(analysis_info_text(0, 9, false), "Search: 0 of 9 shown (auto-numbered)");
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -19,9 +19,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr ExportOptions kAllOn{true, true, true, true};
-constexpr ExportOptions kNoFolders{true, true, true, false};
-constexpr ExportOptions kAllOff{false, false, false, false};
+ExportOptions option_flags(bool ignore_omitted, bool bundle_multipart, bool bundle_lettered,
+                           bool group_folders) {
+  ExportOptions options;
+  options.ignore_omitted = ignore_omitted;
+  options.bundle_multipart = bundle_multipart;
+  options.bundle_lettered = bundle_lettered;
+  options.group_folders = group_folders;
+  return options;
+}
+
+const ExportOptions kAllOn = option_flags(true, true, true, true);
+const ExportOptions kNoFolders = option_flags(true, true, true, false);
+const ExportOptions kAllOff = option_flags(false, false, false, false);
 
 using test::read_file;
 using test::write_file;
@@ -131,13 +141,13 @@ TEST_F(SceneExportTest, WorkedExampleUnderEachOptionSet) {
         {"1-10/Pilot SC2.txt", {"2", "2A"}},
         {"1-10/Pilot SC4.txt", {"4pt1/2", "4pt2/2"}}},
        5},
-      {{true, true, false, true},
+      {option_flags(true, true, false, true),
        {{"1-10/Pilot SC1.txt", {"1"}},
         {"1-10/Pilot SC2.txt", {"2"}},
         {"1-10/Pilot SC2A.txt", {"2A"}},
         {"1-10/Pilot SC4.txt", {"4pt1/2", "4pt2/2"}}},
        5},
-      {{true, false, true, true},
+      {option_flags(true, false, true, true),
        {{"1-10/Pilot SC1.txt", {"1"}},
         {"1-10/Pilot SC2.txt", {"2", "2A"}},
         {"1-10/Pilot SC4pt1-2.txt", {"4pt1/2"}},
@@ -187,10 +197,10 @@ TEST_F(SceneExportTest, GroupKeysFollowBundleOptions) {
       {"\u0661\u0662A", {"\u0661\u0662", "\u0661\u0662A", "\u0661\u0662", "\u0661\u0662A"}},
   };
   const ExportOptions option_sets[] = {
-      {true, true, true, false},
-      {true, true, false, false},
-      {true, false, true, false},
-      {true, false, false, false},
+      option_flags(true, true, true, false),
+      option_flags(true, true, false, false),
+      option_flags(true, false, true, false),
+      option_flags(true, false, false, false),
   };
   for (const auto& [scene_number, names] : cases) {
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -232,7 +242,7 @@ TEST_F(SceneExportTest, TenSceneFoldersComeFromExactLeadingValue) {
     SCOPED_TRACE(scene_number);
     fs::remove_all(output_folder());
     const ExportSummary summary =
-        export_script(scene_number + " INT. X", {true, false, false, true});
+        export_script(scene_number + " INT. X", option_flags(true, false, false, true));
     expect_files(summary, {{folder + "/Pilot SC" + scene_number + ".txt", {scene_number}}});
   }
 }
@@ -254,7 +264,7 @@ TEST_F(SceneExportTest, NameClashesWithinOneExportGetNumberedCopies) {
   };
   // A second export finds the files of the first and replaces them.
   for (int run = 0; run < 2; ++run) {
-    const ExportSummary summary = export_script(script, {true, false, false, true});
+    const ExportSummary summary = export_script(script, option_flags(true, false, false, true));
     expect_files(summary, expected);
     for (const ExpectedFile& file : expected) {
       EXPECT_EQ(read_file(output_folder() / file.path),
@@ -295,7 +305,7 @@ TEST_F(SceneExportTest, OmittedFilterComparesTypeWordWithCase) {
   expect_files(summary, {{"Pilot SC13.txt", {"13"}}, {"Pilot SC14.txt", {"14"}}});
   EXPECT_EQ(summary.part_count, 2u);
 
-  summary = export_script(script, {false, true, true, false});
+  summary = export_script(script, option_flags(false, true, true, false));
   expect_files(summary, {{"Pilot SC12.txt", {"12"}},
                          {"Pilot SC13.txt", {"13"}},
                          {"Pilot SC14.txt", {"14"}},
@@ -314,7 +324,7 @@ TEST_F(SceneExportTest, AutoNumberingCountsEveryExportHeading) {
   for (int scene = 5; scene <= 11; ++scene) {
     script += "\nEXT -- ROAD " + std::to_string(scene);
   }
-  for (const ExportOptions& options : {kAllOn, ExportOptions{false, false, false, true}}) {
+  for (const ExportOptions& options : {kAllOn, option_flags(false, false, false, true)}) {
     const ExportSummary summary = export_script(script, options, false);
     std::vector<ExpectedFile> expected;
     for (int scene = 1; scene <= 11; ++scene) {
@@ -370,7 +380,7 @@ TEST_F(SceneExportTest, LineEndsAndByteOrderMark) {
 TEST_F(SceneExportTest, SecondExportReplacesItsFilesAndKeepsOthers) {
   export_script(kPilot, kAllOn);
   const std::string first_four = read_file(output_folder() / "1-10/Pilot SC4.txt");
-  export_script(kPilot, {true, false, false, true});
+  export_script(kPilot, option_flags(true, false, false, true));
 
   const std::vector<std::string> expected = {"1-10/Pilot SC1.txt",      "1-10/Pilot SC2.txt",
                                              "1-10/Pilot SC2A.txt",     "1-10/Pilot SC4.txt",
@@ -477,6 +487,50 @@ TEST_F(SceneExportTest, WriteFailuresStopAtTheBlockedPath) {
     }
     EXPECT_EQ(files_on_disk(), paths);
   }
+}
+
+TEST(CutSceneParts, PartsRunFromHeadingToHeadingWithTheirRowKeys) {
+  struct Case {
+    bool has_explicit_numbers;
+    std::string text;
+    std::vector<std::vector<std::string>> parts;  // scene number, text, type word, row key
+  };
+  const Case cases[] = {
+      {true,
+       "TITLE\n1 INT. A\nx\n\n012A EXT. B 012A\n3 OMITTED\n4pt1/2 Intro",
+       {{"1", "1 INT. A\nx\n", "INT", "1"},
+        {"012A", "012A EXT. B 012A", "EXT", "012"},
+        {"3", "3 OMITTED", "OMITTED", "3"},
+        {"4pt1/2", "4pt1/2 Intro", "Int", "4"}}},
+      {false,
+       "INT -- A -- DAY\nx\nint. -- no\nEXT -- \n",
+       {{"1", "INT -- A -- DAY\nx\nint. -- no", "INT", "1"}, {"2", "EXT -- \n", "EXT", "2"}}},
+      {true, "no heading\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::vector<std::string>> parts;
+    for (const ScenePart& part : cut_scene_parts(c.text, c.has_explicit_numbers)) {
+      parts.push_back({part.scene_number, std::string(part.text), std::string(part.type_word),
+                       row_key_of(part, c.has_explicit_numbers)});
+    }
+    EXPECT_EQ(parts, c.parts);
+  }
+}
+
+TEST_F(SceneExportTest, ChosenRowsExportOnlyTheirParts) {
+  ExportOptions chosen = kNoFolders;
+  chosen.chosen_rows = {"2", "4", "7"};
+  const ExportSummary summary = export_script(kPilot, chosen);
+  expect_files(summary, {{"Pilot SC2.txt", {"2", "2A"}}, {"Pilot SC4.txt", {"4pt1/2", "4pt2/2"}}});
+  EXPECT_EQ(summary.part_count, 4u);
+
+  chosen.chosen_rows = {"012"};  // a row key, not a value: 12 is another row
+  expect_files(export_script("12 INT. A\n012 INT. B\n", chosen), {{"Pilot SC012.txt", {"012"}}});
+
+  chosen.chosen_rows = {"2"};  // in auto-numbering the key is the running number
+  fs::remove_all(output_folder());
+  expect_files(export_script("INT -- A\nEXT -- B\n", chosen, false), {{"Pilot SC2.txt", {"2"}}});
 }
 
 }  // namespace

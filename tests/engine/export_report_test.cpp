@@ -1,4 +1,4 @@
-#include "app/export_report.h"
+#include "engine/export_report.h"
 
 #include <gtest/gtest.h>
 
