@@ -41,6 +41,10 @@ class NextMarker {
   std::size_t position_;
 };
 
+bool is_ascii_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
 bool is_blank(std::string_view line) {
   return unicode::trim(line).empty();
 }
@@ -69,7 +73,7 @@ class MarkupRemover {
         ++i;
       } else if (const std::size_t end = removed_span_end(i); end != npos) {
         removed_in_line_ = true;
-        i = end;
+        i = after_blanks_to_join(end);
       } else {
         out_ += text_[i++];
       }
@@ -96,6 +100,15 @@ class MarkupRemover {
     return npos;
   }
 
+  // Where the text goes on after a removed span: its blanks are skipped when a blank stands
+  // before the span, so "KITCHEN [[dark]] - DAY" keeps a single blank.
+  std::size_t after_blanks_to_join(std::size_t end) const {
+    if (out_.size() == line_start_ || !is_ascii_blank(out_.back())) {
+      return end;
+    }
+    return std::min(text_.find_first_not_of(" \t", end), text_.size());
+  }
+
   // Whether the line that ends here stays; one that goes is taken back out.
   bool line_stays() {
     const bool stays = !removed_in_line_ || !is_blank(std::string_view(out_).substr(line_start_));
@@ -114,10 +127,6 @@ class MarkupRemover {
 };
 
 // ---- Emphasis ------------------------------------------------------------------------------
-
-bool is_ascii_blank(char c) {
-  return c == ' ' || c == '\t';
-}
 
 // One line without its emphasis markers (*italic*, **bold**, ***bold italic***, _underline_).
 // Emphasis never spans lines, and markers pair up as in Markdown: a run of '*' (or '_') can open
