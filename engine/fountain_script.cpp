@@ -19,6 +19,31 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
+// A set of bytes to search a text for. string_view::find_first_of asks memchr about each byte of
+// the text in turn, which costs more than the rest of the conversion together.
+class ByteSet {
+ public:
+  constexpr explicit ByteSet(std::string_view bytes) {
+    for (const char c : bytes) {
+      members_[static_cast<unsigned char>(c)] = true;
+    }
+  }
+
+  // The first position at or after `from` that holds one of the bytes, or the text's size.
+  std::size_t find_in(std::string_view text, std::size_t from) const {
+    while (from < text.size() && !members_[static_cast<unsigned char>(text[from])]) {
+      ++from;
+    }
+    return from;
+  }
+
+ private:
+  std::array<bool, 256> members_{};
+};
+
+constexpr ByteSet kSpanStartsAndLineEnds("/[\n");
+constexpr ByteSet kEmphasisMarks("*_\\");
+
 // ---- Boneyard and notes ----------------------------------------------------------------------
 
 // The next occurrence of a marker at or after a position that only ever grows. It is searched
@@ -59,7 +84,7 @@ class MarkupRemover {
   std::string text() && {
     std::size_t i = 0;
     while (i < text_.size()) {
-      const std::size_t next = std::min(text_.find_first_of("/[\n", i), text_.size());
+      const std::size_t next = kSpanStartsAndLineEnds.find_in(text_, i);
       out_.append(text_, i, next - i);
       i = next;
       if (i == text_.size()) {
@@ -106,7 +131,10 @@ class MarkupRemover {
     if (out_.size() == line_start_ || !is_ascii_blank(out_.back())) {
       return end;
     }
-    return std::min(text_.find_first_not_of(" \t", end), text_.size());
+    while (end < text_.size() && is_ascii_blank(text_[end])) {
+      ++end;
+    }
+    return end;
   }
 
   // Whether the line that ends here stays; one that goes is taken back out.
@@ -135,7 +163,7 @@ class MarkupRemover {
 // without a partner stay as written ("He dialed *69 and then *23" keeps both), and "\*" and "\_"
 // are a literal marker.
 std::string without_emphasis(std::string_view line) {
-  if (line.find_first_of("*_\\") == npos) {
+  if (kEmphasisMarks.find_in(line, 0) == line.size()) {
     return std::string(line);
   }
   struct OpenRun {
@@ -211,15 +239,23 @@ bool is_two_spaces(std::string_view line) {
   return line == "  ";
 }
 
+bool is_lower_case_letter(char32_t c) {
+  return c < 0x80 ? c >= 'a' && c <= 'z' : u_isULowercase(static_cast<UChar32>(c));
+}
+
+bool is_upper_case_letter(char32_t c) {
+  return c < 0x80 ? c >= 'A' && c <= 'Z' : u_isUUppercase(static_cast<UChar32>(c));
+}
+
 // At least one upper-case letter and no lower-case one.
 bool is_upper_case(std::string_view text) {
   bool has_upper = false;
   for (std::size_t i = 0; i < text.size();) {
     const unicode::CodePoint c = unicode::decode(text, i);
-    if (u_isULowercase(static_cast<UChar32>(c.value))) {
+    if (is_lower_case_letter(c.value)) {
       return false;
     }
-    has_upper = has_upper || u_isUUppercase(static_cast<UChar32>(c.value));
+    has_upper = has_upper || is_upper_case_letter(c.value);
     i += c.length;
   }
   return has_upper;
@@ -307,7 +343,11 @@ std::string action_text(std::string_view line) {
   line = line.substr(0, static_cast<std::size_t>(trimmed.data() - line.data()) + trimmed.size());
   std::string text;
   for (const char c : line) {
-    text.append(c == '\t' ? "    " : std::string_view(&c, 1));
+    if (c == '\t') {
+      text.append(4, ' ');
+    } else {
+      text += c;
+    }
   }
   return without_emphasis(text);
 }
