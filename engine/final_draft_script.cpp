@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,9 @@ namespace {
 
 constexpr std::size_t kMaxScriptBytes = std::size_t{100} << 20;
 
-// pugixml skips a document type declaration without reading it, so the entities it declares are
-// neither expanded nor fetched: only XML's own escapes and character references are decoded.
+// pugixml reads past a document type declaration without acting on it, so the entities it
+// declares are neither expanded nor fetched: only XML's own escapes and character references are
+// decoded.
 // A run of blanks alone ("<Text> </Text>", often between two styled runs) is text like any other.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
@@ -46,8 +48,8 @@ std::optional<ParagraphKind> kind_of(std::string_view type) {
   if (type.starts_with("Outline")) {
     return std::nullopt;
   }
-  const auto* found = std::find_if(kKinds.begin(), kKinds.end(),
-                                   [type](const auto& kind) { return kind.first == type; });
+  const auto found = std::find_if(kKinds.begin(), kKinds.end(),
+                                  [type](const auto& kind) { return kind.first == type; });
   return found == kKinds.end() ? ParagraphKind::action : found->second;
 }
 
