@@ -10,6 +10,9 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/engine_error.h"
@@ -74,21 +77,26 @@ std::unique_ptr<poppler::document> open_document(std::string_view bytes, const f
   return document;
 }
 
-std::vector<Word> words_on(const poppler::page& page) {
-  std::vector<Word> words;
-  for (const poppler::text_box& box : page.text_list()) {
-    // A script's text runs from left to right; anything turned is a stamp or a watermark.
-    if (box.rotation() != 0) {
+// The page's words, but for those that nobody sees: words outside the page and words turned,
+// since a script's text runs from left to right and anything turned is a stamp or a watermark.
+PrintedPage printed_page(const poppler::page& page) {
+  const poppler::rectf box = page.page_rect();
+  PrintedPage printed{box.width(), box.height(), {}};
+  for (const poppler::text_box& text_box : page.text_list()) {
+    const poppler::rectf bounds = text_box.bbox();
+    const double centre = (bounds.left() + bounds.right()) / 2;
+    const double middle = (bounds.top() + bounds.bottom()) / 2;
+    if (text_box.rotation() != 0 || centre < 0 || centre > printed.width || middle < 0 ||
+        middle > printed.height) {
       continue;
     }
-    const poppler::byte_array text = box.text().to_utf8();
-    const poppler::rectf bounds = box.bbox();
+    const poppler::byte_array text = text_box.text().to_utf8();
     if (!text.empty()) {
-      words.push_back({std::string(text.begin(), text.end()), bounds.left(), bounds.right(),
-                       (bounds.top() + bounds.bottom()) / 2});
+      printed.words.push_back(
+          {std::string(text.begin(), text.end()), bounds.left(), bounds.right(), middle});
     }
   }
-  return words;
+  return printed;
 }
 
 std::vector<PrintedPage> read_pages(const poppler::document& document, const fs::path& script) {
@@ -98,8 +106,7 @@ std::vector<PrintedPage> read_pages(const poppler::document& document, const fs:
     if (!page) {
       fail(script, "is damaged or not a PDF");
     }
-    const poppler::rectf box = page->page_rect();
-    pages.push_back({box.width(), box.height(), words_on(*page)});
+    pages.push_back(printed_page(*page));
   }
   if (std::all_of(pages.begin(), pages.end(),
                   [](const PrintedPage& page) { return page.words.empty(); })) {

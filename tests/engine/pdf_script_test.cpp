@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/analysis.h"
@@ -41,24 +43,32 @@ std::vector<std::string> words_of(const std::string& text) {
   return words;
 }
 
-struct ConversionCase {
+// A case of a table, shown by its name in test names and failures rather than byte by byte.
+struct NamedCase {
   const char* name;
+};
+std::ostream& operator<<(std::ostream& out, const NamedCase& param) {
+  return out << param.name;
+}
+template <typename Case>
+std::string case_name(const testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+struct ConversionCase : NamedCase {
   std::vector<TextPage> pages;
   std::string expected;
 };
 
-std::string conversion_name(const testing::TestParamInfo<ConversionCase>& info) {
-  return info.param.name;
-}
+class PdfConversionTest : public testing::TestWithParam<ConversionCase> {};
 
-class PdfLinesTest : public testing::TestWithParam<ConversionCase> {};
-
-TEST_P(PdfLinesTest, RebuiltFromWordPositions) {
+TEST_P(PdfConversionTest, GivesTheScriptAsText) {
   EXPECT_EQ(pdf_script_text(samples::text_pdf(GetParam().pages), "Pilot.pdf"), GetParam().expected);
 }
 
+// Lines rebuilt from the positions of their words.
 INSTANTIATE_TEST_SUITE_P(
-    Lines, PdfLinesTest,
+    Lines, PdfConversionTest,
     testing::Values(
         // Drawn right to left, so that the order on the page counts, not the order of drawing.
         ConversionCase{"HeadingWithSceneNumbersInBothMargins",
@@ -80,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"LongSceneNumberTouchingItsHeading",
                        {{{kAction - 8, kFirst, "12Apt1/2"}, {kAction, kFirst, "INT. KITCHEN"}}},
                        "12Apt1/2 INT. KITCHEN\n"},
-        ConversionCase{"SceneNumberATenthIntoItsHeading",
+        ConversionCase{"SceneNumberAlmostTouchingItsHeading",
                        {{{kAction - 3.1, kFirst, "12A"}, {kAction, kFirst, "EXT. PIER"}}},
                        "12A EXT. PIER\n"},
         ConversionCase{"VerticalGapsAsBlankLines",
@@ -95,19 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"TextBeyondAscii",
                        {{{kAction, kFirst, "INT. CAFÉ – DAY"}, {kAction, kFirst + 1, "Zoë."}}},
                        "INT. CAFÉ – DAY\nZoë.\n"},
+        ConversionCase{"TextOffThePageIgnored",
+                       {{{kAction, kFirst, "One."},
+                         {-30, kFirst, "Hidden."},
+                         {90, kFirst + 1, "Hidden."},
+                         {kAction, kFirst + 1, "Two."},
+                         {kAction, 70, "Hidden."}}},
+                       "One.\nTwo.\n"},
         ConversionCase{"TurnedStampIgnored",
                        {{{kAction, kFirst, "One."},
                          {3, 20, "PROPERTY OF HARBOUR FILMS", 90},
                          {40, 40, "CONFIDENTIAL", -45},
                          {kAction, kFirst + 1, "Two."}}},
                        "One.\nTwo.\n"}),
-    conversion_name);
-
-class PdfFurnitureTest : public testing::TestWithParam<ConversionCase> {};
-
-TEST_P(PdfFurnitureTest, RemovedWithoutTouchingTheScript) {
-  EXPECT_EQ(pdf_script_text(samples::text_pdf(GetParam().pages), "Pilot.pdf"), GetParam().expected);
-}
+    case_name<ConversionCase>);
 
 // A page of the script with one line of action at its top and one at its foot.
 TextPage page_with(std::vector<samples::PlacedText> furniture) {
@@ -117,8 +128,9 @@ TextPage page_with(std::vector<samples::PlacedText> furniture) {
 }
 const std::string kPageText = "He waits.\n" + std::string(52, '\n') + "She comes.\n";
 
+// The page furniture removed, and only the furniture.
 INSTANTIATE_TEST_SUITE_P(
-    Furniture, PdfFurnitureTest,
+    Furniture, PdfConversionTest,
     testing::Values(
         ConversionCase{"PageNumber", {page_with({{72, kHeader, "23."}})}, kPageText},
         ConversionCase{"PageNumberWithoutDot", {page_with({{73, kHeader, "23"}})}, kPageText},
@@ -190,15 +202,14 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"AsterisksInTheScriptStay",
                        {{{kAction, kFirst, "He waits. *"}, {40, kFirst + 1, "* * *"}}},
                        "He waits. *\n" + spaces(25) + "* * *\n"}),
-    conversion_name);
+    case_name<ConversionCase>);
 
 // ---- Failures
 
 const fs::path kFixtures = TAVRIN_ENGINE_FIXTURES_DIR;
 
-struct FailureCase {
-  const char* name;
-  std::string bytes;
+struct FailureCase : NamedCase {
+  std::string (*bytes)();  // made when the test runs, not whenever the test program starts
   std::string reason;
 };
 
@@ -214,7 +225,7 @@ class PdfFailureTest : public testing::TestWithParam<FailureCase> {
 };
 
 TEST_P(PdfFailureTest, NamesTheFileAndTheReason) {
-  write_file(script_, GetParam().bytes);
+  write_file(script_, GetParam().bytes());
   try {
     read_script(script_);
     ADD_FAILURE() << "no exception";
@@ -224,13 +235,13 @@ TEST_P(PdfFailureTest, NamesTheFileAndTheReason) {
 }
 
 TEST_P(PdfFailureTest, ExportWritesNothing) {
-  write_file(script_, GetParam().bytes);
+  write_file(script_, GetParam().bytes());
   EXPECT_THROW(split_script_by_scene(script_, true, {}), EngineError);
   EXPECT_EQ(test::names_in(folder_.path()), std::vector<std::string>{"Pilot.pdf"});
 }
 
 TEST_P(PdfFailureTest, PrintsNothing) {
-  write_file(script_, GetParam().bytes);
+  write_file(script_, GetParam().bytes());
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();
   EXPECT_THROW(read_script(script_), EngineError);
@@ -245,19 +256,21 @@ const std::vector<TextPage> kOneScene = {{{kSceneNumber, kFirst, "1"},
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, PdfFailureTest,
-    testing::Values(FailureCase{"Scanned", samples::scanned_pdf(2),
-                                "has no text to read: it may be a scanned script"},
-                    // password.pdf: a page of kOneScene written by text_pdf, then
-                    // qpdf --encrypt secret owner 256 -- one_scene.pdf password.pdf
-                    FailureCase{"Password", test::read_file(kFixtures / "password.pdf"),
-                                "is protected by a password"},
-                    FailureCase{"Truncated", truncated(samples::text_pdf(kOneScene)),
-                                "is damaged or not a PDF"},
-                    FailureCase{"GarbageAfterMarker",
-                                "%PDF-1.7\n\x01\x02 not a document \xff\xfe\n%%EOF\n",
-                                "is damaged or not a PDF"},
-                    FailureCase{"MarkerOnly", "%PDF-", "is damaged or not a PDF"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    testing::Values(
+        FailureCase{"Scanned", [] { return samples::scanned_pdf(2); },
+                    "has no text to read: it may be a scanned script"},
+        // password.pdf: a page of kOneScene written by text_pdf, then
+        // qpdf --encrypt secret owner 256 -- one_scene.pdf password.pdf
+        FailureCase{"Password", [] { return test::read_file(kFixtures / "password.pdf"); },
+                    "is protected by a password"},
+        FailureCase{"Truncated", [] { return truncated(samples::text_pdf(kOneScene)); },
+                    "is damaged or not a PDF"},
+        FailureCase{
+            "GarbageAfterMarker",
+            [] { return std::string("%PDF-1.7\n\x01\x02 not a document \xff\xfe\n%%EOF\n"); },
+            "is damaged or not a PDF"},
+        FailureCase{"MarkerOnly", [] { return std::string("%PDF-"); }, "is damaged or not a PDF"}),
+    case_name<FailureCase>);
 
 // A script that may be opened without a password but forbids copying and printing, as scripts
 // are often sent out. copy_protected.pdf: the page of password.pdf, then
@@ -270,8 +283,7 @@ TEST(PdfScriptTest, ReadsAScriptThatForbidsCopying) {
 
 // ---- The same script as text and as PDF
 
-struct SampleCase {
-  const char* name;
+struct SampleCase : NamedCase {
   samples::Screenplay screenplay;
 };
 
@@ -330,9 +342,7 @@ TEST_P(PdfEquivalenceTest, ExportWritesTheSameFilesWithTheSameWords) {
 INSTANTIATE_TEST_SUITE_P(Samples, PdfEquivalenceTest,
                          testing::Values(SampleCase{"Numbered", samples::sample_feature(40)},
                                          SampleCase{"Unnumbered", samples::sample_unnumbered(40)}),
-                         [](const testing::TestParamInfo<SampleCase>& info) {
-                           return info.param.name;
-                         });
+                         case_name<SampleCase>);
 
 }  // namespace
 }  // namespace tavrin
