@@ -273,12 +273,15 @@ bool is_date(std::string_view word) {
           (lengths[0] == 4 && within(lengths[1], 1, 2) && within(lengths[2], 1, 2)));
 }
 
-// "Blue Rev. (03/04/24)", "PINK REVISIONS 3/4/24", "Shooting Draft"
+// "Blue Rev. (03/04/24)", "PINK REVISIONS 3/4/24", "Shooting Draft", "Goldenrod": a date, a
+// word of revision or a colour of revised pages.
 bool is_revision_label(const Line& line) {
   return std::any_of(line.words.begin(), line.words.end(), [](const Word& word) {
     return is_date(word.text) ||
-           equals_one_of_caseless(trimmed(word.text, "().,:-"),
-                                  {"REV", "REVISED", "REVISION", "REVISIONS", "DRAFT"});
+           equals_one_of_caseless(
+               trimmed(word.text, "().,:-"),
+               {"REV", "REVISED", "REVISION", "REVISIONS", "DRAFT", "WHITE", "BLUE", "PINK",
+                "YELLOW", "GREEN", "GOLDENROD", "BUFF", "SALMON", "CHERRY", "TAN", "GRAY", "GREY"});
   });
 }
 
