@@ -109,6 +109,7 @@ class ProgramTest : public ::testing::Test {
 };
 
 struct StatusCase {
+  const char* name;
   std::vector<std::string> arguments;  // run in the folder that holds Pilot.txt
   int status;
   std::string err_start;
@@ -128,16 +129,19 @@ const std::string kMissingFailure =
 
 INSTANTIATE_TEST_SUITE_P(
     SuccessFailureAndUsage, ExitStatusTest,
-    ::testing::Values(StatusCase{{"list", "Pilot.txt"}, 0, ""},
-                      StatusCase{{"export", "Pilot.txt", "Pilot.txt"}, 0, ""},
-                      StatusCase{{"--version"}, 0, ""},
-                      StatusCase{{"list", "Missing.txt"}, 1, kMissingFailure},
-                      StatusCase{{"export", "Missing.txt", "Pilot.txt"}, 1, kMissingFailure},
-                      StatusCase{{"export", "--scenes", "9", "Pilot.txt"},
-                                 1,
-                                 "tavrin-cli: Pilot.txt: no scenes selected by --scenes\n"},
-                      StatusCase{{}, 2, "tavrin-cli: "},
-                      StatusCase{{"export", "--scenes", "2-1", "Pilot.txt"}, 2, "tavrin-cli: "}));
+    ::testing::Values(
+        StatusCase{"List", {"list", "Pilot.txt"}, 0, ""},
+        StatusCase{"Export", {"export", "Pilot.txt", "Pilot.txt"}, 0, ""},
+        StatusCase{"Version", {"--version"}, 0, ""},
+        StatusCase{"ListOfMissing", {"list", "Missing.txt"}, 1, kMissingFailure},
+        StatusCase{"ExportWithMissing", {"export", "Missing.txt", "Pilot.txt"}, 1, kMissingFailure},
+        StatusCase{"NoSceneChosen",
+                   {"export", "--scenes", "9", "Pilot.txt"},
+                   1,
+                   "tavrin-cli: Pilot.txt: no scenes selected by --scenes\n"},
+        StatusCase{"NoCommand", {}, 2, "tavrin-cli: "},
+        StatusCase{"BadScenes", {"export", "--scenes", "2-1", "Pilot.txt"}, 2, "tavrin-cli: "}),
+    [](const ::testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
 
 TEST_F(ProgramTest, ABareScriptNameExportsIntoTheCurrentFolder) {
   const Finished exported = run({"export", "Pilot.txt"});

@@ -164,6 +164,7 @@ TEST_F(CommandLineTest, ExportAsJsonHasTheSummaryWithItsKeysInOrder) {
 }
 
 struct OptionsCase {
+  const char* name;
   std::vector<std::string> options;
   std::vector<std::string> files;  // relative to the output folder, in the order of writing
 };
@@ -183,27 +184,35 @@ TEST_P(ExportOptionsTest, ChooseTheFilesWritten) {
 INSTANTIATE_TEST_SUITE_P(
     EachOptionAndScenes, ExportOptionsTest,
     ::testing::Values(
-        OptionsCase{{},
+        OptionsCase{"Defaults",
+                    {},
                     {"1-10/Pilot SC1.txt", "1-10/Pilot SC2.txt", "1-10/Pilot SC4.txt",
                      "11-20/Pilot SC012.txt", "11-20/Pilot SC12.txt"}},
-        OptionsCase{{"--keep-omitted", "--no-folders"},
+        OptionsCase{"KeepOmittedNoFolders",
+                    {"--keep-omitted", "--no-folders"},
                     {"Pilot SC1.txt", "Pilot SC2.txt", "Pilot SC3.txt", "Pilot SC4.txt",
                      "Pilot SC012.txt", "Pilot SC12.txt"}},
-        OptionsCase{{"--no-bundle-lettered", "--scenes", "1-4"},
+        OptionsCase{"NoBundleLetteredScenesRange",
+                    {"--no-bundle-lettered", "--scenes", "1-4"},
                     {"1-10/Pilot SC1.txt", "1-10/Pilot SC2.txt", "1-10/Pilot SC2A.txt",
                      "1-10/Pilot SC4.txt"}},
-        OptionsCase{{"--no-bundle-multipart", "--scenes=4,2"},
+        OptionsCase{"NoBundleMultipartScenesWithEquals",
+                    {"--no-bundle-multipart", "--scenes=4,2"},
                     {"1-10/Pilot SC2.txt", "1-10/Pilot SC4pt1-2.txt", "1-10/Pilot SC4pt2-2.txt"}},
-        OptionsCase{{"--no-bundle-multipart", "--no-bundle-lettered", "--keep-omitted",
+        OptionsCase{"AllOffScenesFromZero",
+                    {"--no-bundle-multipart", "--no-bundle-lettered", "--keep-omitted",
                      "--no-folders", "--scenes", "0-10"},
                     {"Pilot SC1.txt", "Pilot SC2.txt", "Pilot SC2A.txt", "Pilot SC3.txt",
                      "Pilot SC4pt1-2.txt", "Pilot SC4pt2-2.txt"}},
-        OptionsCase{{"--scenes", "12"}, {"11-20/Pilot SC012.txt", "11-20/Pilot SC12.txt"}},
         OptionsCase{
+            "ScenesByValue", {"--scenes", "12"}, {"11-20/Pilot SC012.txt", "11-20/Pilot SC12.txt"}},
+        OptionsCase{
+            "LastOfAPairWins",
             {"--no-folders", "--folders", "--keep-omitted", "--ignore-omitted", "--scenes", "3-12"},
             {"1-10/Pilot SC4.txt", "11-20/Pilot SC012.txt", "11-20/Pilot SC12.txt"}},
         // The only scene chosen is omitted: an export of nothing, as in the window.
-        OptionsCase{{"--scenes", "3"}, {}}));
+        OptionsCase{"OnlyAnOmittedSceneChosen", {"--scenes", "3"}, {}}),
+    [](const ::testing::TestParamInfo<OptionsCase>& info) { return info.param.name; });
 
 TEST_F(CommandLineTest, ScenesThatChooseNothingFailAndWriteNothing) {
   const std::string pilot = script("Pilot.txt", kPilot);

@@ -10,6 +10,7 @@ namespace tavrin::cli {
 namespace {
 
 struct SelectionCase {
+  const char* name;
   std::string list;
   std::vector<std::string> inside, outside;  // values as leading_number_value gives them
 };
@@ -31,17 +32,20 @@ const std::string k21Digits = "100000000000000000000";
 
 INSTANTIATE_TEST_SUITE_P(
     NumbersAndRanges, SelectionForms,
-    ::testing::Values(SelectionCase{"12", {"12"}, {"1", "2", "11", "13", "120", "0"}},
-                      SelectionCase{
-                          "14-20", {"14", "15", "19", "20"}, {"13", "21", "2", "140", "200"}},
-                      SelectionCase{"12,14-20,3", {"3", "12", "14", "20"}, {"4", "13", "21"}},
-                      SelectionCase{"5-5", {"5"}, {"4", "6"}},
-                      SelectionCase{"0", {"0"}, {"1", "10"}},
-                      SelectionCase{"012,0009-0011", {"12", "9", "10", "11"}, {"8", "13"}},
-                      SelectionCase{"9-" + k21Digits,
-                                    {"9", "10", "123456789", k20Digits, k21Digits},
-                                    {"8", "100000000000000000001"}},
-                      SelectionCase{k20Digits, {k20Digits}, {"99999999999999999998", k21Digits}}));
+    ::testing::Values(
+        SelectionCase{"Number", "12", {"12"}, {"1", "2", "11", "13", "120", "0"}},
+        SelectionCase{"Range", "14-20", {"14", "15", "19", "20"}, {"13", "21", "2", "140", "200"}},
+        SelectionCase{"Several", "12,14-20,3", {"3", "12", "14", "20"}, {"4", "13", "21"}},
+        SelectionCase{"RangeOfOne", "5-5", {"5"}, {"4", "6"}},
+        SelectionCase{"Zero", "0", {"0"}, {"1", "10"}},
+        SelectionCase{"LeadingZeros", "012,0009-0011", {"12", "9", "10", "11"}, {"8", "13"}},
+        SelectionCase{"RangeBeyond64Bits",
+                      "9-" + k21Digits,
+                      {"9", "10", "123456789", k20Digits, k21Digits},
+                      {"8", "100000000000000000001"}},
+        SelectionCase{
+            "NumberBeyond64Bits", k20Digits, {k20Digits}, {"99999999999999999998", k21Digits}}),
+    [](const ::testing::TestParamInfo<SelectionCase>& info) { return info.param.name; });
 
 class BadSelections : public ::testing::TestWithParam<std::string> {};
 
