@@ -158,37 +158,38 @@ int flush_path(const fs::path& path, int flags, int (*flush)(int)) {
 #if defined(__linux__)
 
 // One syncfs per file system writes back the data and folder entries of all the files at once;
-// a flush per file costs a disk round trip each and makes a large export many times slower.
-std::optional<SyncFailure> sync_file_systems(const std::vector<fs::path>& files) {
+// a flush per file costs a disk round trip each and makes a large export many times slower. Each
+// file system is reached through the given path of a file on it; the files of one folder lie on
+// one file system, and an export's files come folder by folder.
+std::optional<SyncFailure> sync_file_systems(const std::vector<StagedFile>& files,
+                                             fs::path StagedFile::*through) {
   std::set<dev_t> synced;
-  for (const fs::path& file : files) {
+  fs::path last_folder;
+  for (const StagedFile& file : files) {
+    const fs::path& path = file.*through;
+    if (path.parent_path() == last_folder) {
+      continue;
+    }
+    last_folder = path.parent_path();
     struct stat status {};
-    if (::stat(file.c_str(), &status) != 0) {
-      return SyncFailure{file, errno};
+    if (::stat(path.c_str(), &status) != 0) {
+      return SyncFailure{file.target, errno};
     }
     if (synced.insert(status.st_dev).second) {
-      if (const int error_number = flush_path(file, O_WRONLY, ::syncfs)) {
-        return SyncFailure{file, error_number};
+      if (const int error_number = flush_path(path, O_WRONLY, ::syncfs)) {
+        return SyncFailure{file.target, error_number};
       }
     }
   }
   return std::nullopt;
 }
 
-std::vector<fs::path> paths_of(const std::vector<StagedFile>& files, fs::path StagedFile::*path) {
-  std::vector<fs::path> paths;
-  for (const StagedFile& file : files) {
-    paths.push_back(file.*path);
-  }
-  return paths;
-}
-
 std::optional<SyncFailure> flush_data(const std::vector<StagedFile>& files) {
-  return sync_file_systems(paths_of(files, &StagedFile::temporary));
+  return sync_file_systems(files, &StagedFile::temporary);
 }
 
 std::optional<SyncFailure> flush_renames(const std::vector<StagedFile>& files) {
-  return sync_file_systems(paths_of(files, &StagedFile::target));
+  return sync_file_systems(files, &StagedFile::target);
 }
 
 #else
@@ -206,7 +207,7 @@ int flush_to_disk(int fd) {
 std::optional<SyncFailure> flush_data(const std::vector<StagedFile>& files) {
   for (const StagedFile& file : files) {
     if (const int error_number = flush_path(file.temporary, O_WRONLY, flush_to_disk)) {
-      return SyncFailure{file.temporary, error_number};
+      return SyncFailure{file.target, error_number};
     }
   }
   return std::nullopt;
