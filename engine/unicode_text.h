@@ -17,6 +17,13 @@ inline CodePoint decode(std::string_view text, std::size_t offset) {
   const auto lead = static_cast<unsigned char>(text[offset]);
   return lead < 0x80 ? CodePoint{lead, 1} : decode_multibyte(text, offset);
 }
+// The code point that ends at end (end > 0), where decoding from the start of the text would
+// have found it.
+CodePoint decode_multibyte_before(std::string_view text, std::size_t end);
+inline CodePoint decode_before(std::string_view text, std::size_t end) {
+  const auto last = static_cast<unsigned char>(text[end - 1]);
+  return last < 0x80 ? CodePoint{last, 1} : decode_multibyte_before(text, end);
+}
 
 // Byte offset of the first byte that is not part of valid UTF-8 (no overlong forms, surrogates
 // or values past U+10FFFF), or nothing when the whole text is valid.
