@@ -34,7 +34,13 @@ class DecodedLine {
   bool is_word(std::size_t i) const { return i < size() && unicode::is_word(at(i)); }
 
   // First position at or after i that is not a white-space character (or size()).
-  std::size_t skip_spaces(std::size_t i) const { return skip_while(i, is_space_char); }
+  std::size_t skip_spaces(std::size_t i) const {
+    // Indentation is mostly plain blanks, which need no decoding.
+    while (i < size() && text_[i] == ' ') {
+      ++i;
+    }
+    return skip_while(i, is_space_char);
+  }
   // First position at or after i that is not a decimal digit (or size()).
   std::size_t skip_digits(std::size_t i) const { return skip_while(i, is_digit_char); }
   // First position at or after i that is a white-space character (or size()).
@@ -67,8 +73,9 @@ class DecodedLine {
   // First position at or after i whose code point is not in the class (or size()).
   template <typename InClass>
   std::size_t skip_while(std::size_t i, InClass in_class) const {
-    while (i < size()) {
-      const unicode::CodePoint c = unicode::decode(text_, i);
+    const std::string_view text = text_;  // a copy that no call can change, kept in registers
+    while (i < text.size()) {
+      const unicode::CodePoint c = unicode::decode(text, i);
       if (!in_class(c.value)) {
         break;
       }
@@ -81,8 +88,9 @@ class DecodedLine {
   // begin.
   template <typename InClass>
   std::size_t run_before(std::size_t end, std::size_t begin, InClass in_class) const {
+    const std::string_view text = text_;
     while (end > begin) {
-      const unicode::CodePoint c = unicode::decode_before(text_, end);
+      const unicode::CodePoint c = unicode::decode_before(text, end);
       if (!in_class(c.value)) {
         break;
       }
