@@ -11,38 +11,6 @@ bool matches(char32_t c, char expected) {
   return letter ? unicode::matches_letter(c, expected) : c == static_cast<char32_t>(expected);
 }
 
-}  // namespace
-
-std::size_t DecodedLine::literal_end(std::size_t i, std::string_view literal) const {
-  for (const char expected : literal) {
-    if (i >= size()) {
-      return npos;
-    }
-    const unicode::CodePoint c = unicode::decode(text_, i);
-    if (!matches(c.value, expected)) {
-      return npos;
-    }
-    i += c.length;
-  }
-  return i;
-}
-
-std::size_t DecodedLine::literal_start(std::size_t end, std::string_view literal) const {
-  for (auto expected = literal.rbegin(); expected != literal.rend(); ++expected) {
-    if (end == 0) {
-      return npos;
-    }
-    const unicode::CodePoint c = unicode::decode_before(text_, end);
-    if (!matches(c.value, *expected)) {
-      return npos;
-    }
-    end -= c.length;
-  }
-  return end;
-}
-
-namespace {
-
 // Start of the part marker ("pt", digits, "/", digits) that ends the range, or end when the range
 // does not end with one. Only one place can qualify: the digits before the slash run back to "pt".
 std::size_t part_marker_start(const DecodedLine& line, std::size_t begin, std::size_t end) {
@@ -93,6 +61,34 @@ bool is_plain_scene_number(const DecodedLine& line, std::size_t begin, std::size
 }
 
 }  // namespace
+
+std::size_t DecodedLine::literal_end(std::size_t i, std::string_view literal) const {
+  for (const char expected : literal) {
+    if (i >= size()) {
+      return npos;
+    }
+    const unicode::CodePoint c = unicode::decode(text_, i);
+    if (!matches(c.value, expected)) {
+      return npos;
+    }
+    i += c.length;
+  }
+  return i;
+}
+
+std::size_t DecodedLine::literal_start(std::size_t end, std::string_view literal) const {
+  for (auto expected = literal.rbegin(); expected != literal.rend(); ++expected) {
+    if (end == 0) {
+      return npos;
+    }
+    const unicode::CodePoint c = unicode::decode_before(text_, end);
+    if (!matches(c.value, *expected)) {
+      return npos;
+    }
+    end -= c.length;
+  }
+  return end;
+}
 
 bool is_scene_number(const DecodedLine& line, std::size_t begin, std::size_t end) {
   const std::size_t core_end = part_marker_start(line, begin, end);
