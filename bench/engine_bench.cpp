@@ -69,6 +69,7 @@ std::vector<Input> make_inputs(const fs::path& folder) {
   std::vector<Input> inputs = {
       {"feature", feature_script(kFeatureScenes), true, false, {}},
       {"stress", stress_script(kStressBytes), true, false, {}},
+      {"shooting", shooting_script(kStressBytes), true, false, {}},
   };
   for (AdversarialLine& line : adversarial_lines(kAdversarialBytes)) {
     inputs.push_back(
