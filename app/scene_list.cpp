@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -34,6 +35,7 @@ SceneList::SceneList(QWidget* parent) : QTreeWidget(parent) {
   }
   setHeaderLabels(headings);
   setRootIsDecorated(false);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setUniformRowHeights(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -62,6 +64,45 @@ QSize SceneList::sizeHint() const {
   const int row_height = fontMetrics().height() + 4;
   const int height = header()->sizeHint().height() + requested_rows * row_height + 2 * frameWidth();
   return {QTreeWidget::sizeHint().width(), height};
+}
+
+QStringList SceneList::selected_keys() const {
+  QModelIndexList rows = selectionModel()->selectedRows(scene_num);
+  std::sort(rows.begin(), rows.end());
+  QStringList keys;
+  for (const QModelIndex& row : rows) {
+    keys << row.data().toString();
+  }
+  return keys;
+}
+
+SceneList::KeyedSelection SceneList::keyed_selection() const {
+  const QStringList keys = selected_keys();
+  const QTreeWidgetItem* current = currentItem();
+  return {QSet<QString>(keys.begin(), keys.end()),
+          current != nullptr ? current->text(scene_num) : QString()};
+}
+
+// Selected rows are gathered into runs of neighbours, so that a long selection stays a few ranges
+// however many rows it holds.
+void SceneList::restore_selection(const KeyedSelection& kept) {
+  QItemSelection selection;
+  const int count = topLevelItemCount();
+  int run_start = -1;
+  for (int row = 0; row <= count; ++row) {
+    QTreeWidgetItem* item = row < count ? topLevelItem(row) : nullptr;
+    const bool selected = item != nullptr && kept.selected.contains(item->text(scene_num));
+    if (selected && run_start < 0) {
+      run_start = row;
+    } else if (!selected && run_start >= 0) {
+      selection.select(model()->index(run_start, 0), model()->index(row - 1, columnCount() - 1));
+      run_start = -1;
+    }
+    if (item != nullptr && item->text(scene_num) == kept.current) {
+      setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    }
+  }
+  selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
 void SceneList::resizeEvent(QResizeEvent* event) {
