@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 namespace tavrin {
 
@@ -66,12 +67,20 @@ QSize SceneList::sizeHint() const {
   return {QTreeWidget::sizeHint().width(), height};
 }
 
+// Read range by range: asking each row whether it is selected looks through every range, which
+// costs seconds once thousands of rows stand apart.
 QStringList SceneList::selected_keys() const {
-  QModelIndexList rows = selectionModel()->selectedRows(scene_num);
+  std::vector<int> rows;
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
+    for (int row = range.top(); row <= range.bottom(); ++row) {
+      rows.push_back(row);
+    }
+  }
   std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   QStringList keys;
-  for (const QModelIndex& row : rows) {
-    keys << row.data().toString();
+  for (const int row : rows) {
+    keys << topLevelItem(row)->text(scene_num);
   }
   return keys;
 }

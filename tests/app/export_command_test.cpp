@@ -163,37 +163,31 @@ TEST_F(ExportCommand, WithoutASelectedRowExportsNothing) {
   EXPECT_FALSE(QDir(output_folder("pilot")).exists());
 }
 
+// The script is chosen by a relative path, so that the export names a relative output folder.
 TEST_F(ExportCommand, ShowFolderOpensTheOutputFolderWhole) {
   const auto restore =
       qScopeGuard([previous = QDir::currentPath()] { QDir::setCurrent(previous); });
   QDir::setCurrent(home_.path());
+  write_file("pilot.txt", numbered_script);
+  choose_script("pilot.txt");
+  const QString folder = output_folder("pilot");
   const struct {
     const char* name;
-    QString script;  // relative to the current folder, or absolute
     bool show_folder;
     bool folder_opens;
     QStringList opened;
     QStringList errors;
   } cases[] = {
-      {"OK", "pilot.txt", false, true, {}, {}},
-      {"Show Folder", "pilot.txt", true, true, {output_folder("pilot")}, {}},
-      {"Show Folder, absolute",
-       home_.filePath("pilot.txt"),
-       true,
-       true,
-       {output_folder("pilot")},
-       {}},
+      {"OK", false, true, {}, {}},
+      {"Show Folder", true, true, {folder}, {}},
       {"Show Folder, no file manager",
-       "pilot.txt",
        true,
        false,
-       {output_folder("pilot")},
-       {"Could not show the folder:\n" + output_folder("pilot")}},
+       {folder},
+       {"Could not show the folder:\n" + folder}},
   };
-  write_file("pilot.txt", numbered_script);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    choose_script(c.script);
     dialogs_->choose_offered_button = c.show_folder;
     dialogs_->folders_open = c.folder_opens;
     dialogs_->opened_folders.clear();
@@ -201,6 +195,7 @@ TEST_F(ExportCommand, ShowFolderOpensTheOutputFolderWhole) {
     click("Export Files");
     ASSERT_FALSE(dialogs_->shown.empty());
     EXPECT_EQ(dialogs_->shown.front().offered_button, "Show Folder");
+    EXPECT_TRUE(dialogs_->shown.front().text.endsWith("\n./pilot (Tavrin)"));
     EXPECT_EQ(dialogs_->opened_folders, c.opened);
     QStringList errors;
     for (std::size_t i = 1; i < dialogs_->shown.size(); ++i) {

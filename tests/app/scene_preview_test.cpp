@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -144,7 +144,8 @@ TEST_F(ScenePreview, IsAReadOnlyWindowOfItsOwnThatEscapeCloses) {
   EXPECT_TRUE(preview->isWindow());
   EXPECT_TRUE(preview->isVisible());
   EXPECT_TRUE(preview->isReadOnly());
-  EXPECT_TRUE(QFontInfo(preview->font()).fixedPitch());
+  const QFontMetrics metrics(preview->font());  // fixed pitch: "i" as wide as "M"
+  EXPECT_EQ(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('M'));
 
   preview->activateWindow();
   ASSERT_TRUE(becomes_active(preview));
