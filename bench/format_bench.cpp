@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Headings of the generated screenplay: its PDF runs to 120 pages.
-constexpr std::size_t kFeatureScenes = 150;
+constexpr std::size_t kFeatureScenes = 215;
 
 struct Format {
   std::string name;
