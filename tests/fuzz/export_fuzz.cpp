@@ -31,6 +31,12 @@ void check_written_files(const ExportSummary& summary) {
   fuzz::require(parts_written == summary.part_count, "every part kept is written once");
 }
 
+void empty_scratch_folder() {
+  for (const auto& entry : fs::directory_iterator(fuzz::scratch_folder())) {
+    fs::remove_all(entry.path());
+  }
+}
+
 }  // namespace
 }  // namespace tavrin
 
@@ -47,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   test::write_file(script, input.rest);
   fuzz::run_allowing_reported_failures(
       [&] { check_written_files(split_script_by_scene(script, bit(0), options)); });
-  fuzz::empty_scratch_folder();
+  empty_scratch_folder();
   return 0;
 }

@@ -36,12 +36,6 @@ inline const std::filesystem::path& scratch_folder() {
   return folder.path();
 }
 
-inline void empty_scratch_folder() {
-  for (const auto& entry : std::filesystem::directory_iterator(scratch_folder())) {
-    std::filesystem::remove_all(entry.path());
-  }
-}
-
 // Runs the action; the failures that the engine reports to the user by design (a script it
 // refuses, a full disk) end it quietly, anything else escapes to the fuzzer.
 template <typename Action>
