@@ -14,7 +14,10 @@ class EngineError : public std::runtime_error {
 
 // A path as failures name it: in double quotes.
 inline std::string quoted(const std::filesystem::path& path) {
-  return "\"" + path.string() + "\"";
+  std::string text = path.string();
+  text.insert(text.begin(), '"');
+  text.push_back('"');
+  return text;
 }
 
 }  // namespace tavrin

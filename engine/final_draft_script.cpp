@@ -1,11 +1,205 @@
 #include "engine/final_draft_script.h"
 
+#include <unicode/ucnv.h>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "engine/engine_error.h"
+#include "engine/screenplay_layout.h"
+#include "engine/script_text.h"
+#include "engine/unicode_text.h"
 
 namespace tavrin {
+namespace {
 
-std::string final_draft_script_text(std::string_view, const std::filesystem::path& script) {
-  throw EngineError(quoted(script) + ": Final Draft scripts cannot be read yet");
+constexpr std::size_t kMaxScriptBytes = std::size_t{100} << 20;
+
+// pugixml reads past a document type declaration without acting on it, so the entities it
+// declares are neither expanded nor fetched: only XML's own escapes and character references are
+// decoded.
+// A run of blanks alone ("<Text> </Text>", often between two styled runs) is text like any other.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+// The printed kinds of the paragraph types that are not laid out as action. Action, General,
+// Shot, Cast List and the types that a template adds all stand at the left margin.
+constexpr std::array<std::pair<std::string_view, ParagraphKind>, 7> kKinds = {{
+    {"Scene Heading", ParagraphKind::scene_heading},
+    {"Character", ParagraphKind::character},
+    {"Parenthetical", ParagraphKind::parenthetical},
+    {"Dialogue", ParagraphKind::dialogue},
+    {"Transition", ParagraphKind::transition},
+    {"New Act", ParagraphKind::centered},
+    {"End of Act", ParagraphKind::centered},
+}};
+
+// Nothing for the outline elements ("Outline", "Outline Body"), the writer's plan of the story,
+// which Final Draft leaves out of the printed script.
+std::optional<ParagraphKind> kind_of(std::string_view type) {
+  if (type.starts_with("Outline")) {
+    return std::nullopt;
+  }
+  const auto found = std::find_if(kKinds.begin(), kKinds.end(),
+                                  [type](const auto& kind) { return kind.first == type; });
+  return found == kKinds.end() ? ParagraphKind::action : found->second;
+}
+
+// Title page paragraphs are placed by their alignment alone.
+ParagraphKind title_page_kind(pugi::xml_node paragraph) {
+  const std::string_view alignment = paragraph.attribute("Alignment").value();
+  if (alignment == "Center") {
+    return ParagraphKind::centered;
+  }
+  return alignment == "Right" ? ParagraphKind::transition : ParagraphKind::action;
+}
+
+// The paragraph's Text runs joined as written, each line break in them as one LF. Its other
+// children (scene properties, script notes, dynamic labels) are no part of the printed text.
+std::string paragraph_text(pugi::xml_node paragraph) {
+  std::string text;
+  for (const pugi::xml_node run : paragraph.children("Text")) {
+    for (const pugi::xml_node part : run.children()) {
+      if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) {
+        text += part.value();
+      }
+    }
+  }
+  // pugixml turns the line ends written in the file into LF, but not a CR written as &#13;.
+  return with_lf_line_ends(std::move(text));
+}
+
+// A heading stays on one line, with its scene number on both sides when it has one.
+std::string heading_text(pugi::xml_node paragraph, std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  const std::string number = paragraph.attribute("Number").value();
+  return number.empty() ? text : number + " " + text + " " + number;
+}
+
+void append_paragraph(pugi::xml_node paragraph, std::vector<ScriptParagraph>& paragraphs) {
+  const std::optional<ParagraphKind> kind = kind_of(paragraph.attribute("Type").value());
+  if (!kind) {
+    return;
+  }
+  std::string text = paragraph_text(paragraph);
+  if (*kind == ParagraphKind::scene_heading) {
+    text = heading_text(paragraph, std::move(text));
+  }
+  paragraphs.push_back({*kind, std::move(text)});
+}
+
+// A dual dialogue stands as one paragraph that holds the speeches of both speakers, the left one
+// first; they are laid out one after the other.
+void append_script(pugi::xml_node content, std::vector<ScriptParagraph>& paragraphs) {
+  for (const pugi::xml_node paragraph : content.children("Paragraph")) {
+    if (const pugi::xml_node dual = paragraph.child("DualDialogue")) {
+      for (const pugi::xml_node speech : dual.children("Paragraph")) {
+        append_paragraph(speech, paragraphs);
+      }
+    } else {
+      append_paragraph(paragraph, paragraphs);
+    }
+  }
+}
+
+void append_title_page(pugi::xml_node content, std::vector<ScriptParagraph>& paragraphs) {
+  for (const pugi::xml_node paragraph : content.children("Paragraph")) {
+    paragraphs.push_back({title_page_kind(paragraph), paragraph_text(paragraph)});
+  }
+}
+
+const char* converter_name(pugi::xml_encoding encoding) {
+  switch (encoding) {
+    case pugi::encoding_utf16_le:
+      return "UTF-16LE";
+    case pugi::encoding_utf16_be:
+      return "UTF-16BE";
+    case pugi::encoding_utf32_le:
+      return "UTF-32LE";
+    case pugi::encoding_utf32_be:
+      return "UTF-32BE";
+    case pugi::encoding_latin1:
+      return "ISO-8859-1";
+    default:
+      return nullptr;
+  }
+}
+
+// The document in UTF-8, as pugixml parses it and counts its offsets: a document in another
+// encoding is converted first.
+std::string parsed_text(std::string_view bytes, pugi::xml_encoding encoding) {
+  const char* name = converter_name(encoding);
+  if (name == nullptr) {
+    return std::string(bytes);
+  }
+  // Each character of these encodings takes at most twice as many bytes in UTF-8.
+  std::string text(bytes.size() * 2, '\0');
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = ucnv_convert("UTF-8", name, text.data(), static_cast<int32_t>(text.size()),
+                                      bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  text.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+  return text;
+}
+
+// "line {line}, column {column}" of a byte offset in UTF-8 text, both counted from 1, columns in
+// characters; LF, CR LF and a lone CR each end a line, and a byte-order mark takes no column.
+std::string position_of(std::string_view text, std::size_t offset) {
+  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+  std::size_t line = 1, column = 1;
+  offset = std::min(offset, text.size());
+  std::size_t i = text.starts_with(byte_order_mark) ? std::min(offset, byte_order_mark.size()) : 0;
+  for (; i < offset; ++i) {
+    const char c = text[i];
+    if (c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Parses the document, which must be well-formed and, when it is UTF-8, valid UTF-8: pugixml
+// decodes other encodings itself but passes the bytes of a UTF-8 document through unchecked.
+void parse(pugi::xml_document& document, std::string_view bytes,
+           const std::filesystem::path& script) {
+  if (bytes.size() > kMaxScriptBytes) {
+    throw EngineError(quoted(script) + " is larger than 100 MB");
+  }
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(bytes.data(), bytes.size(), kParseOptions);
+  if (!parsed) {
+    throw EngineError(
+        quoted(script) + " is not well-formed XML: " +
+        position_of(parsed_text(bytes, parsed.encoding), static_cast<std::size_t>(parsed.offset)) +
+        ": " + parsed.description());
+  }
+  if (parsed.encoding == pugi::encoding_utf8) {
+    if (const auto invalid = unicode::find_invalid_utf8(bytes)) {
+      throw EngineError(quoted(script) + " is not valid UTF-8: " + position_of(bytes, *invalid));
+    }
+  }
+}
+
+}  // namespace
+
+std::string final_draft_script_text(std::string_view bytes, const std::filesystem::path& script) {
+  pugi::xml_document document;
+  parse(document, bytes, script);
+  const pugi::xml_node root = document.document_element();
+  std::vector<ScriptParagraph> paragraphs;
+  append_title_page(root.child("TitlePage").child("Content"), paragraphs);
+  append_script(root.child("Content"), paragraphs);
+  return lay_out_screenplay(paragraphs);
 }
 
 }  // namespace tavrin

@@ -1,10 +1,13 @@
 #include "engine/screenplay_layout.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
 
 #include "engine/script_text.h"
+#include "engine/unicode_text.h"
 
 namespace tavrin {
 namespace {
@@ -38,16 +41,40 @@ bool continues_speech(ParagraphKind kind, ParagraphKind before) {
   return in_speech && (kind == ParagraphKind::parenthetical || kind == ParagraphKind::dialogue);
 }
 
-std::size_t code_points(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+// Columns that a character takes in a monospaced face: two for East Asian wide and fullwidth
+// characters, none for combining marks and other characters drawn over or between their
+// neighbours, one for the rest.
+std::size_t columns_of(char32_t c) {
+  if (c < 0x80) {
+    return 1;
+  }
+  switch (u_charType(static_cast<UChar32>(c))) {
+    case U_NON_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_FORMAT_CHAR:
+      return 0;
+    default:
+      break;
+  }
+  const auto width = static_cast<UEastAsianWidth>(
+      u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH));
+  return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
+}
+
+std::size_t columns(std::string_view line) {
+  std::size_t count = 0;
+  for (std::size_t offset = 0; offset < line.size();) {
+    const unicode::CodePoint c = unicode::decode(line, offset);
+    count += columns_of(c.value);
+    offset += c.length;
+  }
+  return count;
 }
 
 void append_line(std::string& out, ParagraphKind kind, std::string_view line) {
   std::size_t indent = indent_of(kind);
   if (kind == ParagraphKind::centered) {
-    indent = (kPageWidth - std::min(kPageWidth, code_points(line))) / 2;
+    indent = (kPageWidth - std::min(kPageWidth, columns(line))) / 2;
   }
   out.append(line.empty() ? 0 : indent, ' ');
   out += line;

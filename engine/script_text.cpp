@@ -14,6 +14,7 @@
 #include "engine/fountain_script.h"
 #include "engine/pdf_script.h"
 #include "engine/script_format.h"
+#include "engine/script_text.h"
 #include "engine/unicode_text.h"
 
 namespace tavrin {
@@ -56,6 +57,17 @@ std::string read_bytes(const std::filesystem::path& path) {
   return bytes;
 }
 
+// Strict UTF-8 with LF line ends.
+std::string decoded_text(std::string bytes, const std::filesystem::path& script) {
+  if (const auto offset = unicode::find_invalid_utf8(bytes)) {
+    throw EngineError(quoted(script) + " is not valid UTF-8: invalid byte at offset " +
+                      std::to_string(*offset));
+  }
+  return with_lf_line_ends(std::move(bytes));
+}
+
+}  // namespace
+
 std::string with_lf_line_ends(std::string bytes) {
   std::size_t read = bytes.find('\r');
   if (read == std::string::npos) {
@@ -76,17 +88,6 @@ std::string with_lf_line_ends(std::string bytes) {
   bytes.resize(write);
   return bytes;
 }
-
-// Strict UTF-8 with LF line ends.
-std::string decoded_text(std::string bytes, const std::filesystem::path& script) {
-  if (const auto offset = unicode::find_invalid_utf8(bytes)) {
-    throw EngineError(quoted(script) + " is not valid UTF-8: invalid byte at offset " +
-                      std::to_string(*offset));
-  }
-  return with_lf_line_ends(std::move(bytes));
-}
-
-}  // namespace
 
 std::string read_script(const std::filesystem::path& script) {
   std::string bytes = read_bytes(script);

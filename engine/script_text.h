@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 namespace tavrin {
+
+// The text with each CR LF and each lone CR turned into one LF.
+std::string with_lf_line_ends(std::string bytes);
 
 // The lines of a text cut at every LF and nowhere else, as views into the text. A text ending
 // with LF gives an empty last line, and an empty text gives one empty line.

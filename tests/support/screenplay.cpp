@@ -4,6 +4,8 @@
 #include <random>
 #include <string_view>
 
+#include "tests/support/screenplay_page.h"
+
 namespace tavrin::samples {
 namespace {
 
@@ -121,23 +123,6 @@ class Generator {
 
 constexpr std::size_t kActionWidth = 60, kDialogueWidth = 35;
 
-std::size_t indent_of(Element kind) {
-  switch (kind) {
-    case Element::dialogue:
-      return 10;
-    case Element::parenthetical:
-      return 15;
-    case Element::character:
-      return 20;
-    case Element::transition:
-      return 45;
-    case Element::heading:
-    case Element::action:
-      break;
-  }
-  return 0;
-}
-
 // The paragraph's words in lines of at most `width` characters.
 std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
   std::vector<std::string> lines(1);
@@ -156,11 +141,40 @@ std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
   return lines;
 }
 
-bool in_speech(Element kind) {
-  return kind == Element::character || kind == Element::parenthetical || kind == Element::dialogue;
+}  // namespace
+
+std::size_t indent_of(Element kind) {
+  switch (kind) {
+    case Element::dialogue:
+      return 10;
+    case Element::parenthetical:
+      return 15;
+    case Element::character:
+      return 20;
+    case Element::transition:
+      return 45;
+    case Element::heading:
+    case Element::action:
+      break;
+  }
+  return 0;
 }
 
-}  // namespace
+std::size_t centred_indent(std::string_view line) {
+  return (kActionWidth - line.size()) / 2;
+}
+
+std::vector<std::string> printed_lines(const Paragraph& paragraph) {
+  return wrapped(paragraph.text,
+                 paragraph.kind == Element::dialogue ? kDialogueWidth : kActionWidth);
+}
+
+bool continues_speech(const Paragraph& before, const Paragraph& paragraph) {
+  const bool in_speech = before.kind == Element::character ||
+                         before.kind == Element::parenthetical || before.kind == Element::dialogue;
+  return in_speech &&
+         (paragraph.kind == Element::parenthetical || paragraph.kind == Element::dialogue);
+}
 
 Screenplay sample_feature(std::size_t scene_count, unsigned seed) {
   return Generator(seed, true).feature(scene_count);
@@ -173,16 +187,13 @@ Screenplay sample_unnumbered(std::size_t scene_count, unsigned seed) {
 std::string screenplay_as_text(const Screenplay& screenplay) {
   std::string text;
   for (const std::string& line : screenplay.title_page) {
-    text += line.empty() ? "" : std::string((kActionWidth - line.size()) / 2, ' ') + line;
+    text += line.empty() ? "" : std::string(centred_indent(line), ' ') + line;
     text += '\n';
   }
   text += "\n\n";
   const Paragraph* before = nullptr;
   for (const Paragraph& paragraph : screenplay.body) {
-    const bool continues =
-        before != nullptr && in_speech(before->kind) &&
-        (paragraph.kind == Element::parenthetical || paragraph.kind == Element::dialogue);
-    if (before != nullptr && !continues) {
+    if (before != nullptr && !continues_speech(*before, paragraph)) {
       text += '\n';
     }
     if (paragraph.kind == Element::heading) {
@@ -190,8 +201,7 @@ std::string screenplay_as_text(const Screenplay& screenplay) {
       text += number.empty() ? paragraph.text : number + " " + paragraph.text + " " + number;
       text += '\n';
     } else {
-      const std::size_t width = paragraph.kind == Element::dialogue ? kDialogueWidth : kActionWidth;
-      for (const std::string& line : wrapped(paragraph.text, width)) {
+      for (const std::string& line : printed_lines(paragraph)) {
         text += std::string(indent_of(paragraph.kind), ' ') + line + '\n';
       }
     }

@@ -1,0 +1,351 @@
+#include "engine/pdf_script.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/analysis.h"
+#include "engine/engine_error.h"
+#include "engine/scene_export.h"
+#include "tests/support/screenplay.h"
+#include "tests/support/test_files.h"
+#include "tests/support/text_pdf.h"
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+using samples::TextPage;
+using test::write_file;
+
+// Columns of a printed script, from the page's left edge.
+constexpr double kSceneNumber = 10, kAction = 15, kDialogue = 25, kParenthetical = 30, kCue = 35,
+                 kRightSceneNumber = 73, kAsterisk = 80;
+// Lines from the page's top: the margins' furniture, the script's first and last lines.
+constexpr double kHeader = 3, kFirst = 6, kLast = 59, kFoot = 60, kFooter = 62;
+
+std::string spaces(std::size_t count) {
+  return std::string(count, ' ');
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+  std::istringstream stream(text);
+  std::vector<std::string> words;
+  for (std::string word; stream >> word;) {
+    words.push_back(word);
+  }
+  return words;
+}
+
+// A case of a table, shown by its name in test names and failures rather than byte by byte.
+struct NamedCase {
+  const char* name;
+};
+std::ostream& operator<<(std::ostream& out, const NamedCase& param) {
+  return out << param.name;
+}
+template <typename Case>
+std::string case_name(const testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+struct ConversionCase : NamedCase {
+  std::vector<TextPage> pages;
+  std::string expected;
+};
+
+class PdfConversionTest : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(PdfConversionTest, GivesTheScriptAsText) {
+  EXPECT_EQ(pdf_script_text(samples::text_pdf(GetParam().pages), "Pilot.pdf"), GetParam().expected);
+}
+
+// Lines rebuilt from the positions of their words.
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PdfConversionTest,
+    testing::Values(
+        // Drawn right to left, so that the order on the page counts, not the order of drawing.
+        ConversionCase{"HeadingWithSceneNumbersInBothMargins",
+                       {{{kRightSceneNumber, kFirst, "12"},
+                         {kAction, kFirst, "INT. KITCHEN - DAY"},
+                         {kSceneNumber, kFirst, "12"},
+                         {kAction, kFirst + 2, "The kettle boils."}}},
+                       "12   INT. KITCHEN - DAY" + spaces(40) + "12\n\n     The kettle boils.\n"},
+        ConversionCase{"SpeechKeepsItsIndentation",
+                       {{{kAction, kFirst, "She waits."},
+                         {kCue, kFirst + 2, "MARA"},
+                         {kParenthetical, kFirst + 3, "(quietly)"},
+                         {kDialogue, kFirst + 4, "It boils."}}},
+                       "She waits.\n\n" + spaces(20) + "MARA\n" + spaces(15) + "(quietly)\n" +
+                           spaces(10) + "It boils.\n"},
+        ConversionCase{"LongSceneNumberOverlappingItsHeading",
+                       {{{kSceneNumber, kFirst, "12Apt1/2"}, {kAction, kFirst, "INT. KITCHEN"}}},
+                       "12Apt1/2 INT. KITCHEN\n"},
+        ConversionCase{"LongSceneNumberTouchingItsHeading",
+                       {{{kAction - 8, kFirst, "12Apt1/2"}, {kAction, kFirst, "INT. KITCHEN"}}},
+                       "12Apt1/2 INT. KITCHEN\n"},
+        ConversionCase{"SceneNumberAlmostTouchingItsHeading",
+                       {{{kAction - 3.1, kFirst, "12A"}, {kAction, kFirst, "EXT. PIER"}}},
+                       "12A EXT. PIER\n"},
+        ConversionCase{"VerticalGapsAsBlankLines",
+                       {{{kAction, kFirst, "One."},
+                         {kAction, kFirst + 1, "Two."},
+                         {kAction, kFirst + 4, "Three."}}},
+                       "One.\nTwo.\n\n\nThree.\n"},
+        ConversionCase{"NothingBetweenPages",
+                       {{{kAction, kFirst, "One."}, {kAction, kLast, "Two."}},
+                        {{kAction, kFirst + 2, "Three."}}},
+                       "One.\n" + std::string(52, '\n') + "Two.\nThree.\n"},
+        ConversionCase{"TextBeyondAscii",
+                       {{{kAction, kFirst, "INT. CAFÉ – DAY"}, {kAction, kFirst + 1, "Zoë."}}},
+                       "INT. CAFÉ – DAY\nZoë.\n"},
+        ConversionCase{"TextOffThePageIgnored",
+                       {{{kAction, kFirst, "One."},
+                         {-30, kFirst, "Hidden."},
+                         {90, kFirst + 1, "Hidden."},
+                         {kAction, kFirst + 1, "Two."},
+                         {kAction, 70, "Hidden."}}},
+                       "One.\nTwo.\n"},
+        ConversionCase{"TurnedStampIgnored",
+                       {{{kAction, kFirst, "One."},
+                         {3, 20, "PROPERTY OF HARBOUR FILMS", 90},
+                         {40, 40, "CONFIDENTIAL", -45},
+                         {kAction, kFirst + 1, "Two."}}},
+                       "One.\nTwo.\n"}),
+    case_name<ConversionCase>);
+
+// A page of the script with one line of action at its top and one at its foot.
+TextPage page_with(std::vector<samples::PlacedText> furniture) {
+  furniture.push_back({kAction, kFirst, "He waits."});
+  furniture.push_back({kAction, kLast, "She comes."});
+  return furniture;
+}
+const std::string kPageText = "He waits.\n" + std::string(52, '\n') + "She comes.\n";
+
+// The page furniture removed, and only the furniture.
+INSTANTIATE_TEST_SUITE_P(
+    Furniture, PdfConversionTest,
+    testing::Values(
+        ConversionCase{"PageNumber", {page_with({{72, kHeader, "23."}})}, kPageText},
+        ConversionCase{"PageNumberWithoutDot", {page_with({{73, kHeader, "23"}})}, kPageText},
+        ConversionCase{"InsertedPageNumber", {page_with({{71, kHeader, "23A."}})}, kPageText},
+        ConversionCase{"PageNumberAtFoot", {page_with({{40, kFooter, "Page 23"}})}, kPageText},
+        ConversionCase{"PageOfPages", {page_with({{36, kFooter, "Page 23 of 120"}})}, kPageText},
+        ConversionCase{"DashedPageNumber", {page_with({{40, kFooter, "- 23 -"}})}, kPageText},
+        ConversionCase{
+            "RevisionLabelAndPageNumber",
+            {page_with({{kAction, kHeader, "Blue Rev. (03/04/24)"}, {72, kHeader, "23."}})},
+            kPageText},
+        ConversionCase{"RevisionLabelWithIsoDate",
+                       {page_with({{50, kHeader, "PINK REVISIONS 2024-03-04"}})},
+                       kPageText},
+        ConversionCase{"ColourOfRevisionAndPageNumber",
+                       {page_with({{kAction, kHeader, "SALMON"}, {72, kHeader, "23."}})},
+                       kPageText},
+        ConversionCase{"RevisedPagesAtFoot",
+                       {page_with({{kAction, kFooter, "Goldenrod Revised Pages"}})},
+                       kPageText},
+        ConversionCase{"ShapesOfFurnitureInTheScriptStay",
+                       {{{kAction, kFirst, "23."},
+                         {kAction, kFirst + 1, "Page 23"},
+                         {kAction, kFirst + 2, "Rev. Hale reads the draft of 03/04/24."},
+                         {kCue, kFirst + 3, "(MORE)"},
+                         {kAction, kFirst + 4, "(CONTINUED)"},
+                         {kAction, kFirst + 5, "CONTINUED:"},
+                         {kAction, kFirst + 6, "He waits."}}},
+                       "23.\nPage 23\nRev. Hale reads the draft of 03/04/24.\n" + spaces(20) +
+                           "(MORE)\n(CONTINUED)\nCONTINUED:\nHe waits.\n"},
+        ConversionCase{"MarginTextOfOtherShapesStays",
+                       {page_with({{kAction, kHeader, "THE LONG HARBOUR"}})},
+                       "THE LONG HARBOUR\n\n\n" + kPageText},
+        ConversionCase{"ContinuedAcrossPages",
+                       {{{kAction, kFirst, "He waits."}, {64, kFoot, "(CONTINUED)"}},
+                        {{kAction, kFirst, "CONTINUED:"}, {kAction, kFirst + 2, "She comes."}}},
+                       "He waits.\nShe comes.\n"},
+        ConversionCase{"ContinuedWithCountAndSceneNumbers",
+                       {{{kAction, kFirst, "He waits."}, {64, kFoot, "(CONTINUED)"}},
+                        {{kSceneNumber, kFirst, "12A"},
+                         {kAction, kFirst, "CONTINUED: (2)"},
+                         {kRightSceneNumber, kFirst, "12A"},
+                         {kAction, kFirst + 2, "She comes."}}},
+                       "He waits.\nShe comes.\n"},
+        ConversionCase{"SpeechAcrossPages",
+                       {{{kCue, kLast - 2, "MARA"},
+                         {kDialogue, kLast - 1, "It boils."},
+                         {kCue, kLast, "(MORE)"},
+                         {64, kFoot, "(CONTINUED)"}},
+                        {{kSceneNumber, kFirst, "12"},
+                         {kAction, kFirst, "CONTINUED:"},
+                         {kRightSceneNumber, kFirst, "12"},
+                         {kCue, kFirst + 2, "MARA (CONT'D)"},
+                         {kDialogue, kFirst + 3, "Now."}}},
+                       spaces(10) + "MARA\nIt boils.\nNow.\n"},
+        ConversionCase{
+            "SpeechAcrossPagesWithTypographicApostrophe",
+            {{{kCue, kLast - 1, "MARA"}, {kDialogue, kLast, "It boils."}, {kCue, kFoot, "(MORE)"}},
+             {{kCue, kFirst, "MARA (CONT’D)"}, {kDialogue, kFirst + 1, "Now."}}},
+            spaces(10) + "MARA\nIt boils.\nNow.\n"},
+        ConversionCase{"ContdCueAtPageTopWithoutMoreStays",
+                       {{{kCue, kLast - 1, "MARA"}, {kDialogue, kLast, "It boils."}},
+                        {{kCue, kFirst, "MARA (CONT'D)"}, {kDialogue, kFirst + 1, "Now."}}},
+                       spaces(10) + "MARA\nIt boils.\n" + spaces(10) + "MARA (CONT'D)\nNow.\n"},
+        ConversionCase{"RevisionAsterisks",
+                       {{{kAction, kFirst, "He waits."},
+                         {kAsterisk, kFirst, "*"},
+                         {kAsterisk, kFirst + 1, "*"},
+                         {kAction, kFirst + 2, "She comes."},
+                         {kAsterisk, kFirst + 2, "**"}}},
+                       "He waits.\n\nShe comes.\n"},
+        ConversionCase{"AsterisksInTheScriptStay",
+                       {{{kAction, kFirst, "He waits. *"}, {40, kFirst + 1, "* * *"}}},
+                       "He waits. *\n" + spaces(25) + "* * *\n"}),
+    case_name<ConversionCase>);
+
+// ---- Failures
+
+const fs::path kFixtures = TAVRIN_ENGINE_FIXTURES_DIR;
+
+struct FailureCase : NamedCase {
+  std::string (*bytes)();  // made when the test runs, not whenever the test program starts
+  std::string reason;
+};
+
+std::string truncated(std::string bytes) {
+  bytes.resize(bytes.size() / 2);
+  return bytes;
+}
+
+class PdfFailureTest : public testing::TestWithParam<FailureCase> {
+ protected:
+  test::TemporaryFolder folder_;
+  fs::path script_ = folder_.path() / "Pilot.pdf";
+};
+
+TEST_P(PdfFailureTest, NamesTheFileAndTheReason) {
+  write_file(script_, GetParam().bytes());
+  try {
+    read_script(script_);
+    ADD_FAILURE() << "no exception";
+  } catch (const EngineError& error) {
+    EXPECT_EQ(std::string(error.what()), quoted(script_) + " " + GetParam().reason);
+  }
+}
+
+TEST_P(PdfFailureTest, ExportWritesNothing) {
+  write_file(script_, GetParam().bytes());
+  EXPECT_THROW(split_script_by_scene(script_, true, {}), EngineError);
+  EXPECT_EQ(test::names_in(folder_.path()), std::vector<std::string>{"Pilot.pdf"});
+}
+
+TEST_P(PdfFailureTest, PrintsNothing) {
+  write_file(script_, GetParam().bytes());
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(read_script(script_), EngineError);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+const std::vector<TextPage> kOneScene = {{{kSceneNumber, kFirst, "1"},
+                                          {kAction, kFirst, "INT. KITCHEN - DAY"},
+                                          {kRightSceneNumber, kFirst, "1"},
+                                          {kAction, kFirst + 2, "The kettle boils."}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, PdfFailureTest,
+    testing::Values(
+        FailureCase{"Scanned", [] { return samples::scanned_pdf(2); },
+                    "has no text to read: it may be a scanned script"},
+        // password.pdf: a page of kOneScene written by text_pdf, then
+        // qpdf --encrypt secret owner 256 -- one_scene.pdf password.pdf
+        FailureCase{"Password", [] { return test::read_file(kFixtures / "password.pdf"); },
+                    "is protected by a password"},
+        FailureCase{"Truncated", [] { return truncated(samples::text_pdf(kOneScene)); },
+                    "is damaged or not a PDF"},
+        FailureCase{
+            "GarbageAfterMarker",
+            [] { return std::string("%PDF-1.7\n\x01\x02 not a document \xff\xfe\n%%EOF\n"); },
+            "is damaged or not a PDF"},
+        FailureCase{"MarkerOnly", [] { return std::string("%PDF-"); }, "is damaged or not a PDF"}),
+    case_name<FailureCase>);
+
+// A script that may be opened without a password but forbids copying and printing, as scripts
+// are often sent out. copy_protected.pdf: the page of password.pdf, then
+// qpdf --encrypt "" owner 256 --extract=n --print=none --modify=none -- one_scene.pdf
+//   copy_protected.pdf
+TEST(PdfScriptTest, ReadsAScriptThatForbidsCopying) {
+  EXPECT_EQ(read_script(kFixtures / "copy_protected.pdf"),
+            "1    INT. KITCHEN - DAY" + spaces(40) + "1\n\n     The kettle boils.\n");
+}
+
+// ---- The same script as text and as PDF
+
+struct SampleCase : NamedCase {
+  samples::Screenplay screenplay;
+};
+
+class PdfEquivalenceTest : public testing::TestWithParam<SampleCase> {
+ protected:
+  PdfEquivalenceTest() {
+    fs::create_directory(folder_.path() / "text");
+    fs::create_directory(folder_.path() / "pdf");
+    write_file(text_script_, samples::screenplay_as_text(GetParam().screenplay));
+    write_file(pdf_script_, samples::screenplay_as_pdf(GetParam().screenplay));
+  }
+
+  // The words of every file that the export writes, by path within its output folder.
+  static std::vector<std::pair<std::string, std::vector<std::string>>> exported_words(
+      const fs::path& script) {
+    const ScriptAnalysis analysis = analyze_file(script);
+    const ExportSummary summary = split_script_by_scene(script, analysis.has_explicit_numbers, {});
+    std::vector<std::pair<std::string, std::vector<std::string>>> files;
+    for (const CreatedFile& file : summary.created_files) {
+      files.emplace_back(file.path.lexically_relative(summary.output_folder).string(),
+                         words_of(test::read_file(file.path)));
+    }
+    return files;
+  }
+
+  test::TemporaryFolder folder_;
+  fs::path text_script_ = folder_.path() / "text" / "Pilot.txt";
+  fs::path pdf_script_ = folder_.path() / "pdf" / "Pilot.pdf";
+};
+
+TEST_P(PdfEquivalenceTest, TextHasTheSameWordsWithoutFurniture) {
+  EXPECT_EQ(words_of(read_script(pdf_script_)), words_of(read_script(text_script_)));
+}
+
+TEST_P(PdfEquivalenceTest, AnalysisGivesTheSameRows) {
+  const ScriptAnalysis from_pdf = analyze_file(pdf_script_);
+  const ScriptAnalysis from_text = analyze_file(text_script_);
+  EXPECT_EQ(from_pdf.has_explicit_numbers, from_text.has_explicit_numbers);
+  EXPECT_EQ(from_pdf.rows, from_text.rows);
+  EXPECT_GT(from_pdf.rows.size(), 30u);
+}
+
+TEST_P(PdfEquivalenceTest, ExportWritesTheSameFilesWithTheSameWords) {
+  const auto from_pdf = exported_words(pdf_script_);
+  EXPECT_EQ(from_pdf, exported_words(text_script_));
+  for (const auto& [path, words] : from_pdf) {
+    for (const std::string& word : words) {
+      for (const char* furniture :
+           {"(MORE)", "(CONTINUED)", "CONTINUED:", "(CONT'D)", "Rev.", "*"}) {
+        EXPECT_NE(word, furniture) << path;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, PdfEquivalenceTest,
+                         testing::Values(SampleCase{"Numbered", samples::sample_feature(40)},
+                                         SampleCase{"Unnumbered", samples::sample_unnumbered(40)}),
+                         case_name<SampleCase>);
+
+}  // namespace
+}  // namespace tavrin
