@@ -336,7 +336,7 @@ TEST_P(FinalDraftSampleTest, AnalysedAsItsTextForm) {
 
 TEST_P(FinalDraftSampleTest, ExportedAsItsTextForm) {
   for (const ExportOptions& options :
-       {ExportOptions{true, true, true, true}, ExportOptions{false, false, false, false}}) {
+       {ExportOptions{true, true, true, true, {}}, ExportOptions{false, false, false, false, {}}}) {
     const ExportSummary expected = split_script_by_scene(text_script_, GetParam(), options);
     const ExportSummary summary = split_script_by_scene(final_draft_script_, GetParam(), options);
     ASSERT_EQ(summary.created_files.size(), expected.created_files.size());

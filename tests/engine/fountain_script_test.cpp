@@ -299,7 +299,7 @@ TEST_P(FountainEquivalenceTest, GivesTheRowsOfTheTextForm) {
 TEST_P(FountainEquivalenceTest, ExportsTheSameWordsToTheSameFiles) {
   const bool has_explicit_numbers = analyze_file(text_script_).has_explicit_numbers;
   for (const ExportOptions& options :
-       {ExportOptions{true, true, true, true}, ExportOptions{false, false, false, false}}) {
+       {ExportOptions{true, true, true, true, {}}, ExportOptions{false, false, false, false, {}}}) {
     const ExportSummary text = split_script_by_scene(text_script_, has_explicit_numbers, options);
     const ExportSummary fountain =
         split_script_by_scene(fountain_script_, has_explicit_numbers, options);
