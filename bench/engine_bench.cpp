@@ -3,7 +3,10 @@
 // writes. Every figure is bytes of script per second of wall-clock time.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,6 +110,34 @@ void bm_split_script_by_scene(benchmark::State& state, const Input& input) {
   state.counters["files"] = static_cast<double>(files);
 }
 
+// The export as users meet it, with the files of an earlier export already on disk: replaced
+// (again), or removed beforehand (fresh). The untimed setup flushes everything with sync().
+void bm_split_script_by_scene_on_disk(benchmark::State& state, const Input& input, bool fresh) {
+  const fs::path output_folder =
+      split_script_by_scene(input.file, input.has_explicit_numbers, ExportOptions{}).output_folder;
+  std::size_t files = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (fresh) {
+      fs::remove_all(output_folder);
+    }
+    ::sync();
+    state.ResumeTiming();
+    files = split_script_by_scene(input.file, input.has_explicit_numbers, ExportOptions{})
+                .created_files.size();
+  }
+  set_throughput(state, input);
+  state.counters["files"] = static_cast<double>(files);
+}
+
+void bm_split_script_by_scene_again(benchmark::State& state, const Input& input) {
+  bm_split_script_by_scene_on_disk(state, input, false);
+}
+
+void bm_split_script_by_scene_fresh(benchmark::State& state, const Input& input) {
+  bm_split_script_by_scene_on_disk(state, input, true);
+}
+
 void bm_pcre2_jit_scan(benchmark::State& state, const Input& input) {
   const Pcre2LineScanner scanner(patterns::kNumberedHeading);
   for (auto _ : state) {
@@ -137,14 +168,20 @@ bool write_plainly(const std::vector<SceneFile>& files) {
   return true;
 }
 
-// The files of one export, written plainly.
-void bm_plain_write(benchmark::State& state, const Input& input) {
+// The files of one export, with their content.
+std::vector<SceneFile> exported_files(const Input& input) {
   std::vector<SceneFile> files;
   for (const CreatedFile& created :
        split_script_by_scene(input.file, input.has_explicit_numbers, ExportOptions{})
            .created_files) {
     files.push_back({created.path, read_bytes(created.path)});
   }
+  return files;
+}
+
+// The files of one export, written plainly.
+void bm_plain_write(benchmark::State& state, const Input& input) {
+  const std::vector<SceneFile> files = exported_files(input);
   for (auto _ : state) {
     if (!write_plainly(files)) {
       state.SkipWithError("cannot open a scene file");
@@ -153,6 +190,52 @@ void bm_plain_write(benchmark::State& state, const Input& input) {
   }
   set_throughput(state, input);
   state.counters["files"] = static_cast<double>(files.size());
+}
+
+// Linux writes back a whole file system with one syncfs. Elsewhere, where the export flushes every
+// file, this flushes only the one file and the syncfs figures mean nothing.
+int flush_file_system(int fd) {
+#if defined(__linux__)
+  return ::syncfs(fd);
+#else
+  return ::fsync(fd);
+#endif
+}
+
+// Flushes through a descriptor of its own: fsync reaches the file's data through any descriptor,
+// and syncfs everything on the file's file system.
+bool flush_file(const fs::path& path, int (*flush)(int)) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool flushed = fd >= 0 && flush(fd) == 0;
+  ::close(fd);
+  return flushed;
+}
+
+// The plain writes made durable: with an fsync of every file, or with what the export does, one
+// syncfs for the whole export.
+void bm_plain_write_flushed(benchmark::State& state, const Input& input, bool each_file) {
+  const std::vector<SceneFile> files = exported_files(input);
+  const std::size_t flushes = each_file ? files.size() : std::min<std::size_t>(files.size(), 1);
+  for (auto _ : state) {
+    bool written = write_plainly(files);
+    for (std::size_t i = 0; written && i < flushes; ++i) {
+      written = flush_file(files[i].path, each_file ? ::fsync : flush_file_system);
+    }
+    if (!written) {
+      state.SkipWithError("cannot write or flush a scene file");
+      break;
+    }
+  }
+  set_throughput(state, input);
+  state.counters["files"] = static_cast<double>(files.size());
+}
+
+void bm_plain_write_fsync_each(benchmark::State& state, const Input& input) {
+  bm_plain_write_flushed(state, input, true);
+}
+
+void bm_plain_write_syncfs(benchmark::State& state, const Input& input) {
+  bm_plain_write_flushed(state, input, false);
 }
 
 void register_benchmarks(const std::vector<Input>& inputs) {
@@ -167,7 +250,11 @@ void register_benchmarks(const std::vector<Input>& inputs) {
       {"analyze_text", bm_analyze_text, true},
       {"pcre2_jit_scan", bm_pcre2_jit_scan, false},
       {"split_script_by_scene", bm_split_script_by_scene, true},
+      {"split_script_by_scene_again", bm_split_script_by_scene_again, false},
+      {"split_script_by_scene_fresh", bm_split_script_by_scene_fresh, false},
       {"plain_write", bm_plain_write, false},
+      {"plain_write_fsync_each", bm_plain_write_fsync_each, false},
+      {"plain_write_syncfs", bm_plain_write_syncfs, false},
   };
   for (const Kind& kind : kinds) {
     for (const Input& input : inputs) {

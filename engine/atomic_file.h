@@ -2,13 +2,50 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace tavrin {
 
-// Writes the bytes to a temporary file in the target's folder and renames it over the target, so
-// that the target is either the old file or the complete new one, never a truncated mix. The new
-// file gets the usual permissions for a new file (0666 less the umask). Throws EngineError naming
-// the path and the system's reason; the temporary file is removed on failure.
-void write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+// Files are replaced in two steps: each is first written whole to a temporary file in its
+// target's folder (staged), then all staged files are flushed to disk together and renamed over
+// their targets (committed). A target is thus either the old file or the complete new one, never
+// a truncated mix, even after a crash.
+
+struct ReplaceOptions {
+  // What a symbolic link at the target stands for. True: the file at the end of its chain, which
+  // is replaced (or created, when the link dangles) while the links stay. False: the link itself,
+  // which is replaced by a plain file, so that a link planted in a shared folder cannot redirect
+  // the write to a file elsewhere.
+  bool write_through_links = false;
+};
+
+struct StagedFile {
+  std::filesystem::path temporary;  // complete, but not yet flushed to disk
+  std::filesystem::path target;     // the file it will replace: a link's end when written through
+};
+
+// Writes the bytes to a new temporary file beside the target. The new file takes the permission
+// bits of the file that it replaces, and its owner and group where the system allows; a file
+// that replaces nothing gets 0666 less the umask. A target that its owner may not write (owner
+// write bit clear, whoever runs the program) or that the user may not write is not replaced: the
+// failure says that it "is read-only". Throws EngineError naming the target and the reason; no
+// temporary file is left then.
+StagedFile stage_file(const std::filesystem::path& target, std::string_view bytes,
+                      const ReplaceOptions& options = {});
+
+// Flushes the staged files to disk, renames them over their targets in order and flushes the
+// renames; when it returns, every file is on disk. Throws EngineError naming what failed: the
+// files renamed before the failure stay in place and the temporary files of the others are
+// removed.
+void commit_staged_files(const std::vector<StagedFile>& files);
+
+// Stages and commits one file.
+void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
+                           const ReplaceOptions& options = {});
+
+// Removes the temporary files that writers killed between staging and committing left in the
+// folder: regular files named .tavrin-<process id>-<number>.tmp whose process no longer runs.
+// Nothing else is touched, and a file that cannot be removed is left without complaint.
+void remove_stale_temporary_files(const std::filesystem::path& folder);
 
 }  // namespace tavrin

@@ -159,12 +159,14 @@ class WrittenNames {
   std::unordered_map<std::string, std::unordered_set<std::string>> taken_;
 };
 
-void create_folder(const fs::path& folder) {
+// Creates the folder, or clears an existing one of what a killed export left in it.
+void prepare_folder(const fs::path& folder) {
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) {
     throw EngineError("Could not create folder \"" + folder.string() + "\": " + error.message());
   }
+  remove_stale_temporary_files(folder);
 }
 
 std::string file_content(const Group& group) {
@@ -176,6 +178,37 @@ std::string file_content(const Group& group) {
     content += part->text;
   }
   return content;
+}
+
+// Stages one file per group, in the ten-scene folder of its key with group_folders, and lists it
+// in the summary. All files are committed together afterwards, which costs far less than
+// flushing them to disk one by one. Stops at the first failure.
+void stage_group_files(const std::vector<Group>& groups, const std::string& output_prefix,
+                       bool group_folders, ExportSummary& summary,
+                       std::vector<StagedFile>& staged) {
+  WrittenNames written_names;
+  // Groups stand in order of value, so each ten-scene folder comes once.
+  fs::path folder_in_use = summary.output_folder;
+  for (const Group& group : groups) {
+    const fs::path folder =
+        group_folders
+            ? summary.output_folder / ten_scene_folder_name(leading_number_value(group.key))
+            : summary.output_folder;
+    if (folder != folder_in_use) {
+      prepare_folder(folder);
+      folder_in_use = folder;
+    }
+    const fs::path path =
+        written_names.claim(folder, output_prefix + clean_scene_number(group.key));
+    staged.push_back(stage_file(path, file_content(group)));
+
+    CreatedFile& created = summary.created_files.emplace_back();
+    created.path = path;
+    created.part_count = group.items.size();
+    for (const ScenePart* part : group.items) {
+      created.scene_numbers.push_back(part->scene_number);
+    }
+  }
 }
 
 }  // namespace
@@ -219,30 +252,16 @@ ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explici
   summary.output_folder = output_folder_of(input_file, base_name);
   summary.group_count = groups.size();
   summary.part_count = parts.size();
-  create_folder(summary.output_folder);
+  prepare_folder(summary.output_folder);
 
-  WrittenNames written_names;
-  fs::path last_ten_scene_folder;  // groups stand in order of value, so each folder comes once
-  for (const Group& group : groups) {
-    fs::path folder = summary.output_folder;
-    if (options.group_folders) {
-      folder /= ten_scene_folder_name(leading_number_value(group.key));
-      if (folder != last_ten_scene_folder) {
-        create_folder(folder);
-        last_ten_scene_folder = folder;
-      }
-    }
-    const fs::path path =
-        written_names.claim(folder, output_prefix + clean_scene_number(group.key));
-    write_file_atomically(path, file_content(group));
-
-    CreatedFile& created = summary.created_files.emplace_back();
-    created.path = path;
-    created.part_count = group.items.size();
-    for (const ScenePart* part : group.items) {
-      created.scene_numbers.push_back(part->scene_number);
-    }
+  std::vector<StagedFile> staged;
+  try {
+    stage_group_files(groups, output_prefix, options.group_folders, summary, staged);
+  } catch (...) {
+    commit_staged_files(staged);  // the files of the groups before the failure stay
+    throw;
   }
+  commit_staged_files(staged);
   return summary;
 }
 

@@ -152,12 +152,9 @@ bool PreferencesManager::save_preferences(const PreferenceMapping& preferences) 
   if (!text) {
     return false;
   }
-  // The new file is moved over the old one, which would replace a file that allows no writing.
-  if (::access(prefs_file_.c_str(), F_OK) == 0 && ::access(prefs_file_.c_str(), W_OK) != 0) {
-    return false;
-  }
   try {
-    write_file_atomically(prefs_file_, *text);
+    // People keep their settings in a dotfiles folder with a link in place of the file.
+    write_file_atomically(prefs_file_, *text, {.write_through_links = true});
     return true;
   } catch (const std::exception&) {
     return false;

@@ -33,7 +33,10 @@ class PreferencesManager {
   PreferenceMapping load_preferences() const;
 
   // Replaces the file with the mapping's JSON form, atomically: a failed save leaves the previous
-  // file as it was. Answers false on any failure, including a mapping that has no JSON form.
+  // file as it was. A symbolic link at the file's place stays, and the file at the end of its
+  // chain is replaced. The new file keeps the permissions of the old one, and a save that answers
+  // true has the file on disk. Answers false on any failure, including a read-only file and a
+  // mapping that has no JSON form.
   bool save_preferences(const PreferenceMapping& preferences) const;
 
  private:

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 
 #include "app/about_box.h"
 #include "app/bundle_info.h"
@@ -34,6 +35,17 @@ TEST(InstalledProgram, HasADesktopEntryAndItsIcon) {
   const QDir prefix(executable_folder + "/..");
   EXPECT_TRUE(QFileInfo::exists(prefix.filePath("share/applications/tavrin.desktop")));
   EXPECT_FALSE(QImage(prefix.filePath("share/icons/hicolor/512x512/apps/tavrin.png")).isNull());
+}
+#endif
+
+#ifdef TAVRIN_INSTALLED_CLI
+TEST(InstalledProgram, HasTheCommandLineInBinWithTheSameVersion) {
+  QProcess command_line;
+  command_line.start(QStringLiteral(TAVRIN_INSTALLED_CLI), {QStringLiteral("--version")});
+  ASSERT_TRUE(command_line.waitForFinished());
+  EXPECT_EQ(command_line.exitCode(), 0);
+  EXPECT_EQ(command_line.readAllStandardOutput(),
+            QByteArray("tavrin-cli " TAVRIN_PROJECT_VERSION "\n"));
 }
 #endif
 

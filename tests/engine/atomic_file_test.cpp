@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/engine_error.h"
+#include "tests/support/sync_recorder.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin {
@@ -21,6 +24,16 @@ class AtomicFileTest : public ::testing::Test {
   test::TemporaryFolder temporary_{"tavrin-atomic"};
   const fs::path folder_ = temporary_.path();
 };
+
+// The failure's description, or nothing when the write succeeds.
+std::string write_failure(const fs::path& target, const ReplaceOptions& options = {}) {
+  try {
+    write_file_atomically(target, "new", options);
+    return "";
+  } catch (const EngineError& error) {
+    return error.what();
+  }
+}
 
 TEST_F(AtomicFileTest, WritesExactBytesWithDefaultPermissions) {
   const fs::path target = folder_ / "Pilot SC1.txt";
@@ -62,6 +75,163 @@ TEST_F(AtomicFileTest, FailedWriteKeepsEarlierFile) {
 
   EXPECT_EQ(test::read_file(target), "earlier");
   EXPECT_EQ(test::names_in(folder_), std::vector<std::string>{"Pilot SC1.txt"});
+}
+
+// A file whose owner may not write it is protected, from the superuser too: it keeps its content,
+// its bits and its hard links.
+TEST_F(AtomicFileTest, ReadOnlyTargetIsNotReplaced) {
+  const fs::path target = folder_ / "Pilot SC1.txt", hard_link = folder_ / "elsewhere.txt";
+  for (const mode_t mode : {0444, 0400, 0000, 0464, 0077}) {
+    SCOPED_TRACE(mode);
+    fs::remove(target);
+    fs::remove(hard_link);
+    test::write_file(target, "protected");
+    fs::create_hard_link(target, hard_link);
+    ::chmod(target.c_str(), mode);
+
+    EXPECT_EQ(write_failure(target),
+              "Could not write \"" + target.string() + "\": the file is read-only");
+    EXPECT_EQ(test::permission_bits(target), mode);
+    EXPECT_EQ(fs::hard_link_count(target), 2u);
+    EXPECT_EQ(test::names_in(folder_),
+              (std::vector<std::string>{"Pilot SC1.txt", "elsewhere.txt"}));
+    ::chmod(target.c_str(), 0600);
+    EXPECT_EQ(test::read_file(target), "protected");
+  }
+}
+
+TEST_F(AtomicFileTest, ReplacedFileKeepsItsPermissionBits) {
+  const test::ScopedUmask umask(022);
+  const fs::path target = folder_ / "preferences.json";
+  for (const mode_t mode : {0600, 0640, 0606, 0666, 0755}) {
+    SCOPED_TRACE(mode);
+    test::write_file(target, "earlier");
+    ::chmod(target.c_str(), mode);
+    write_file_atomically(target, "new");
+    EXPECT_EQ(test::read_file(target), "new");
+    EXPECT_EQ(test::permission_bits(target), mode);
+  }
+}
+
+TEST_F(AtomicFileTest, ReplacedFileKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only the superuser may give a file away";
+  }
+  const fs::path target = folder_ / "Pilot SC1.txt";
+  test::write_file(target, "earlier");
+  ASSERT_EQ(::chown(target.c_str(), 1234, 5678), 0);
+  write_file_atomically(target, "new");
+  struct stat status {};
+  ASSERT_EQ(::stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 1234u);
+  EXPECT_EQ(status.st_gid, 5678u);
+}
+
+// Written through, a link stays and the file it names is replaced; otherwise the link itself is
+// replaced and the file it names stays as it was.
+TEST_F(AtomicFileTest, LinkAtTargetIsReplacedOrWrittenThrough) {
+  const fs::path link = folder_ / "preferences.json", named = folder_ / "dotfiles" / "tavrin.json";
+  fs::create_directory(named.parent_path());
+  for (const bool through : {true, false}) {
+    SCOPED_TRACE(through);
+    fs::remove(link);
+    test::write_file(named, "earlier");
+    fs::create_symlink("dotfiles/tavrin.json", link);
+
+    write_file_atomically(link, "new", {.write_through_links = through});
+    EXPECT_EQ(fs::is_symlink(link), through);
+    EXPECT_EQ(test::read_file(link), "new");
+    EXPECT_EQ(test::read_file(named), through ? "new" : "earlier");
+    EXPECT_EQ(test::names_in(named.parent_path()), std::vector<std::string>{"tavrin.json"});
+  }
+}
+
+TEST_F(AtomicFileTest, LinkThatLeadsNowhereWritableFails) {
+  const fs::path link = folder_ / "preferences.json", loop = folder_ / "loop.json";
+  fs::create_symlink("loop.json", link);
+  fs::create_symlink("preferences.json", loop);
+  EXPECT_NE(write_failure(link, {.write_through_links = true}).find("symbolic links"),
+            std::string::npos);
+
+  fs::remove(loop);
+  fs::create_symlink("missing/tavrin.json", loop);
+  EXPECT_NE(write_failure(link, {.write_through_links = true}).find(link.string()),
+            std::string::npos);
+  EXPECT_EQ(test::names_in(folder_), (std::vector<std::string>{"loop.json", "preferences.json"}));
+}
+
+// A failed rename leaves the files before it in place and the targets after it untouched.
+TEST_F(AtomicFileTest, CommitStopsAtTheFirstFailedRename) {
+  const fs::path first = folder_ / "a.txt", blocked = folder_ / "b.txt", last = folder_ / "c.txt";
+  test::write_file(last, "earlier");
+  const std::vector<StagedFile> staged = {stage_file(first, "A"), stage_file(blocked, "B"),
+                                          stage_file(last, "C")};
+  fs::create_directory(blocked);
+
+  try {
+    commit_staged_files(staged);
+    ADD_FAILURE() << "no exception";
+  } catch (const EngineError& error) {
+    EXPECT_NE(std::string(error.what()).find(blocked.string()), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(test::read_file(first), "A");
+  EXPECT_TRUE(fs::is_empty(blocked));
+  EXPECT_EQ(test::read_file(last), "earlier");
+  EXPECT_EQ(test::names_in(folder_), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+}
+
+TEST_F(AtomicFileTest, CommittedFilesAreOnDiskWhenCommitReturns) {
+  fs::create_directory(folder_ / "1-10");
+  test::write_file(folder_ / "1-10" / "Pilot SC2.txt", "earlier");
+  const test::SyncRecorder recorder(folder_);
+
+  write_file_atomically(folder_ / "Pilot SC1.txt", "one");
+  commit_staged_files({stage_file(folder_ / "1-10" / "Pilot SC2.txt", "two"),
+                       stage_file(folder_ / "1-10" / "Pilot SC3.txt", "three"),
+                       stage_file(folder_ / "Pilot SC4.txt", "four")});
+  EXPECT_EQ(recorder.rename_count(), 4u);
+  EXPECT_TRUE(test::renames_reached_the_disk(recorder));
+}
+
+// Only regular files named as this writer names its temporary files, and only those of processes
+// that have ended.
+TEST_F(AtomicFileTest, RemovesOnlyTemporaryFilesOfEndedWriters) {
+  const std::string ended = std::to_string(test::ended_process_id());
+  const std::string own = std::to_string(::getpid()), running = std::to_string(::getppid());
+  const std::map<std::string, bool> files = {
+      {".tavrin-" + ended + "-1.tmp", true},
+      {".tavrin-" + ended + "-18446744073709551616.tmp", true},
+      {".tavrin-" + own + "-1.tmp", false},
+      {".tavrin-" + running + "-1.tmp", false},
+      {".tavrin-0-1.tmp", false},
+      {".tavrin-99999999999999999999-1.tmp", false},
+      {".tavrin-" + ended + "-1.tmp.txt", false},
+      {".tavrin-" + ended + "-.tmp", false},
+      {".tavrin-" + ended + ".tmp", false},
+      {".tavrin-" + ended + "-1a.tmp", false},
+      {".tavrin-" + ended + "-1-2.tmp", false},
+      {".tavrin-+" + ended + "-1.tmp", false},
+      {".Tavrin-" + ended + "-1.tmp", false},
+      {"tavrin-" + ended + "-1.tmp", false},
+      {"Pilot SC1.txt", false},
+  };
+  const std::string folder_name = ".tavrin-" + ended + "-2.tmp";
+  const std::string link_name = ".tavrin-" + ended + "-3.tmp";
+  std::vector<std::string> kept = {folder_name, link_name};
+  for (const auto& [name, removed] : files) {
+    test::write_file(folder_ / name, "x");
+    if (!removed) {
+      kept.push_back(name);
+    }
+  }
+  fs::create_directory(folder_ / folder_name);
+  test::write_file(folder_ / folder_name / "inside.txt", "x");
+  fs::create_symlink("Pilot SC1.txt", folder_ / link_name);
+
+  remove_stale_temporary_files(folder_);
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(test::names_in(folder_), kept);
+  EXPECT_TRUE(fs::exists(folder_ / folder_name / "inside.txt"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 #include "tests/support/text_pdf.h"
+#include "tests/support/words.h"
 
 namespace tavrin {
 namespace {
@@ -32,15 +33,6 @@ constexpr double kHeader = 3, kFirst = 6, kLast = 59, kFoot = 60, kFooter = 62;
 
 std::string spaces(std::size_t count) {
   return std::string(count, ' ');
-}
-
-std::vector<std::string> words_of(const std::string& text) {
-  std::istringstream stream(text);
-  std::vector<std::string> words;
-  for (std::string word; stream >> word;) {
-    words.push_back(word);
-  }
-  return words;
 }
 
 // A case of a table, shown by its name in test names and failures rather than byte by byte.
@@ -284,7 +276,7 @@ TEST(PdfScriptTest, ReadsAScriptThatForbidsCopying) {
             "1    INT. KITCHEN - DAY" + spaces(40) + "1\n\n     The kettle boils.\n");
 }
 
-// ---- The same script as text and as PDF
+// ---- The same script as text and as PDF: the words of the whole text, title page included
 
 struct SampleCase : NamedCase {
   samples::Screenplay screenplay;
@@ -299,47 +291,13 @@ class PdfEquivalenceTest : public testing::TestWithParam<SampleCase> {
     write_file(pdf_script_, samples::screenplay_as_pdf(GetParam().screenplay));
   }
 
-  // The words of every file that the export writes, by path within its output folder.
-  static std::vector<std::pair<std::string, std::vector<std::string>>> exported_words(
-      const fs::path& script) {
-    const ScriptAnalysis analysis = analyze_file(script);
-    const ExportSummary summary = split_script_by_scene(script, analysis.has_explicit_numbers, {});
-    std::vector<std::pair<std::string, std::vector<std::string>>> files;
-    for (const CreatedFile& file : summary.created_files) {
-      files.emplace_back(file.path.lexically_relative(summary.output_folder).string(),
-                         words_of(test::read_file(file.path)));
-    }
-    return files;
-  }
-
   test::TemporaryFolder folder_;
   fs::path text_script_ = folder_.path() / "text" / "Pilot.txt";
   fs::path pdf_script_ = folder_.path() / "pdf" / "Pilot.pdf";
 };
 
 TEST_P(PdfEquivalenceTest, TextHasTheSameWordsWithoutFurniture) {
-  EXPECT_EQ(words_of(read_script(pdf_script_)), words_of(read_script(text_script_)));
-}
-
-TEST_P(PdfEquivalenceTest, AnalysisGivesTheSameRows) {
-  const ScriptAnalysis from_pdf = analyze_file(pdf_script_);
-  const ScriptAnalysis from_text = analyze_file(text_script_);
-  EXPECT_EQ(from_pdf.has_explicit_numbers, from_text.has_explicit_numbers);
-  EXPECT_EQ(from_pdf.rows, from_text.rows);
-  EXPECT_GT(from_pdf.rows.size(), 30u);
-}
-
-TEST_P(PdfEquivalenceTest, ExportWritesTheSameFilesWithTheSameWords) {
-  const auto from_pdf = exported_words(pdf_script_);
-  EXPECT_EQ(from_pdf, exported_words(text_script_));
-  for (const auto& [path, words] : from_pdf) {
-    for (const std::string& word : words) {
-      for (const char* furniture :
-           {"(MORE)", "(CONTINUED)", "CONTINUED:", "(CONT'D)", "Rev.", "*"}) {
-        EXPECT_NE(word, furniture) << path;
-      }
-    }
-  }
+  EXPECT_EQ(test::words_of(read_script(pdf_script_)), test::words_of(read_script(text_script_)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, PdfEquivalenceTest,

@@ -1,6 +1,7 @@
 #include "engine/scene_export.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/engine_error.h"
+#include "tests/support/sync_recorder.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin {
@@ -44,13 +46,15 @@ std::string join(const std::vector<std::string>& texts, const std::string& separ
   return joined;
 }
 
-// The export fails with an EngineError whose description names the path.
-void expect_failure_naming(const fs::path& path, const std::function<void()>& action) {
+// The export fails with an EngineError whose description names the path, and the reason if given.
+void expect_failure_naming(const fs::path& path, const std::function<void()>& action,
+                           const std::string& reason = "") {
   try {
     action();
     ADD_FAILURE() << "no exception";
   } catch (const EngineError& error) {
     EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
   }
 }
 
@@ -531,6 +535,104 @@ TEST_F(SceneExportTest, ChosenRowsExportOnlyTheirParts) {
   chosen.chosen_rows = {"2"};  // in auto-numbering the key is the running number
   fs::remove_all(output_folder());
   expect_files(export_script("INT -- A\nEXT -- B\n", chosen, false), {{"Pilot SC2.txt", {"2"}}});
+}
+
+// A scene file that the user made read-only stops the export like any write failure, and keeps
+// its content, bits and hard links; the files of earlier groups stay.
+TEST_F(SceneExportTest, ReadOnlySceneFileStopsTheExportAndStays) {
+  const fs::path protected_file = output_folder() / "1-10" / "Pilot SC2.txt";
+  const fs::path hard_link = folder_ / "linked.txt";
+  fs::create_directories(protected_file.parent_path());
+  write_file(protected_file, "protected");
+  fs::create_hard_link(protected_file, hard_link);
+  fs::permissions(protected_file, fs::perms::owner_read | fs::perms::group_read);
+
+  expect_failure_naming(
+      protected_file, [&] { export_script("1 INT. A\nx\n2 INT. B\n12 INT. C", kAllOn); },
+      "is read-only");
+  EXPECT_EQ(files_on_disk(),
+            (std::vector<std::string>{"1-10/Pilot SC1.txt", "1-10/Pilot SC2.txt"}));
+  EXPECT_EQ(read_file(output_folder() / "1-10" / "Pilot SC1.txt"), scene_file({"1 INT. A\nx"}));
+  EXPECT_EQ(read_file(protected_file), "protected");
+  EXPECT_EQ(test::permission_bits(protected_file), 0440u);
+  EXPECT_EQ(fs::hard_link_count(protected_file), 2u);
+}
+
+TEST_F(SceneExportTest, ReplacedSceneFilesKeepTheirPermissions) {
+  const test::ScopedUmask umask(022);
+  const std::map<std::string, mode_t> modes = {
+      {"1-10/Pilot SC1.txt", 0600}, {"1-10/Pilot SC2.txt", 0664}, {"1-10/Pilot SC4.txt", 0644}};
+  fs::create_directories(output_folder() / "1-10");
+  for (const char* existing : {"1-10/Pilot SC1.txt", "1-10/Pilot SC2.txt"}) {
+    write_file(output_folder() / existing, "earlier");
+    ::chmod((output_folder() / existing).c_str(), modes.at(existing));
+  }
+
+  export_script(kPilot, kAllOn);
+  for (const auto& [path, mode] : modes) {
+    EXPECT_EQ(test::permission_bits(output_folder() / path), mode) << path;
+    EXPECT_NE(read_file(output_folder() / path), "earlier") << path;
+  }
+}
+
+// An output folder may be shared: a link planted at a scene file's place must not make the export
+// overwrite the file that it names.
+TEST_F(SceneExportTest, LinkAtASceneFilesPlaceIsReplacedNotFollowed) {
+  const fs::path elsewhere = folder_ / "elsewhere.txt", link = output_folder() / "Pilot SC1.txt";
+  write_file(elsewhere, "not a scene");
+  fs::create_directories(output_folder());
+  fs::create_symlink(elsewhere, link);
+
+  export_script("1 INT. A\n", kNoFolders);
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(read_file(link), scene_file({"1 INT. A\n"}));
+  EXPECT_EQ(read_file(elsewhere), "not a scene");
+}
+
+// The temporary files of an export killed before its renames go with the next export into the
+// same folders; nothing else goes, and no other folder is touched.
+TEST_F(SceneExportTest, LeftoversOfKilledExportsGoFromTheFoldersItWrites) {
+  const std::string leftover = ".tavrin-" + std::to_string(test::ended_process_id()) + "-7.tmp";
+  const std::string running = ".tavrin-" + std::to_string(::getppid()) + "-7.tmp";
+  for (const char* folder : {"", "1-10", "11-20"}) {
+    fs::create_directories(output_folder() / folder);
+    write_file(output_folder() / folder / leftover, std::string(1000, 'x'));
+  }
+  write_file(output_folder() / running, "in use");
+  write_file(output_folder() / "notes.txt", "kept");
+  write_file(folder_ / leftover, "not the export's folder");
+
+  export_script(kPilot, kAllOn);
+  const std::vector<std::string> expected = {running,
+                                             "1-10/Pilot SC1.txt",
+                                             "1-10/Pilot SC2.txt",
+                                             "1-10/Pilot SC4.txt",
+                                             "11-20/" + leftover,
+                                             "notes.txt"};
+  EXPECT_EQ(files_on_disk(), expected);
+  EXPECT_TRUE(fs::exists(folder_ / leftover));
+}
+
+// What the export reports as written is on disk, after a failure as well.
+TEST_F(SceneExportTest, WrittenFilesAreOnDiskWhenTheExportEnds) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails);
+    fs::remove_all(output_folder());
+    if (fails) {
+      fs::create_directories(output_folder() / "1-10");
+      write_file(output_folder() / "1-10" / "Pilot SC4.txt", "protected");
+      fs::permissions(output_folder() / "1-10" / "Pilot SC4.txt", fs::perms::owner_read);
+    }
+    const test::SyncRecorder recorder(folder_);
+    try {
+      export_script(kPilot, kAllOn);
+      EXPECT_FALSE(fails);
+    } catch (const EngineError&) {
+      EXPECT_TRUE(fails);
+    }
+    EXPECT_EQ(recorder.rename_count(), fails ? 2u : 3u);
+    EXPECT_TRUE(test::renames_reached_the_disk(recorder));
+  }
 }
 
 }  // namespace

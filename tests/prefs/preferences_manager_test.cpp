@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/sync_recorder.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin {
@@ -229,10 +230,8 @@ TEST_F(PreferenceStoreTest, RemovedFolderMakesSaveFailAndLoadGiveTheDefaults) {
   EXPECT_FALSE(fs::exists(store.prefs_dir())) << "only the constructor creates the folder";
 }
 
+// The owner's write bit protects the file from the superuser as well.
 TEST_F(PreferenceStoreTest, FileThatAllowsNoWritingIsNotReplaced) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "the superuser may write any file";
-  }
   const PreferencesManager store;
   const std::string previous = R"({"group_folders": false})";
   write_file(store.prefs_file(), previous);
@@ -297,6 +296,85 @@ TEST_F(PreferenceStoreTest, SaveFailingPartWayLeavesThePreviousFile) {
   EXPECT_FALSE(saved);
   EXPECT_EQ(read_file(store.prefs_file()), previous);
   EXPECT_EQ(names_in(store.prefs_dir()), std::vector<std::string>{"preferences.json"});
+}
+
+TEST_F(PreferenceStoreTest, SaveKeepsThePermissionsOfTheFile) {
+  const test::ScopedUmask umask(022);
+  const PreferencesManager store;
+  for (const mode_t mode : {0600, 0660}) {
+    SCOPED_TRACE(mode);
+    write_file(store.prefs_file(), "{}");
+    ::chmod(store.prefs_file().c_str(), mode);
+    ASSERT_TRUE(store.save_preferences(store.defaults()));
+    EXPECT_EQ(read_file(store.prefs_file()), kDefaultFile);
+    EXPECT_EQ(test::permission_bits(store.prefs_file()), mode);
+  }
+}
+
+// People keep their settings in a dotfiles folder and link to them: a save replaces the file at
+// the end of the links and keeps the links, and a dangling link gets the file that it names.
+TEST_F(PreferenceStoreTest, SaveWritesThroughSymbolicLinks) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // path and link text, under home
+    std::string file;                                        // the file at the end, under home
+    bool file_exists;
+  };
+  const std::string prefs = "Library/Application Support/Tavrin/preferences.json";
+  const std::vector<Case> cases = {
+      {"relative link", {{prefs, "../../../dotfiles/tavrin.json"}}, "dotfiles/tavrin.json", true},
+      {"link to a link",
+       {{prefs, (home_ / "dotfiles/current.json").string()},
+        {"dotfiles/current.json", "tavrin.json"}},
+       "dotfiles/tavrin.json",
+       true},
+      {"dangling link", {{prefs, "../../../dotfiles/new.json"}}, "dotfiles/new.json", false},
+  };
+  const PreferencesManager store;
+  const PreferenceMapping saved = {{"group_folders", false}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    fs::remove_all(home_ / "dotfiles");
+    fs::remove(store.prefs_file());
+    fs::create_directory(home_ / "dotfiles");
+    for (const auto& [path, target] : test.links) {
+      fs::create_symlink(target, home_ / path);
+    }
+    if (test.file_exists) {
+      write_file(home_ / test.file, "{}");
+    }
+
+    ASSERT_TRUE(store.save_preferences(saved));
+    for (const auto& [path, target] : test.links) {
+      EXPECT_EQ(fs::read_symlink(home_ / path), target);
+    }
+    EXPECT_EQ(read_file(home_ / test.file), "{\n  \"group_folders\": false\n}");
+    EXPECT_FALSE(counts_as_on(store.load_preferences(), "group_folders"));
+  }
+}
+
+TEST_F(PreferenceStoreTest, LinkIntoAMissingFolderMakesSaveFail) {
+  const PreferencesManager store;
+  fs::create_symlink(home_ / "dotfiles" / "tavrin.json", store.prefs_file());
+  EXPECT_FALSE(store.save_preferences(store.defaults()));
+  EXPECT_TRUE(fs::is_symlink(store.prefs_file()));
+  EXPECT_FALSE(fs::exists(home_ / "dotfiles"));
+}
+
+TEST_F(PreferenceStoreTest, SavedFileIsOnDiskWhenSaveAnswersTrue) {
+  const PreferencesManager store;
+  fs::create_directory(home_ / "dotfiles");
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked);
+    if (linked) {
+      fs::remove(store.prefs_file());
+      fs::create_symlink(home_ / "dotfiles" / "tavrin.json", store.prefs_file());
+    }
+    const test::SyncRecorder recorder(home_);
+    ASSERT_TRUE(store.save_preferences(store.defaults()));
+    EXPECT_EQ(recorder.rename_count(), 1u);
+    EXPECT_TRUE(test::renames_reached_the_disk(recorder));
+  }
 }
 
 }  // namespace

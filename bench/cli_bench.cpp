@@ -1,0 +1,146 @@
+// Whole-process time of tavrin-cli on the feature-length script, beside the same work done in
+// this process: by the engine's own calls, and by the command line's code. The difference
+// between a process and the command line in process is what starting the program costs; an
+// empty process (`true`) shows how much of that any program pays on the machine.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/script_generator.h"
+#include "cli/command_line.h"
+#include "engine/analysis.h"
+#include "engine/scene_export.h"
+#include "tests/support/test_files.h"
+
+extern char** environ;
+
+namespace tavrin::bench {
+namespace {
+
+constexpr std::size_t kFeatureScenes = 150;
+
+// The command that runs tavrin-cli with these arguments.
+std::vector<std::string> cli_command(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), TAVRIN_CLI_EXECUTABLE);
+  return arguments;
+}
+
+struct ProcessRun {
+  int exit_status = -1;
+  double cpu_seconds = 0;  // user and system time of the process
+};
+
+double seconds_of(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// Runs a command, its program found on the PATH, to its end with its standard output discarded.
+ProcessRun run_process(std::vector<std::string> command) {
+  std::vector<char*> argv;
+  for (std::string& word : command) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  ProcessRun run;
+  int status = -1;
+  rusage usage{};
+  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+      wait4(child, &status, 0, &usage) == child) {
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return run;
+}
+
+// Wall-clock time of whole processes; their own processor time, which the load of a shared
+// machine moves less, as the counter child_cpu_ms.
+void bm_process(benchmark::State& state, const std::vector<std::string>& command) {
+  double cpu_seconds = 0;
+  for (auto _ : state) {
+    const ProcessRun run = run_process(command);
+    if (run.exit_status != 0) {
+      state.SkipWithError("the process failed");
+      break;
+    }
+    cpu_seconds += run.cpu_seconds;
+  }
+  state.counters["child_cpu_ms"] =
+      benchmark::Counter(cpu_seconds * 1e3, benchmark::Counter::kAvgIterations);
+}
+
+void bm_command_line_in_process(benchmark::State& state,
+                                const std::vector<std::string>& arguments) {
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (cli::run_command_line(arguments, {out, err}) != 0) {
+      state.SkipWithError("the command line failed");
+      break;
+    }
+    benchmark::DoNotOptimize(out.str());
+  }
+}
+
+void bm_engine_list(benchmark::State& state, const std::filesystem::path& script) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(analyze_file(script));
+  }
+}
+
+void bm_engine_export(benchmark::State& state, const std::filesystem::path& script) {
+  for (auto _ : state) {
+    const ScriptAnalysis analysis = analyze_file(script);
+    benchmark::DoNotOptimize(
+        split_script_by_scene(script, analysis.has_explicit_numbers, ExportOptions{}));
+  }
+}
+
+void register_benchmarks(const std::filesystem::path& script) {
+  const auto add = [](const std::string& name, auto function, auto argument) {
+    benchmark::RegisterBenchmark(name.c_str(), function, argument)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  };
+  const std::vector<std::string> list = {"list", "--json", script.string()};
+  const std::vector<std::string> exported = {"export", "--json", script.string()};
+  // An empty process: what starting any program costs on this machine.
+  add("process/true", bm_process, std::vector<std::string>{"true"});
+  add("process/version", bm_process, cli_command({"--version"}));
+  add("process/list", bm_process, cli_command(list));
+  add("command_line_in_process/list", bm_command_line_in_process, list);
+  add("engine/list", bm_engine_list, script);
+  add("process/export", bm_process, cli_command(exported));
+  add("command_line_in_process/export", bm_command_line_in_process, exported);
+  add("engine/export", bm_engine_export, script);
+}
+
+}  // namespace
+}  // namespace tavrin::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  const tavrin::test::TemporaryFolder scratch("tavrin-cli-bench");
+  const std::filesystem::path script = scratch.path() / "feature.txt";
+  std::ofstream(script, std::ios::binary)
+      << tavrin::bench::feature_script(tavrin::bench::kFeatureScenes);
+  tavrin::bench::register_benchmarks(script);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}

@@ -1,0 +1,98 @@
+// The command line's definition: its two commands and their options, and the dispatch to them.
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include "cli/export_command.h"
+#include "cli/list_command.h"
+
+namespace tavrin::cli {
+namespace {
+
+const std::string program_footer =
+    "Exit status: 0 when every script succeeded, 1 when any failed, 2 for a usage error. Each\n"
+    "failure is told on standard error as \"tavrin-cli: SCRIPT: DESCRIPTION\".";
+
+const std::string export_footer =
+    "The four options are on unless their second name turns them off.\n\n"
+    "For each script that succeeds, the report that the window shows after \"Export Files\";\n"
+    "the reports of several scripts are separated by an empty line. With --json, one JSON\n"
+    "object per line and script instead:\n"
+    "  {\"script\": ..., \"output_folder\": ..., \"group_count\": n, \"part_count\": n,\n"
+    "   \"created_files\": [{\"path\": ..., \"part_count\": n, \"scene_numbers\": [...]}, ...]}\n"
+    "A script without scenes, or without any scene that --scenes names, fails and nothing of\n"
+    "it is written; the other scripts still run.\n\n" +
+    program_footer;
+
+std::string usage_failure(const CLI::App*, const CLI::Error& error) {
+  return "tavrin-cli: " + std::string(error.what()) + "\nRun with --help for more information.\n";
+}
+
+void define_export(CLI::App& command, ExportRequest& request) {
+  // One option per pair of names, so that the last of the two on the command line wins.
+  ExportOptions& options = request.options;
+  command.add_flag("--ignore-omitted,!--keep-omitted", options.ignore_omitted,
+                   "Leave out scenes whose heading reads OMITTED");
+  command.add_flag("--bundle-multipart,!--no-bundle-multipart", options.bundle_multipart,
+                   "Parts of a scene (12pt1/2, 12pt2/2) in one file");
+  command.add_flag("--bundle-lettered,!--no-bundle-lettered", options.bundle_lettered,
+                   "A scene and its lettered scenes (12, 12A) in one file");
+  command.add_flag("--folders,!--no-folders", options.group_folders,
+                   "Files in folders of ten scenes (1-10, 11-20, ...)");
+  command
+      .add_option_function<std::string>(
+          "--scenes",
+          [&request](const std::string& list) {
+            try {
+              request.scenes.emplace(list);
+            } catch (const std::invalid_argument& bad) {
+              throw CLI::ValidationError("--scenes", bad.what());
+            }
+          },
+          "Only these scenes, such as 12,14-20 (12 names 012 and 12A too)")
+      ->type_name("LIST");
+  command.add_flag("--json", request.json, "One JSON object per script instead of the report");
+  command.add_option("SCRIPT", request.scripts, "Scripts in any format that Tavrin reads")
+      ->required();
+  command.footer(export_footer);
+}
+
+}  // namespace
+
+int run_command_line(const std::vector<std::string>& arguments, const Console& console) {
+  CLI::App app("Lists the scenes of shooting scripts and cuts them into one text file per scene.",
+               "tavrin-cli");
+  app.failure_message(usage_failure);
+  app.set_version_flag("--version", std::string("tavrin-cli ") + TAVRIN_VERSION);
+  app.require_subcommand(1);
+  app.footer(program_footer);
+  app.get_formatter()->column_width(42);
+
+  std::string list_script;
+  bool list_json = false;
+  CLI::App* list = app.add_subcommand("list", "Show the scene list of a script");
+  list->add_flag("--json", list_json, "The list as one JSON object instead of a table");
+  list->add_option("SCRIPT", list_script, "A script in any format that Tavrin reads")->required();
+  list->footer(
+      "The table has the columns Scene#, I/E, Location, Parts and Omitted (\"yes\" in an omitted\n"
+      "row), then the info line. With --json:\n"
+      "  {\"has_explicit_numbers\": true, \"rows\": [{\"scene\": \"12\", \"int_ext\": \"INT.\",\n"
+      "   \"location\": \"KITCHEN - DAY\", \"parts\": \"12, 12A\", \"omitted\": false}, ...]}\n\n" +
+      program_footer);
+
+  ExportRequest request;
+  define_export(*app.add_subcommand("export", "Cut scripts into one text file per scene"), request);
+
+  try {
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error, console.out, console.err) == 0 ? exit_success : exit_usage;
+  }
+  if (list->parsed()) {
+    return list_scenes(list_script, list_json, console);
+  }
+  return export_scripts(request, console);
+}
+
+}  // namespace tavrin::cli

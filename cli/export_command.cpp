@@ -1,0 +1,70 @@
+#include "cli/export_command.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "cli/json_output.h"
+#include "engine/analysis.h"
+#include "engine/export_report.h"
+
+namespace tavrin::cli {
+namespace {
+
+struct ScriptExport {
+  bool has_explicit_numbers = true;
+  ExportSummary summary;
+};
+
+// Throws when the script cannot be read, has no scenes, has none of the chosen ones, or cannot
+// be exported; nothing is written in the first three cases.
+ScriptExport export_script(const std::string& script, const ExportRequest& request) {
+  const std::string text = read_script(script);
+  const ScriptAnalysis analysis = analyze_text(text);
+  if (analysis.rows.empty()) {
+    throw std::runtime_error("no scenes detected");
+  }
+  ExportOptions options = request.options;
+  if (request.scenes) {
+    options.chosen_rows = request.scenes->chosen_rows(text, analysis.has_explicit_numbers);
+    if (options.chosen_rows.empty()) {
+      throw std::runtime_error("no scenes selected by --scenes");
+    }
+  }
+  return {analysis.has_explicit_numbers,
+          split_script_by_scene(script, analysis.has_explicit_numbers, options)};
+}
+
+void show_progress(const Console& console, std::size_t index, std::size_t count,
+                   const std::string& script) {
+  if (count > 1 && console.err_is_terminal) {
+    console.err << "[" << index + 1 << "/" << count << "] " << script << "\n" << std::flush;
+  }
+}
+
+}  // namespace
+
+int export_scripts(const ExportRequest& request, const Console& console) {
+  int status = exit_success;
+  bool first_report = true;
+  for (std::size_t index = 0; index < request.scripts.size(); ++index) {
+    const std::string& script = request.scripts[index];
+    show_progress(console, index, request.scripts.size(), script);
+    try {
+      const ScriptExport done = export_script(script, request);
+      if (request.json) {
+        console.out << export_json(script, done.summary) << "\n";
+      } else {
+        console.out << (first_report ? "" : "\n")
+                    << build_export_report(done.summary, done.has_explicit_numbers) << "\n";
+      }
+      console.out << std::flush;
+      first_report = false;
+    } catch (const std::exception& failure) {
+      report_failure(console, script, failure.what());
+      status = exit_failure;
+    }
+  }
+  return status;
+}
+
+}  // namespace tavrin::cli

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "engine/analysis.h"
+#include "engine/scene_export.h"
+
+namespace tavrin::cli {
+
+// {"has_explicit_numbers": ..., "rows": [{"scene", "int_ext", "location", "parts",
+// "omitted"}, ...]} on one line.
+std::string analysis_json(const ScriptAnalysis& analysis);
+
+// {"script", "output_folder", "group_count", "part_count", "created_files": [{"path",
+// "part_count", "scene_numbers"}, ...]} on one line, with the script as typed and the paths as
+// the engine gives them.
+std::string export_json(const std::string& script, const ExportSummary& summary);
+
+}  // namespace tavrin::cli

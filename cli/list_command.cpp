@@ -1,0 +1,28 @@
+#include "cli/list_command.h"
+
+#include <exception>
+
+#include "cli/json_output.h"
+#include "cli/scene_table.h"
+#include "engine/analysis.h"
+
+namespace tavrin::cli {
+
+int list_scenes(const std::string& script, bool json, const Console& console) {
+  try {
+    const ScriptAnalysis analysis = analyze_file(script);
+    const std::size_t rows = analysis.rows.size();
+    if (json) {
+      console.out << analysis_json(analysis) << "\n";
+    } else {
+      console.out << scene_table(analysis.rows) << "\n"
+                  << analysis_info_text(rows, rows, analysis.has_explicit_numbers) << "\n";
+    }
+    return exit_success;
+  } catch (const std::exception& failure) {
+    report_failure(console, script, failure.what());
+    return exit_failure;
+  }
+}
+
+}  // namespace tavrin::cli

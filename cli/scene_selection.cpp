@@ -1,0 +1,76 @@
+#include "cli/scene_selection.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "engine/scene_export.h"
+#include "engine/scene_number.h"
+
+namespace tavrin::cli {
+namespace {
+
+// Orders values of any length: the shorter is the smaller, equal lengths compare digit by digit.
+bool value_less(const std::string& a, const std::string& b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+bool is_ascii_number(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::invalid_argument bad_list(const std::string& what) {
+  return std::invalid_argument(what + "; give scene numbers and ranges such as 12,14-20");
+}
+
+}  // namespace
+
+SceneSelection::SceneSelection(std::string_view list) {
+  if (list.empty()) {
+    throw bad_list("the list is empty");
+  }
+  for (std::size_t begin = 0; begin <= list.size();) {
+    const std::size_t end = std::min(list.find(',', begin), list.size());
+    ranges_.push_back(range_of(list.substr(begin, end - begin), list));
+    begin = end + 1;
+  }
+}
+
+SceneSelection::Range SceneSelection::range_of(std::string_view item, std::string_view list) {
+  if (item.empty()) {
+    throw bad_list("an empty item in \"" + std::string(list) + "\"");
+  }
+  const std::size_t dash = item.find('-');
+  const std::string_view first = item.substr(0, dash);
+  const std::string_view last = dash == std::string_view::npos ? first : item.substr(dash + 1);
+  if (!is_ascii_number(first) || !is_ascii_number(last)) {
+    throw bad_list("\"" + std::string(item) + "\" is neither a number nor a range");
+  }
+  Range range{leading_number_value(first), leading_number_value(last)};
+  if (value_less(range.last, range.first)) {
+    throw bad_list("the range \"" + std::string(item) + "\" runs backwards");
+  }
+  return range;
+}
+
+bool SceneSelection::contains(const std::string& value) const {
+  return std::any_of(ranges_.begin(), ranges_.end(), [&](const Range& range) {
+    return !value_less(value, range.first) && !value_less(range.last, value);
+  });
+}
+
+std::vector<std::string> SceneSelection::chosen_rows(std::string_view script_text,
+                                                     bool has_explicit_numbers) const {
+  std::vector<std::string> rows;
+  std::unordered_set<std::string> seen;
+  for (const ScenePart& part : cut_scene_parts(script_text, has_explicit_numbers)) {
+    std::string key = row_key_of(part, has_explicit_numbers);
+    if (contains(leading_number_value(key)) && seen.insert(key).second) {
+      rows.push_back(std::move(key));
+    }
+  }
+  return rows;
+}
+
+}  // namespace tavrin::cli

@@ -1,0 +1,165 @@
+// Runs the built tavrin-cli as a process of its own: its exit status, its standard error on a
+// file and on a terminal, and paths relative to the folder that it runs in.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#ifdef __APPLE__
+#include <util.h>
+#else
+#include <pty.h>
+#endif
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_files.h"
+
+namespace tavrin::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_file;
+using test::write_file;
+
+struct Finished {
+  int status = -1;
+  std::string out, err;
+};
+
+// The arguments as execv takes them, the program's path first; valid while `arguments` lives.
+std::vector<char*> argv_of(std::vector<std::string>& arguments) {
+  std::vector<char*> argv = {const_cast<char*>(TAVRIN_CLI_EXECUTABLE)};
+  for (std::string& argument : arguments) {
+    argv.push_back(argument.data());
+  }
+  argv.push_back(nullptr);
+  return argv;
+}
+
+int exit_status_of(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the program in `folder`; its standard output and error go to files in `capture`.
+Finished run_program(std::vector<std::string> arguments, const fs::path& folder,
+                     const fs::path& capture) {
+  const std::vector<char*> argv = argv_of(arguments);
+  const std::string out_file = (capture / "out").string(), err_file = (capture / "err").string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (::chdir(folder.c_str()) == 0 && ::dup2(out, STDOUT_FILENO) >= 0 &&
+        ::dup2(err, STDERR_FILENO) >= 0) {
+      ::execv(argv[0], argv.data());
+    }
+    ::_exit(127);
+  }
+  const int status = exit_status_of(child);
+  return {status, read_file(out_file), read_file(err_file)};
+}
+
+// Runs the program in `folder` with a terminal for its standard error, and returns what the
+// terminal received; standard output is discarded.
+std::string terminal_of_program(std::vector<std::string> arguments, const fs::path& folder) {
+  const std::vector<char*> argv = argv_of(arguments);
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    const int nowhere = ::open("/dev/null", O_WRONLY);
+    if (::chdir(folder.c_str()) == 0 && ::dup2(nowhere, STDOUT_FILENO) >= 0) {
+      ::execv(argv[0], argv.data());
+    }
+    ::_exit(127);
+  }
+  std::string received;
+  char buffer[512];
+  for (;;) {  // ends when the program has closed the terminal (EIO on Linux, 0 elsewhere)
+    const ssize_t count = ::read(terminal, buffer, sizeof buffer);
+    if (count > 0) {
+      received.append(buffer, static_cast<std::size_t>(count));
+    } else if (count == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  EXPECT_EQ(exit_status_of(child), 1);
+  ::close(terminal);
+  return received;
+}
+
+const std::string kPilot =
+    "1 INT. KITCHEN - DAY 1\nThe kettle boils.\n\n2 EXT. GARDEN - DAY 2\nRain falls.\n";
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override { write_file(folder_ / "Pilot.txt", kPilot); }
+
+  Finished run(std::vector<std::string> arguments) const {
+    return run_program(std::move(arguments), folder_, capture_.path());
+  }
+
+  test::TemporaryFolder temporary_{"tavrin-cli-process"}, capture_{"tavrin-cli-capture"};
+  const fs::path folder_ = temporary_.path();
+};
+
+struct StatusCase {
+  const char* name;
+  std::vector<std::string> arguments;  // run in the folder that holds Pilot.txt
+  int status;
+  std::string err_start;
+};
+
+class ExitStatusTest : public ProgramTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(ExitStatusTest, TellsHowTheRunEnded) {
+  const Finished finished = run(GetParam().arguments);
+  EXPECT_EQ(finished.status, GetParam().status);
+  EXPECT_EQ(finished.err.substr(0, GetParam().err_start.size()), GetParam().err_start);
+  EXPECT_EQ(finished.err.empty(), GetParam().err_start.empty()) << finished.err;
+}
+
+const std::string kMissingFailure =
+    "tavrin-cli: Missing.txt: Could not read \"Missing.txt\": No such file or directory\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    SuccessFailureAndUsage, ExitStatusTest,
+    ::testing::Values(
+        StatusCase{"List", {"list", "Pilot.txt"}, 0, ""},
+        StatusCase{"Export", {"export", "Pilot.txt", "Pilot.txt"}, 0, ""},
+        StatusCase{"Version", {"--version"}, 0, ""},
+        StatusCase{"ListOfMissing", {"list", "Missing.txt"}, 1, kMissingFailure},
+        StatusCase{"ExportWithMissing", {"export", "Missing.txt", "Pilot.txt"}, 1, kMissingFailure},
+        StatusCase{"NoSceneChosen",
+                   {"export", "--scenes", "9", "Pilot.txt"},
+                   1,
+                   "tavrin-cli: Pilot.txt: no scenes selected by --scenes\n"},
+        StatusCase{"NoCommand", {}, 2, "tavrin-cli: "},
+        StatusCase{"BadScenes", {"export", "--scenes", "2-1", "Pilot.txt"}, 2, "tavrin-cli: "}),
+    [](const ::testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
+
+TEST_F(ProgramTest, ABareScriptNameExportsIntoTheCurrentFolder) {
+  const Finished exported = run({"export", "Pilot.txt"});
+  EXPECT_EQ(exported.status, 0);
+  EXPECT_TRUE(exported.out.ends_with("\nFiles saved in:\n./Pilot (Tavrin)\n")) << exported.out;
+  EXPECT_EQ(read_file(folder_ / "Pilot (Tavrin)/1-10/Pilot SC2.txt"),
+            "\n\n\n\n2 EXT. GARDEN - DAY 2\nRain falls.\n");
+  EXPECT_NE(run({"export", "--json", "Pilot.txt"}).out.find(R"("path":"./Pilot (Tavrin)/1-10/)"),
+            std::string::npos);
+}
+
+TEST_F(ProgramTest, ProgressLinesGoToATerminalForErrors) {
+  const std::string terminal = terminal_of_program({"export", "Pilot.txt", "Missing.txt"}, folder_);
+  EXPECT_EQ(terminal.rfind("[1/2] Pilot.txt\r\n[2/2] Missing.txt\r\ntavrin-cli: Missing.txt: ", 0),
+            0u)
+      << terminal;
+  EXPECT_EQ(run({"export", "Pilot.txt", "Missing.txt"}).err, kMissingFailure);
+}
+
+}  // namespace
+}  // namespace tavrin::cli
