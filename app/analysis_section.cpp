@@ -1,9 +1,12 @@
-// The Analysis section of the main window: the scene list, its live search and the info line.
+// The Analysis section of the main window: the scene list with its commands, its live search and
+// the info line.
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "app/scene_list.h"
 #include "app/scene_search.h"
@@ -24,6 +27,40 @@ QLabel* create_info_line(ObservableText& text) {
 
 }  // namespace
 
+// Double-click or Return previews the current row; the context menu offers the preview and the
+// export of the selected rows. The menu is built once: one built per request and deleted on
+// closing would go while its entry's command still runs.
+void TavrinApp::setup_scene_list_commands() {
+  QObject::connect(analysis_tree, &QTreeWidget::itemDoubleClicked, root,
+                   [this] { preview_scene(); });
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* shortcut = new QShortcut(QKeySequence(key), analysis_tree);
+    shortcut->setContext(Qt::WidgetShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, root, [this] { preview_scene(); });
+  }
+  scene_list_menu = new QMenu(analysis_tree);
+  preview_scene_entry = scene_list_menu->addAction(QStringLiteral("Preview Scene"), root,
+                                                   [this] { preview_scene(); });
+  export_selected_actions.append(scene_list_menu->addAction(
+      QStringLiteral("Export Selected Scenes"), root, [this] { process_selected_scenes(); }));
+  analysis_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(analysis_tree, &QWidget::customContextMenuRequested, root,
+                   [this](QPoint position) { show_scene_list_menu(position); });
+  QObject::connect(analysis_tree, &QTreeWidget::itemSelectionChanged, root,
+                   [this] { update_selection_commands(); });
+}
+
+// The row under the pointer becomes the current one, as a right click has already made it, so
+// that "Preview Scene" shows that row.
+void TavrinApp::show_scene_list_menu(QPoint position) {
+  QTreeWidgetItem* row = analysis_tree->itemAt(position);
+  if (row != nullptr) {
+    analysis_tree->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+  }
+  preview_scene_entry->setEnabled(row != nullptr);
+  scene_list_menu->popup(analysis_tree->viewport()->mapToGlobal(position));
+}
+
 void TavrinApp::_create_analysis_frame(QWidget* parent) {
   auto* section = new QGroupBox(QStringLiteral("Analysis"));
   auto* column = inner_layout<QVBoxLayout>(section, frame_inner_margin);
@@ -43,6 +80,8 @@ void TavrinApp::_create_analysis_frame(QWidget* parent) {
   column->addLayout(search_row);
 
   analysis_tree = new SceneList;
+  setup_scene_list_commands();
+  update_selection_commands();
   column->addLayout(padded(analysis_tree, {5, 5, 5, 5}), 1);
   column->addLayout(padded(create_info_line(analysis_info), {5, 5, 5, 0}, Qt::AlignLeft));
 
@@ -55,12 +94,15 @@ void TavrinApp::on_search_changed() {
     return;
   }
   const QString search = lower_case(search_var.text());
+  // Rows that the user picked and that stay shown stay picked.
+  const SceneList::KeyedSelection picked = analysis_tree->keyed_selection();
   analysis_tree->clear();
   for (const auto& row : all_tree_items) {
     if (row_matches(row, search)) {
       analysis_tree->add_row(row, row.omitted && ignore_omitted != 0);
     }
   }
+  analysis_tree->restore_selection(picked);
   update_analysis_info();
 }
 
@@ -70,6 +112,16 @@ void TavrinApp::on_ignore_omitted_changed() {
 
 void TavrinApp::clear_search() {
   search_var.set(QString());
+}
+
+void TavrinApp::update_selection_commands() {
+  if (analysis_tree == nullptr) {
+    return;
+  }
+  const bool any_selected = analysis_tree->selectionModel()->hasSelection();
+  for (QAction* action : export_selected_actions) {
+    action->setEnabled(any_selected);
+  }
 }
 
 void TavrinApp::update_analysis_info() {

@@ -8,8 +8,9 @@ namespace tavrin {
 
 enum class MessageKind { error, warning, information };
 
-// The window's one way to show message boxes and the file-open dialog. The program uses modal Qt
-// dialogs; tests put in their own answers and read what would have been shown.
+// The window's one way to show message boxes and the file-open dialog and to open a folder. The
+// program uses modal Qt dialogs; tests put in their own answers and read what would have been
+// shown.
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -20,6 +21,15 @@ class Dialogs {
   // The same over another window of the program, such as an open dialog.
   virtual void show_message_over(QWidget* parent, MessageKind kind, const QString& title,
                                  const QString& text) = 0;
+
+  // The box over the main window with a second button beside "OK", which stays the default.
+  // Answers whether the user closed it with that button.
+  virtual bool show_message_offering(MessageKind kind, const QString& title, const QString& text,
+                                     const QString& button) = 0;
+
+  // Opens the folder, given by its absolute path, in the system's file manager. False when the
+  // system found no program to open it.
+  virtual bool open_folder(const QString& path) = 0;
 
   // The chosen file's path, or an empty text when the user cancels. Filters are in Qt's form,
   // separated by ";;", the first one selected.
@@ -33,6 +43,9 @@ class ModalDialogs : public Dialogs {
   void show_message(MessageKind kind, const QString& title, const QString& text) override;
   void show_message_over(QWidget* parent, MessageKind kind, const QString& title,
                          const QString& text) override;
+  bool show_message_offering(MessageKind kind, const QString& title, const QString& text,
+                             const QString& button) override;
+  bool open_folder(const QString& path) override;
   QString choose_file_to_open(const QString& title, const QString& filters) override;
 
  private:

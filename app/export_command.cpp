@@ -1,7 +1,10 @@
-// The export command: its three checks, the export itself, and the report or the failure.
+// The export command, for every scene or for the selected rows: its three checks, the export
+// itself, and the report or the failure.
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include "app/path_text.h"
+#include "app/scene_list.h"
 #include "app/tavrin_app.h"
 #include "engine/export_report.h"
 #include "engine/scene_export.h"
@@ -20,6 +23,23 @@ const QString no_scenes_text = QStringLiteral(
 }  // namespace
 
 void TavrinApp::process_script() {
+  export_scenes({});
+}
+
+void TavrinApp::process_selected_scenes() {
+  if (analysis_tree == nullptr) {
+    return;
+  }
+  std::vector<std::string> chosen_rows;
+  for (const QString& key : analysis_tree->selected_keys()) {
+    chosen_rows.push_back(key.toStdString());
+  }
+  if (!chosen_rows.empty()) {  // no choice at all would export every scene
+    export_scenes(std::move(chosen_rows));
+  }
+}
+
+void TavrinApp::export_scenes(std::vector<std::string> chosen_rows) {
   if (input_file.isEmpty()) {
     show_error(QStringLiteral("Please select an input file"));
     return;
@@ -44,15 +64,29 @@ void TavrinApp::process_script() {
     options.bundle_multipart = bundle_multipart != 0;
     options.bundle_lettered = bundle_lettered != 0;
     options.group_folders = group_folders != 0;
+    options.chosen_rows = std::move(chosen_rows);
     const ExportSummary summary =
         split_script_by_scene(to_path(input_file), has_explicit_numbers, options);
-    dialogs->show_message(
+    const bool show_folder = dialogs->show_message_offering(
         MessageKind::information, QStringLiteral("Success"),
-        QString::fromStdString(build_export_report(summary, has_explicit_numbers)));
+        QString::fromStdString(build_export_report(summary, has_explicit_numbers)),
+        QStringLiteral("Show Folder"));
     status_var.set(QStringLiteral("Ready"));
+    if (show_folder) {
+      show_output_folder(summary.output_folder);
+    }
   } catch (const std::exception& failure) {
-    show_error(QStringLiteral("An error occurred:\n") + QString::fromStdString(failure.what()));
+    show_failure(QString::fromStdString(failure.what()));
     status_var.set(QStringLiteral("Error"));
+  }
+}
+
+// The report names the folder as the export made it, relative when the script's path is; the file
+// manager needs it whole.
+void TavrinApp::show_output_folder(const std::filesystem::path& output_folder) {
+  const QString path = QFileInfo(to_text(output_folder)).absoluteFilePath();
+  if (!dialogs->open_folder(path)) {
+    show_error(QStringLiteral("Could not show the folder:\n") + path);
   }
 }
 

@@ -65,6 +65,10 @@ void TavrinApp::setup_macos_menus(QMenuBar* menu_bar) {
   bind_program_wide(
       add_command(file_menu, QStringLiteral("Export Files..."), [this] { process_script(); }),
       Qt::CTRL | Qt::Key_E);
+  QAction* export_selected = add_command(file_menu, QStringLiteral("Export Selected Scenes..."),
+                                         [this] { process_selected_scenes(); });
+  export_selected_actions.append(export_selected);
+  bind_program_wide(export_selected, Qt::CTRL | Qt::SHIFT | Qt::Key_E);
 }
 
 void TavrinApp::setup_other_menus(QMenuBar* menu_bar) {

@@ -2,8 +2,10 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 namespace tavrin {
 
@@ -34,6 +36,7 @@ SceneList::SceneList(QWidget* parent) : QTreeWidget(parent) {
   }
   setHeaderLabels(headings);
   setRootIsDecorated(false);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setUniformRowHeights(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -62,6 +65,53 @@ QSize SceneList::sizeHint() const {
   const int row_height = fontMetrics().height() + 4;
   const int height = header()->sizeHint().height() + requested_rows * row_height + 2 * frameWidth();
   return {QTreeWidget::sizeHint().width(), height};
+}
+
+// Read range by range: asking each row whether it is selected looks through every range, which
+// costs seconds once thousands of rows stand apart.
+QStringList SceneList::selected_keys() const {
+  std::vector<int> rows;
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
+    for (int row = range.top(); row <= range.bottom(); ++row) {
+      rows.push_back(row);
+    }
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  QStringList keys;
+  for (const int row : rows) {
+    keys << topLevelItem(row)->text(scene_num);
+  }
+  return keys;
+}
+
+SceneList::KeyedSelection SceneList::keyed_selection() const {
+  const QStringList keys = selected_keys();
+  const QTreeWidgetItem* current = currentItem();
+  return {QSet<QString>(keys.begin(), keys.end()),
+          current != nullptr ? current->text(scene_num) : QString()};
+}
+
+// Selected rows are gathered into runs of neighbours, so that a long selection stays a few ranges
+// however many rows it holds.
+void SceneList::restore_selection(const KeyedSelection& kept) {
+  QItemSelection selection;
+  const int count = topLevelItemCount();
+  int run_start = -1;
+  for (int row = 0; row <= count; ++row) {
+    QTreeWidgetItem* item = row < count ? topLevelItem(row) : nullptr;
+    const bool selected = item != nullptr && kept.selected.contains(item->text(scene_num));
+    if (selected && run_start < 0) {
+      run_start = row;
+    } else if (!selected && run_start >= 0) {
+      selection.select(model()->index(run_start, 0), model()->index(row - 1, columnCount() - 1));
+      run_start = -1;
+    }
+    if (item != nullptr && item->text(scene_num) == kept.current) {
+      setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    }
+  }
+  selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
 void SceneList::resizeEvent(QResizeEvent* event) {

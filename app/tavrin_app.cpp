@@ -23,6 +23,10 @@ namespace {
 
 constexpr QSize window_size(1000, 720);
 
+const QString script_filters = QStringLiteral(
+    "Text files (*.txt);;All files (*);;PDF scripts (*.pdf);;Final Draft scripts (*.fdx);;"
+    "Fountain scripts (*.fountain)");
+
 // Plain frames and labels on one background, labels and buttons in one font, roomy buttons.
 // A widget with a style sheet of its own keeps its own font and colour.
 void apply_program_looks() {
@@ -125,8 +129,7 @@ QWidget* TavrinApp::create_button_row() {
 
 void TavrinApp::select_input_file() {
   const QString path =
-      dialogs->choose_file_to_open(QStringLiteral("Select Shooting Script"),
-                                   QStringLiteral("Text files (*.txt);;All files (*)"));
+      dialogs->choose_file_to_open(QStringLiteral("Select Shooting Script"), script_filters);
   if (!path.isEmpty()) {
     open_script(path);
   }
@@ -153,6 +156,9 @@ void TavrinApp::analyze_script() {
   }
   has_explicit_numbers = analysis.has_explicit_numbers;
   all_tree_items = std::move(analysis.rows);
+  if (analysis_tree != nullptr) {
+    analysis_tree->clear();  // rows picked in the script as it was are not carried over
+  }
   on_search_changed();
   update_analysis_info();
   update_checkbox_states();
@@ -176,6 +182,10 @@ void TavrinApp::update_checkbox_states() {
 
 void TavrinApp::show_error(const QString& text) {
   dialogs->show_message(MessageKind::error, QStringLiteral("Error"), text);
+}
+
+void TavrinApp::show_failure(const QString& description) {
+  show_error(QStringLiteral("An error occurred:\n") + description);
 }
 
 QString preference_folder_failure_text(const std::filesystem::filesystem_error& failure) {

@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/dialogs.h"
@@ -19,6 +21,7 @@ class QCheckBox;
 class QDialog;
 class QLineEdit;
 class QMainWindow;
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -52,9 +55,14 @@ class TavrinApp {
   void on_ignore_omitted_changed();
   void clear_search();
   void update_analysis_info();
+  void update_selection_commands();  // enabled while the scene list has a selected row
 
-  // Export command
+  // Scene preview: a window with the text of the scene list's current row.
+  void preview_scene();
+
+  // Export command: every scene, or those of the selected rows.
   void process_script();
+  void process_selected_scenes();
 
   // Preferences dialog
   void show_preferences();
@@ -88,6 +96,9 @@ class TavrinApp {
   QCheckBox* bundle_multipart_check = nullptr;
   QCheckBox* bundle_lettered_check = nullptr;
   SceneList* analysis_tree = nullptr;
+  // The entries that export the selected rows, enabled only while a row is selected: the scene
+  // list's context menu's and, on macOS, the menu "File"'s.
+  QList<QAction*> export_selected_actions;
 
   // The preferences dialog: the most recently opened one, gone once closed, with its own copies
   // of the export options and the boxes that follow the numbering mode.
@@ -114,11 +125,18 @@ class TavrinApp {
   QWidget* create_export_options_frame();
   QWidget* create_button_row();
   void _create_analysis_frame(QWidget* parent);
+  void setup_scene_list_commands();
+  void show_scene_list_menu(QPoint position);
+  void export_scenes(std::vector<std::string> chosen_rows);
+  void show_output_folder(const std::filesystem::path& output_folder);
   void show_error(const QString& text);
+  void show_failure(const QString& description);  // of a command that reads the script anew
   bool preferences_open() const;
 
   const bool macos;
   QList<QAction*> program_shortcuts;
+  QMenu* scene_list_menu = nullptr;
+  QAction* preview_scene_entry = nullptr;
 };
 
 // The text of the box shown when the preference folder cannot be created at start-up.

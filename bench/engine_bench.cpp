@@ -22,6 +22,7 @@
 #include "engine/analysis.h"
 #include "engine/heading_patterns.h"
 #include "engine/scene_export.h"
+#include "tests/support/test_files.h"
 
 namespace tavrin::bench {
 namespace {
@@ -40,35 +41,11 @@ struct Input {
   fs::path file;  // the text written as a script file
 };
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string name = (fs::temp_directory_path() / "tavrin-bench-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) {
-      throw fs::filesystem_error("cannot create a scratch folder", name,
-                                 std::error_code(errno, std::generic_category()));
-    }
-    path_ = name;
-  }
-  ~ScratchFolder() { fs::remove_all(path_); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::vector<Input> make_inputs(const fs::path& folder) {
   std::vector<Input> inputs = {
       {"feature", feature_script(kFeatureScenes), true, false, {}},
       {"stress", stress_script(kStressBytes), true, false, {}},
+      {"shooting", shooting_script(kStressBytes), true, false, {}},
   };
   for (AdversarialLine& line : adversarial_lines(kAdversarialBytes)) {
     inputs.push_back(
@@ -174,7 +151,7 @@ std::vector<SceneFile> exported_files(const Input& input) {
   for (const CreatedFile& created :
        split_script_by_scene(input.file, input.has_explicit_numbers, ExportOptions{})
            .created_files) {
-    files.push_back({created.path, read_bytes(created.path)});
+    files.push_back({created.path, test::read_file(created.path)});
   }
   return files;
 }
@@ -276,7 +253,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
   }
-  const tavrin::bench::ScratchFolder scratch;
+  const tavrin::test::TemporaryFolder scratch("tavrin-bench");
   const std::vector<tavrin::bench::Input> inputs = tavrin::bench::make_inputs(scratch.path());
   tavrin::bench::register_benchmarks(inputs);
   benchmark::RunSpecifiedBenchmarks();

@@ -13,6 +13,14 @@ std::string feature_script(std::size_t scene_count);
 // Scenes of the same kind as feature_script, as many as it takes to reach min_bytes.
 std::string stress_script(std::size_t min_bytes);
 
+// Short scenes as a shooting script late in production has them, about one heading per 500 bytes:
+// a third of the scene numbers lettered or in parts, action and indented dialogue. As many scenes
+// as it takes to reach min_bytes.
+std::string shooting_script(std::size_t min_bytes);
+
+// Nothing but numbered headings, one per line, numbered as in feature_script.
+std::string heading_list(std::size_t heading_count);
+
 // One line of about the given size on which backtracking would take time quadratic in its length.
 struct AdversarialLine {
   std::string name;

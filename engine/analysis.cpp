@@ -82,7 +82,9 @@ ScriptAnalysis analyze_text(std::string_view text) {
   const auto row_key = [by_base_number](const HeadingRecord& record) {
     return by_base_number ? base_number(record.scene_number) : record.scene_number;
   };
-  for (const Group& group : group_in_natural_order(records, row_key)) {
+  const std::vector<Group> groups = group_in_natural_order(records, row_key);
+  analysis.rows.reserve(groups.size());
+  for (const Group& group : groups) {
     analysis.rows.push_back(make_row(group, analysis.has_explicit_numbers));
   }
   return analysis;

@@ -3,119 +3,49 @@
 #include "engine/unicode_text.h"
 
 namespace tavrin {
-
-DecodedLine::DecodedLine(std::string_view text) : text_(text) {
-  chars_.reserve(text.size());
-  offsets_.reserve(text.size() + 1);
-  std::size_t offset = 0;
-  while (offset < text.size()) {
-    const unicode::CodePoint c = unicode::decode(text, offset);
-    chars_.push_back(c.value);
-    offsets_.push_back(offset);
-    offset += c.length;
-  }
-  offsets_.push_back(offset);
-}
-
-std::string_view DecodedLine::slice(std::size_t begin, std::size_t end) const {
-  return text_.substr(offsets_[begin], offsets_[end] - offsets_[begin]);
-}
-
-bool DecodedLine::is_space(std::size_t i) const {
-  return i < size() && unicode::is_space(chars_[i]);
-}
-
-bool DecodedLine::is_digit(std::size_t i) const {
-  return i < size() && unicode::is_digit(chars_[i]);
-}
-
-bool DecodedLine::is_word(std::size_t i) const {
-  return i < size() && unicode::is_word(chars_[i]);
-}
-
-std::size_t DecodedLine::skip_spaces(std::size_t i) const {
-  while (is_space(i)) {
-    ++i;
-  }
-  return i;
-}
-
-std::size_t DecodedLine::skip_digits(std::size_t i) const {
-  while (is_digit(i)) {
-    ++i;
-  }
-  return i;
-}
-
-std::size_t DecodedLine::find_space(std::size_t i) const {
-  while (i < size() && !is_space(i)) {
-    ++i;
-  }
-  return i;
-}
-
-std::size_t DecodedLine::spaces_before(std::size_t end) const {
-  while (end > 0 && is_space(end - 1)) {
-    --end;
-  }
-  return end;
-}
-
-bool DecodedLine::matches_at(std::size_t i, std::string_view literal) const {
-  if (i + literal.size() > size()) {
-    return false;
-  }
-  for (const char expected : literal) {
-    const char32_t c = chars_[i++];
-    const bool letter = expected >= 'a' && expected <= 'z';
-    if (letter ? !unicode::matches_letter(c, expected) : c != static_cast<char32_t>(expected)) {
-      return false;
-    }
-  }
-  return true;
-}
-
 namespace {
+
+// Whether c matches a character of a pattern's literal, a letter without regard to case.
+bool matches(char32_t c, char expected) {
+  const bool letter = expected >= 'a' && expected <= 'z';
+  return letter ? unicode::matches_letter(c, expected) : c == static_cast<char32_t>(expected);
+}
 
 // Start of the part marker ("pt", digits, "/", digits) that ends the range, or end when the range
 // does not end with one. Only one place can qualify: the digits before the slash run back to "pt".
 std::size_t part_marker_start(const DecodedLine& line, std::size_t begin, std::size_t end) {
-  std::size_t i = end;
-  while (i > begin && line.is_digit(i - 1)) {
-    --i;
-  }
-  if (i == end || i == begin || !line.is(i - 1, U'/')) {
+  const std::size_t denominator = line.digits_before(end, begin);
+  if (denominator == end || denominator == begin || !line.is(denominator - 1, '/')) {
     return end;
   }
-  const std::size_t slash = i - 1;
-  i = slash;
-  while (i > begin && line.is_digit(i - 1)) {
-    --i;
-  }
-  if (i == slash || i < begin + 2 || !line.matches_at(i - 2, "pt")) {
+  const std::size_t slash = denominator - 1;
+  const std::size_t numerator = line.digits_before(slash, begin);
+  if (numerator == slash) {
     return end;
   }
-  return i - 2;
+  const std::size_t marker = line.literal_start(numerator, "pt");
+  return marker == DecodedLine::npos || marker < begin ? end : marker;
 }
 
 // Where the last character of a range that is no word character stands.
 class NonWordIndex {
  public:
   NonWordIndex(const DecodedLine& line, std::size_t begin, std::size_t end) {
-    for (std::size_t i = end; i > begin; --i) {
-      if (!line.is_word(i - 1)) {
-        last_plus_one_ = i;
+    for (std::size_t i = end; i > begin;) {
+      i = line.previous(i);
+      if (!line.is_word(i)) {
+        last_ = i;
         return;
       }
     }
   }
   // Whether every character from i up to the end of the range is a word character.
-  bool all_word_from(std::size_t i) const { return last_plus_one_ <= i; }
+  bool all_word_from(std::size_t i) const { return last_ == DecodedLine::npos || last_ < i; }
   // Whether i holds the only non-word character from i up to the end of the range.
-  bool only_non_word_at(std::size_t i) const { return last_plus_one_ == i + 1; }
+  bool only_non_word_at(std::size_t i) const { return last_ == i; }
 
  private:
-  std::size_t last_plus_one_ = 0;  // its index plus one; 0 when every character is a word one
+  std::size_t last_ = DecodedLine::npos;  // npos when every character is a word character
 };
 
 // Digits, then optionally a dot directly after them and word characters, or word characters.
@@ -127,10 +57,38 @@ bool is_plain_scene_number(const DecodedLine& line, std::size_t begin, std::size
   if (digits_end == end || non_word.all_word_from(digits_end)) {
     return true;
   }
-  return line.is(digits_end, U'.') && digits_end + 1 < end && non_word.only_non_word_at(digits_end);
+  return line.is(digits_end, '.') && digits_end + 1 < end && non_word.only_non_word_at(digits_end);
 }
 
 }  // namespace
+
+std::size_t DecodedLine::literal_end(std::size_t i, std::string_view literal) const {
+  for (const char expected : literal) {
+    if (i >= size()) {
+      return npos;
+    }
+    const unicode::CodePoint c = unicode::decode(text_, i);
+    if (!matches(c.value, expected)) {
+      return npos;
+    }
+    i += c.length;
+  }
+  return i;
+}
+
+std::size_t DecodedLine::literal_start(std::size_t end, std::string_view literal) const {
+  for (auto expected = literal.rbegin(); expected != literal.rend(); ++expected) {
+    if (end == 0) {
+      return npos;
+    }
+    const unicode::CodePoint c = unicode::decode_before(text_, end);
+    if (!matches(c.value, *expected)) {
+      return npos;
+    }
+    end -= c.length;
+  }
+  return end;
+}
 
 bool is_scene_number(const DecodedLine& line, std::size_t begin, std::size_t end) {
   const std::size_t core_end = part_marker_start(line, begin, end);
@@ -142,7 +100,7 @@ std::size_t scene_number_tail(const DecodedLine& line, std::size_t begin, std::s
   const std::size_t marker = part_marker_start(line, begin, end);
   const NonWordIndex non_word(line, begin, marker);
   std::size_t digits_end = begin;
-  for (std::size_t i = begin; i < marker; ++i) {
+  for (std::size_t i = begin; i < marker; i = line.next(i)) {
     if (digits_end <= i) {
       digits_end = line.skip_digits(i);
     }
@@ -154,11 +112,7 @@ std::size_t scene_number_tail(const DecodedLine& line, std::size_t begin, std::s
     return end;
   }
   // No tail keeps the marker whole; the digits after its slash are a scene number by themselves.
-  std::size_t i = end;
-  while (line.is_digit(i - 1)) {
-    --i;
-  }
-  return i;
+  return line.digits_before(end);
 }
 
 }  // namespace tavrin

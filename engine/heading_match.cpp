@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "engine/decoded_line.h"
 #include "engine/unicode_text.h"
@@ -19,49 +18,22 @@ constexpr std::array<std::string_view, 10> kTimesOfDay = {
     "day",  "night", "morning", "afternoon",  "evening",
     "dusk", "dawn",  "later",   "continuous", "omitted"};
 
-// Most lines are action or dialogue: tell from the first non-blank character, without decoding
-// the whole line, whether a heading can start there.
-char32_t first_non_blank(std::string_view line) {
-  std::size_t offset = 0;
-  while (offset < line.size()) {
-    const unicode::CodePoint c = unicode::decode(line, offset);
-    if (!unicode::is_space(c.value)) {
-      return c.value;
-    }
-    offset += c.length;
-  }
-  return 0;
-}
-
-bool may_open_numbered(std::string_view line) {
-  return unicode::is_digit(first_non_blank(line));
-}
-
-bool may_open_unnumbered(std::string_view line) {
-  const char32_t c = first_non_blank(line);
-  return unicode::matches_letter(c, 'i') || unicode::matches_letter(c, 'e');
-}
-
 // A line that opens with a scene number followed by white space: the first token, which must
 // have the shape of a scene number, and where the type word must start.
 struct NumberedLine {
-  DecodedLine line;
   std::string_view number;
   std::size_t type;
 };
-std::optional<NumberedLine> numbered_line(std::string_view text) {
-  if (!may_open_numbered(text)) {
-    return std::nullopt;
-  }
-  DecodedLine line(text);
+std::optional<NumberedLine> numbered_line(const DecodedLine& line) {
   const std::size_t begin = line.skip_spaces(0);
+  if (!line.is_digit(begin)) {
+    return std::nullopt;  // as most lines of action and dialogue are
+  }
   const std::size_t end = line.find_space(begin);
   if (end == line.size() || !is_scene_number(line, begin, end)) {
     return std::nullopt;
   }
-  const std::size_t type = line.skip_spaces(end);
-  const std::string_view number = line.slice(begin, end);
-  return NumberedLine{std::move(line), number, type};
+  return NumberedLine{line.slice(begin, end), line.skip_spaces(end)};
 }
 
 // Where "\s+--?\s+" ends when it starts at i (after its last blank, as the greedy match takes all
@@ -71,10 +43,10 @@ std::size_t dash_separator_end(const DecodedLine& line, std::size_t i, std::size
     return 0;
   }
   std::size_t dash = line.skip_spaces(i);
-  if (!line.is(dash, U'-')) {
+  if (!line.is(dash, '-')) {
     return 0;
   }
-  const std::size_t after = line.is(dash + 1, U'-') ? dash + 2 : dash + 1;
+  const std::size_t after = line.is(dash + 1, '-') ? dash + 2 : dash + 1;
   if (!line.is_space(after)) {
     return 0;
   }
@@ -91,10 +63,7 @@ std::string_view numbered_location(const DecodedLine& line, std::size_t begin) {
   if (end <= begin) {
     return {};
   }
-  std::size_t last_word = end;
-  while (last_word > begin && !line.is_space(last_word - 1)) {
-    --last_word;
-  }
+  const std::size_t last_word = line.non_spaces_before(end, begin);
   return unicode::trim(line.slice(begin, scene_number_tail(line, last_word, end)));
 }
 
@@ -113,12 +82,9 @@ std::size_t unnumbered_location_end(const DecodedLine& line, std::size_t min_end
 
   // The count: "(", digits, ")", after optional white space.
   std::size_t before_count = end;
-  if (end >= 3 && line.is(end - 1, U')')) {
-    std::size_t digits = end - 1;
-    while (digits > 0 && line.is_digit(digits - 1)) {
-      --digits;
-    }
-    if (digits < end - 1 && digits > 0 && line.is(digits - 1, U'(')) {
+  if (end >= 3 && line.is(end - 1, ')')) {
+    const std::size_t digits = line.digits_before(end - 1);
+    if (digits < end - 1 && digits > 0 && line.is(digits - 1, '(')) {
       before_count = line.spaces_before(digits - 1);
       ranges[count++] = {before_count, digits - 1};
     }
@@ -126,19 +92,19 @@ std::size_t unnumbered_location_end(const DecodedLine& line, std::size_t min_end
 
   // The time of day: a dash separator and one of the words, right before the count (or the end).
   for (const std::string_view word : kTimesOfDay) {
-    if (before_count < word.size() || !line.matches_at(before_count - word.size(), word)) {
+    const std::size_t word_start = line.literal_start(before_count, word);
+    if (word_start == DecodedLine::npos) {
       continue;
     }
-    const std::size_t word_start = before_count - word.size();
     const std::size_t dash_end = line.spaces_before(word_start);
-    if (dash_end == word_start || dash_end == 0 || !line.is(dash_end - 1, U'-')) {
+    if (dash_end == word_start || dash_end == 0 || !line.is(dash_end - 1, '-')) {
       break;
     }
     const std::size_t dash =
-        dash_end >= 2 && line.is(dash_end - 2, U'-') ? dash_end - 2 : dash_end - 1;
+        dash_end >= 2 && line.is(dash_end - 2, '-') ? dash_end - 2 : dash_end - 1;
     const std::size_t blanks = line.spaces_before(dash);
     if (blanks < dash) {
-      ranges[count++] = {blanks, dash - 1};
+      ranges[count++] = {blanks, line.previous(dash)};
     }
     break;
   }
@@ -164,19 +130,19 @@ std::string_view without_final_dashes(std::string_view location) {
 }  // namespace
 
 std::optional<NumberedHeading> match_numbered_heading(std::string_view text) {
-  const auto numbered = numbered_line(text);
+  const DecodedLine line(text);
+  const auto numbered = numbered_line(line);
   if (!numbered) {
     return std::nullopt;
   }
-  const DecodedLine& line = numbered->line;
   const std::size_t type = numbered->type;
   for (const std::string_view word : kNumberedTypeWords) {
-    if (!line.matches_at(type, word)) {
+    const std::size_t type_end = line.literal_end(type, word);
+    if (type_end == DecodedLine::npos) {
       continue;
     }
-    const std::size_t type_end = type + word.size();
     const std::size_t blank =
-        line.is(type_end, U'.') && line.is_space(type_end + 1) ? type_end + 1 : type_end;
+        line.is(type_end, '.') && line.is_space(type_end + 1) ? type_end + 1 : type_end;
     if (line.is_space(blank)) {
       return NumberedHeading{numbered->number, line.slice(type, type_end),
                              numbered_location(line, line.skip_spaces(blank))};
@@ -186,16 +152,13 @@ std::optional<NumberedHeading> match_numbered_heading(std::string_view text) {
 }
 
 std::optional<UnnumberedHeading> match_unnumbered_heading(std::string_view text) {
-  if (!may_open_unnumbered(text)) {
-    return std::nullopt;
-  }
   const DecodedLine line(text);
   const std::size_t type = line.skip_spaces(0);
   for (const std::string_view word : kUnnumberedTypeWords) {
-    if (!line.matches_at(type, word)) {
+    const std::size_t type_end = line.literal_end(type, word);
+    if (type_end == DecodedLine::npos) {
       continue;
     }
-    const std::size_t type_end = type + word.size();
     std::size_t blanks = 0;
     std::size_t begin = dash_separator_end(line, type_end, &blanks);
     if (begin == 0) {
@@ -204,12 +167,12 @@ std::optional<UnnumberedHeading> match_unnumbered_heading(std::string_view text)
     if (begin == line.size()) {
       // The location needs one character: the greedy blanks give back their last one, if they
       // can keep one themselves.
-      if (begin - blanks < 2) {
+      if (line.next(blanks) == begin) {
         continue;
       }
       return UnnumberedHeading{line.slice(type, type_end), {}};
     }
-    const std::size_t end = unnumbered_location_end(line, begin + 1);
+    const std::size_t end = unnumbered_location_end(line, line.next(begin));
     const std::string_view location = unicode::trim(line.slice(begin, end));
     return UnnumberedHeading{line.slice(type, type_end), without_final_dashes(location)};
   }
@@ -217,29 +180,26 @@ std::optional<UnnumberedHeading> match_unnumbered_heading(std::string_view text)
 }
 
 std::optional<ExportHeading> match_export_numbered_heading(std::string_view text) {
-  const auto numbered = numbered_line(text);
+  const DecodedLine line(text);
+  const auto numbered = numbered_line(line);
   if (!numbered) {
     return std::nullopt;
   }
-  const DecodedLine& line = numbered->line;
-  const std::size_t type = numbered->type;
   for (const std::string_view word : kExportTypeWords) {
-    if (line.matches_at(type, word)) {
-      return ExportHeading{numbered->number, line.slice(type, type + word.size())};
+    const std::size_t type_end = line.literal_end(numbered->type, word);
+    if (type_end != DecodedLine::npos) {
+      return ExportHeading{numbered->number, line.slice(numbered->type, type_end)};
     }
   }
   return std::nullopt;
 }
 
 std::optional<ExportHeading> match_export_unnumbered_heading(std::string_view text) {
-  if (!may_open_unnumbered(text)) {
-    return std::nullopt;
-  }
   const DecodedLine line(text);
   const std::size_t type = line.skip_spaces(0);
   for (const std::string_view word : kUnnumberedTypeWords) {
-    const std::size_t type_end = type + word.size();
-    if (line.matches_at(type, word) && dash_separator_end(line, type_end, nullptr) != 0) {
+    const std::size_t type_end = line.literal_end(type, word);
+    if (type_end != DecodedLine::npos && dash_separator_end(line, type_end, nullptr) != 0) {
       return ExportHeading{{}, line.slice(type, type_end)};
     }
   }

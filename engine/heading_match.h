@@ -7,8 +7,8 @@ namespace tavrin {
 
 // Heading recognition on one line (no line feed inside). Every matcher gives exactly what the
 // heading patterns in heading_patterns.h give under backtracking, case-insensitive, Unicode-aware
-// matching anchored at the line start, in time linear in the line's length. All views point into
-// the line.
+// matching anchored at the line start, in time linear in the line's length. They read the line
+// where it stands and allocate nothing, however long it is. All views point into the line.
 
 // A numbered heading as the analysis reads it: "12 INT. KITCHEN - DAY 12".
 struct NumberedHeading {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -25,8 +24,14 @@ template <typename Item, typename KeyOf>
 std::vector<KeyedGroup<Item>> group_in_natural_order(const std::vector<Item>& items, KeyOf key_of) {
   std::vector<KeyedGroup<Item>> groups;
   std::unordered_map<std::string, std::size_t> index_of_key;
+  index_of_key.reserve(items.size());
   for (const Item& item : items) {
     std::string key = key_of(item);
+    // Parts of one scene mostly follow one another.
+    if (!groups.empty() && groups.back().key == key) {
+      groups.back().items.push_back(&item);
+      continue;
+    }
     const auto [found, is_new] = index_of_key.try_emplace(key, groups.size());
     if (is_new) {
       groups.push_back({std::move(key), {}});
@@ -34,22 +39,14 @@ std::vector<KeyedGroup<Item>> group_in_natural_order(const std::vector<Item>& it
     groups[found->second].items.push_back(&item);
   }
 
-  std::vector<NaturalSortKey> sort_keys;
-  sort_keys.reserve(groups.size());
-  for (const KeyedGroup<Item>& group : groups) {
-    sort_keys.push_back(natural_sort_key(group.key));
+  const auto key_less = [](const KeyedGroup<Item>& a, const KeyedGroup<Item>& b) {
+    return natural_less(a.key, b.key);
+  };
+  // Scripts mostly number their scenes in order already.
+  if (!std::is_sorted(groups.begin(), groups.end(), key_less)) {
+    std::stable_sort(groups.begin(), groups.end(), key_less);
   }
-  std::vector<std::size_t> order(groups.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return sort_keys[a] < sort_keys[b]; });
-
-  std::vector<KeyedGroup<Item>> sorted;
-  sorted.reserve(groups.size());
-  for (const std::size_t index : order) {
-    sorted.push_back(std::move(groups[index]));
-  }
-  return sorted;
+  return groups;
 }
 
 }  // namespace tavrin

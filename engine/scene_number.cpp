@@ -20,6 +20,56 @@ bool number_less(const std::string& a, const std::string& b) {
   return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
+// Where the run that starts at offset ends: a run of decimal digits, or of other characters.
+std::size_t run_end(std::string_view text, std::size_t offset, bool of_digits) {
+  while (offset < text.size()) {
+    const unicode::CodePoint c = unicode::decode(text, offset);
+    if (unicode::is_digit(c.value) != of_digits) {
+      break;
+    }
+    offset += c.length;
+  }
+  return offset;
+}
+
+std::string_view without_leading_zeros(std::string_view digits) {
+  std::size_t offset = 0;
+  while (offset < digits.size()) {
+    const unicode::CodePoint c = unicode::decode(digits, offset);
+    if (unicode::digit_value(c.value) != 0) {
+      break;
+    }
+    offset += c.length;
+  }
+  return digits.substr(offset);
+}
+
+std::size_t code_point_count(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }));
+}
+
+// Negative, zero or positive as the value of the decimal digits a is less than, equal to or
+// greater than that of b.
+int compare_values(std::string_view a, std::string_view b) {
+  a = without_leading_zeros(a);
+  b = without_leading_zeros(b);
+  const std::size_t a_count = code_point_count(a), b_count = code_point_count(b);
+  if (a_count != b_count) {
+    return a_count < b_count ? -1 : 1;
+  }
+  for (std::size_t i = 0, j = 0; i < a.size();) {
+    const unicode::CodePoint x = unicode::decode(a, i), y = unicode::decode(b, j);
+    if (const int difference = unicode::digit_value(x.value) - unicode::digit_value(y.value)) {
+      return difference;
+    }
+    i += x.length;
+    j += y.length;
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool operator<(const NaturalSortKey& a, const NaturalSortKey& b) {
@@ -34,6 +84,31 @@ bool operator<(const NaturalSortKey& a, const NaturalSortKey& b) {
     return i % 2 == 1 ? number_less(x, y) : x < y;
   }
   return a.elements.size() < b.elements.size();
+}
+
+bool natural_less(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    const std::size_t a_text_end = run_end(a, i, false), b_text_end = run_end(b, j, false);
+    // UTF-8 byte order is code point order.
+    const std::string_view a_text = a.substr(i, a_text_end - i),
+                           b_text = b.substr(j, b_text_end - j);
+    if (a_text != b_text) {
+      return a_text < b_text;
+    }
+    i = a_text_end;
+    j = b_text_end;
+    if (i == a.size() || j == b.size()) {
+      return j < b.size();  // the key that ends first comes first
+    }
+    const std::size_t a_digits_end = run_end(a, i, true), b_digits_end = run_end(b, j, true);
+    if (const int order =
+            compare_values(a.substr(i, a_digits_end - i), b.substr(j, b_digits_end - j))) {
+      return order < 0;
+    }
+    i = a_digits_end;
+    j = b_digits_end;
+  }
 }
 
 NaturalSortKey natural_sort_key(std::string_view text) {

@@ -19,6 +19,10 @@ struct NaturalSortKey {
 
 NaturalSortKey natural_sort_key(std::string_view text);
 
+// Whether a comes before b in natural order: as natural_sort_key(a) < natural_sort_key(b), but
+// walking the two texts run by run instead of building their keys.
+bool natural_less(std::string_view a, std::string_view b);
+
 // The leading run of decimal digits, as written; "" when the text does not begin with a digit.
 std::string base_number(std::string_view scene_number);
 

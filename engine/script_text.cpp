@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -20,39 +22,97 @@
 namespace tavrin {
 namespace {
 
-[[noreturn]] void throw_read_error(const std::filesystem::path& path, int error) {
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxScriptBytes = std::size_t{2} << 30;
+
+[[noreturn]] void throw_read_error(const fs::path& path, int error) {
   throw EngineError("Could not read " + quoted(path) + ": " + std::strerror(error));
 }
 
-// Reads the whole file; the size it has when opened only sets the first capacity, so a file
-// that grows or shrinks meanwhile is still read to its end.
-std::string read_bytes(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+[[noreturn]] void throw_too_large(const fs::path& path) {
+  throw EngineError(quoted(path) + " is larger than 2 GiB, too large for a script");
+}
+
+// Only regular files are scripts: reading a FIFO may wait for a writer forever, and a device
+// such as /dev/zero never ends. A folder keeps the system's own description.
+void check_script_file(const fs::path& path, const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) {
+    throw_read_error(path, EISDIR);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    throw EngineError(quoted(path) + " is not a regular file");
+  }
+  if (static_cast<std::uintmax_t>(status.st_size) > kMaxScriptBytes) {
+    throw_too_large(path);
+  }
+}
+
+// A file open for reading, closed when it goes. O_NONBLOCK keeps the open from waiting for the
+// writer of a FIFO; it changes nothing for a regular file.
+class OpenFile {
+ public:
+  explicit OpenFile(const fs::path& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {
+    if (fd_ < 0) {
+      throw_read_error(path, errno);
+    }
+  }
+  ~OpenFile() { ::close(fd_); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+struct stat status_of(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
     throw_read_error(path, errno);
   }
+  return status;
+}
+
+struct stat status_of(const fs::path& path, const OpenFile& file) {
   struct stat status {};
-  std::string bytes;
-  bytes.resize(::fstat(fd, &status) == 0 && status.st_size > 0
-                   ? static_cast<std::size_t>(status.st_size) + 1
-                   : std::size_t{1} << 16);
+  if (::fstat(file.fd(), &status) != 0) {
+    throw_read_error(path, errno);
+  }
+  return status;
+}
+
+// Reads the whole script; the size it has when opened only sets the first capacity, so a file
+// that grows or shrinks meanwhile is still read to its end, unless it grows past 2 GiB. The path
+// is looked at before it is opened, so that no device or FIFO is opened at all, and the open file
+// once more, in case another file has taken the path's place meanwhile.
+std::string read_bytes(const fs::path& path) {
+  check_script_file(path, status_of(path));
+  const OpenFile file(path);
+  const struct stat status = status_of(path, file);
+  check_script_file(path, status);
+  std::string bytes(
+      status.st_size > 0 ? static_cast<std::size_t>(status.st_size) + 1 : std::size_t{1} << 16,
+      '\0');
   std::size_t size = 0;
   for (;;) {
     if (size == bytes.size()) {
-      bytes.resize(bytes.size() * 2);
+      if (size > kMaxScriptBytes) {
+        throw_too_large(path);
+      }
+      bytes.resize(std::min(bytes.size() * 2, kMaxScriptBytes + 1));
     }
-    const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
+    const ssize_t n = ::read(file.fd(), bytes.data() + size, bytes.size() - size);
     if (n > 0) {
       size += static_cast<std::size_t>(n);
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
-      const int error = errno;
-      ::close(fd);
-      throw_read_error(path, error);
+      throw_read_error(path, errno);
     }
   }
-  ::close(fd);
   bytes.resize(size);
   return bytes;
 }

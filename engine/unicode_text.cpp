@@ -67,6 +67,16 @@ CodePoint decode_multibyte(std::string_view text, std::size_t offset) {
   return {value, length};
 }
 
+CodePoint decode_multibyte_before(std::string_view text, std::size_t end) {
+  // A code point starts at the nearest byte that is no continuation byte, at most four back.
+  std::size_t start = end - 1;
+  while (start > 0 && end - start < 4 && is_continuation(static_cast<unsigned char>(text[start]))) {
+    --start;
+  }
+  const CodePoint c = decode(text, start);
+  return start + c.length == end ? c : CodePoint{kReplacement, 1};
+}
+
 std::optional<std::size_t> find_invalid_utf8(std::string_view text) {
   std::size_t offset = 0;
   while (offset < text.size()) {
@@ -98,7 +108,7 @@ bool is_non_ascii_word(char32_t c) {
   return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
-int digit_value(char32_t c) {
+int non_ascii_digit_value(char32_t c) {
   return u_charDigitValue(static_cast<UChar32>(c));
 }
 
@@ -132,16 +142,11 @@ std::string_view trim(std::string_view text) {
   }
   std::size_t end = text.size();
   while (end > begin) {
-    // Step back to the start of the last code point.
-    std::size_t start = end - 1;
-    while (start > begin && is_continuation(static_cast<unsigned char>(text[start]))) {
-      --start;
-    }
-    const CodePoint c = decode(text, start);
-    if (start + c.length != end || !is_space(c.value)) {
+    const CodePoint c = decode_before(text, end);
+    if (!is_space(c.value)) {
       break;
     }
-    end = start;
+    end -= c.length;
   }
   return text.substr(begin, end - begin);
 }

@@ -17,6 +17,13 @@ inline CodePoint decode(std::string_view text, std::size_t offset) {
   const auto lead = static_cast<unsigned char>(text[offset]);
   return lead < 0x80 ? CodePoint{lead, 1} : decode_multibyte(text, offset);
 }
+// The code point that ends at end (end > 0), where decoding from the start of the text would
+// have found it.
+CodePoint decode_multibyte_before(std::string_view text, std::size_t end);
+inline CodePoint decode_before(std::string_view text, std::size_t end) {
+  const auto last = static_cast<unsigned char>(text[end - 1]);
+  return last < 0x80 ? CodePoint{last, 1} : decode_multibyte_before(text, end);
+}
 
 // Byte offset of the first byte that is not part of valid UTF-8 (no overlong forms, surrogates
 // or values past U+10FFFF), or nothing when the whole text is valid.
@@ -27,6 +34,7 @@ std::optional<std::size_t> find_invalid_utf8(std::string_view text);
 bool is_non_ascii_space(char32_t c);
 bool is_non_ascii_digit(char32_t c);
 bool is_non_ascii_word(char32_t c);
+int non_ascii_digit_value(char32_t c);
 
 // Unicode White_Space
 inline bool is_space(char32_t c) {
@@ -43,7 +51,10 @@ inline bool is_word(char32_t c) {
   }
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
-int digit_value(char32_t c);  // of a character for which is_digit holds
+// Of a character for which is_digit holds
+inline int digit_value(char32_t c) {
+  return c < 0x80 ? static_cast<int>(c - '0') : non_ascii_digit_value(c);
+}
 
 // Number of bytes of the run of decimal digits that starts at offset.
 std::size_t digit_run_length(std::string_view text, std::size_t offset);

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -19,7 +21,19 @@ void ScriptedDialogs::show_message(MessageKind kind, const QString& title, const
 
 void ScriptedDialogs::show_message_over(QWidget* parent, MessageKind kind, const QString& title,
                                         const QString& text) {
-  shown.push_back({kind, title, text, read_status ? read_status() : QString(), parent});
+  shown.push_back({kind, title, text, read_status ? read_status() : QString(), parent, {}});
+}
+
+bool ScriptedDialogs::show_message_offering(MessageKind kind, const QString& title,
+                                            const QString& text, const QString& button) {
+  show_message(kind, title, text);
+  shown.back().offered_button = button;
+  return choose_offered_button;
+}
+
+bool ScriptedDialogs::open_folder(const QString& path) {
+  opened_folders << path;
+  return folders_open;
 }
 
 QString ScriptedDialogs::choose_file_to_open(const QString& title, const QString& filters) {
@@ -146,6 +160,65 @@ QStringList AppTest::grey_scene_numbers() const {
     }
   }
   return numbers;
+}
+
+void AppTest::show_main_window() {
+  root_->show();
+  root_->activateWindow();
+  ASSERT_TRUE(becomes_active(root_.get()));
+}
+
+QTreeWidgetItem* AppTest::scene_row(const QString& key) const {
+  const QList<QTreeWidgetItem*> rows =
+      app_->analysis_tree->findItems(key, Qt::MatchExactly, SceneList::scene_num);
+  EXPECT_EQ(rows.size(), 1) << "rows " << key.toStdString();
+  return rows.value(0);
+}
+
+namespace {
+
+QPoint centre_of(const QTreeWidget* list, QTreeWidgetItem* row) {
+  return list->visualItemRect(row).center();
+}
+
+}  // namespace
+
+void AppTest::click_row(const QString& key, Qt::KeyboardModifiers modifiers) {
+  SceneList* list = app_->analysis_tree;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, centre_of(list, scene_row(key)));
+}
+
+void AppTest::double_click_row(const QString& key) {
+  SceneList* list = app_->analysis_tree;
+  // As the window system delivers a double click: a click, then a second press as double click.
+  const QPoint centre = centre_of(list, scene_row(key));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre);
+}
+
+QStringList AppTest::selected_scene_numbers() const {
+  QStringList numbers;
+  const SceneList* list = app_->analysis_tree;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    if (list->topLevelItem(i)->isSelected()) {
+      numbers << list->topLevelItem(i)->text(SceneList::scene_num);
+    }
+  }
+  return numbers;
+}
+
+QMenu* AppTest::open_scene_list_menu(const QString& key) {
+  SceneList* list = app_->analysis_tree;
+  QWidget* viewport = list->viewport();
+  const QPoint position = key.isEmpty() ? QPoint(viewport->width() / 2, viewport->height() - 2)
+                                        : centre_of(list, scene_row(key));
+  QTest::mouseClick(viewport, Qt::RightButton, {}, position);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, position, viewport->mapToGlobal(position));
+  QApplication::sendEvent(viewport, &event);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  EXPECT_NE(menu, nullptr);
+  return menu;
 }
 
 bool AppTest::becomes_active(QWidget* window) {

@@ -18,6 +18,8 @@
 class QAbstractButton;
 class QLineEdit;
 class QCheckBox;
+class QMenu;
+class QTreeWidgetItem;
 
 namespace tavrin::testing {
 
@@ -35,15 +37,19 @@ struct ShownMessage {
   QString text;
   QString status_while_open;  // the status bar's text while the box was open
   QWidget* parent;            // null for the main window
+  QString offered_button;     // the button beside "OK", if any
 };
 
-// Answers the file-open dialog from a queue (an empty queue cancels) and records every message box
-// instead of showing it.
+// Answers the file-open dialog from a queue (an empty queue cancels), records every message box
+// instead of showing it, answering an offered button as told, and records the folders opened.
 class ScriptedDialogs : public Dialogs {
  public:
   void show_message(MessageKind kind, const QString& title, const QString& text) override;
   void show_message_over(QWidget* parent, MessageKind kind, const QString& title,
                          const QString& text) override;
+  bool show_message_offering(MessageKind kind, const QString& title, const QString& text,
+                             const QString& button) override;
+  bool open_folder(const QString& path) override;
   QString choose_file_to_open(const QString& title, const QString& filters) override;
 
   std::deque<QString> file_answers;
@@ -51,6 +57,9 @@ class ScriptedDialogs : public Dialogs {
   QString file_dialog_filters;
   std::vector<ShownMessage> shown;
   std::function<QString()> read_status;
+  bool choose_offered_button = false;
+  QStringList opened_folders;
+  bool folders_open = true;  // whether the system finds a program to open a folder
 };
 
 // A main window with TavrinApp built on it, under a home folder of its own, driven through its
@@ -77,6 +86,17 @@ class AppTest : public ::testing::Test {
   QStringList shown_scene_numbers() const;
   QStringList grey_scene_numbers() const;
   const ShownMessage& only_message() const;
+
+  // Shows the main window and makes it the active one, as it is once the program runs.
+  void show_main_window();
+  // The scene list's row whose scene number is the key, and mouse clicks on it in the list.
+  QTreeWidgetItem* scene_row(const QString& key) const;
+  void click_row(const QString& key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  void double_click_row(const QString& key);
+  QStringList selected_scene_numbers() const;  // in list order
+  // Right-clicks the row, or with an empty key the list's empty space below the rows, and answers
+  // the context menu that opens. The window must be shown.
+  QMenu* open_scene_list_menu(const QString& key);
 
   // Waits until the window is the program's active one. Qt's own wait counts a dialog as active
   // while its main window is.

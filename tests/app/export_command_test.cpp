@@ -2,8 +2,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 #include "tests/app/app_fixture.h"
 
@@ -116,6 +122,90 @@ TEST_F(ExportCommand, FollowsTheCurrentOptions) {
             (QStringList{"pilot SC1.txt", "pilot SC2.txt", "pilot SC2A.txt"}));
 }
 
+TEST_F(ExportCommand, ExportsTheSelectedRowsOnly) {
+  // Rows 1, 2 (2, 2A) and 3 omitted; 2A stands apart from 2 in the script.
+  choose_script(write_file("pilot.txt", "1 INT. A 1\n2 INT. B 2\n3 OMITTED 3\n2A EXT. C 2A\n"));
+  show_main_window();
+  click_check_box("Group into folders of 10 scenes");
+  click_check_box("Bundle lettered scenes");
+  const struct {
+    QStringList picked;  // a click on the first, Ctrl-clicks on the others
+    QStringList files;
+  } cases[] = {
+      {{"2"}, {"pilot SC2.txt", "pilot SC2A.txt"}},
+      {{"1", "2"}, {"pilot SC1.txt", "pilot SC2.txt", "pilot SC2A.txt"}},
+      {{"3"}, {}},  // omitted scenes are ignored
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picked.join(", ").toStdString());
+    QDir(output_folder("pilot")).removeRecursively();
+    for (const QString& key : c.picked) {
+      click_row(key, key == c.picked.front() ? Qt::NoModifier : Qt::ControlModifier);
+    }
+    QMenu* menu = open_scene_list_menu(c.picked.back());
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {},
+                      menu->actionGeometry(menu->actions().last()).center());
+    const ShownMessage message = only_message();
+    EXPECT_EQ(message.title, "Success");
+    EXPECT_EQ(message.offered_button, "Show Folder");
+    EXPECT_EQ(message.status_while_open, "Processing...");
+    EXPECT_EQ(status_text(), "Ready");
+    EXPECT_EQ(QDir(output_folder("pilot")).entryList(QDir::Files, QDir::Name), c.files);
+    dialogs_->shown.clear();
+  }
+}
+
+TEST_F(ExportCommand, WithoutASelectedRowExportsNothing) {
+  choose_script(write_file("pilot.txt", numbered_script));
+  app_->process_selected_scenes();
+  EXPECT_TRUE(dialogs_->shown.empty());
+  EXPECT_FALSE(QDir(output_folder("pilot")).exists());
+}
+
+// The script is chosen by a relative path, so that the export names a relative output folder.
+TEST_F(ExportCommand, ShowFolderOpensTheOutputFolderWhole) {
+  const auto restore =
+      qScopeGuard([previous = QDir::currentPath()] { QDir::setCurrent(previous); });
+  QDir::setCurrent(home_.path());
+  write_file("pilot.txt", numbered_script);
+  choose_script("pilot.txt");
+  const QString folder = output_folder("pilot");
+  const struct {
+    const char* name;
+    bool show_folder;
+    bool folder_opens;
+    QStringList opened;
+    QStringList errors;
+  } cases[] = {
+      {"OK", false, true, {}, {}},
+      {"Show Folder", true, true, {folder}, {}},
+      {"Show Folder, no file manager",
+       true,
+       false,
+       {folder},
+       {"Could not show the folder:\n" + folder}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs_->choose_offered_button = c.show_folder;
+    dialogs_->folders_open = c.folder_opens;
+    dialogs_->opened_folders.clear();
+    dialogs_->shown.clear();
+    click("Export Files");
+    ASSERT_FALSE(dialogs_->shown.empty());
+    EXPECT_EQ(dialogs_->shown.front().offered_button, "Show Folder");
+    EXPECT_TRUE(dialogs_->shown.front().text.endsWith("\n./pilot (Tavrin)"));
+    EXPECT_EQ(dialogs_->opened_folders, c.opened);
+    QStringList errors;
+    for (std::size_t i = 1; i < dialogs_->shown.size(); ++i) {
+      errors << dialogs_->shown[i].text;
+    }
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_EQ(status_text(), "Ready");
+  }
+}
+
 // A script's path may look like markup; the box must show it as written.
 TEST(ModalDialogs, ShowMessageTextsAsPlainText) {
   QWidget main_window;
@@ -133,6 +223,53 @@ TEST(ModalDialogs, ShowMessageTextsAsPlainText) {
   dialogs.show_message(MessageKind::error, "Error", text);
   EXPECT_EQ(format, Qt::PlainText);
   EXPECT_EQ(shown_text, text);
+}
+
+// The report box offers "Show Folder" beside "OK", which stays the default and answers Escape.
+TEST(ModalDialogs, AnOfferedButtonStandsBesideTheDefaultOk) {
+  QWidget main_window;
+  ModalDialogs dialogs(&main_window);
+  const struct {
+    const char* name;
+    std::function<void(QMessageBox*)> close;
+    bool chosen;
+  } cases[] = {
+      {"OK", [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); }, false},
+      {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+      {"Return", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, false},
+      {"Show Folder",
+       [](QMessageBox* box) {
+         for (QAbstractButton* button : box->buttons()) {
+           if (button->text() == "Show Folder") {
+             button->click();
+           }
+         }
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList buttons;
+    QString default_button;
+    Qt::TextFormat format = Qt::RichText;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (const QAbstractButton* button : box->buttons()) {
+        buttons << button->text().remove('&');
+      }
+      default_button = box->defaultButton()->text().remove('&');
+      format = box->textFormat();
+      c.close(box);
+    });
+    EXPECT_EQ(dialogs.show_message_offering(MessageKind::information, "Success", "<b>Done</b>",
+                                            "Show Folder"),
+              c.chosen);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"OK", "Show Folder"}));
+    EXPECT_EQ(default_button, "OK");
+    EXPECT_EQ(format, Qt::PlainText);
+  }
 }
 
 }  // namespace

@@ -44,15 +44,8 @@ class MenuBar : public AppTest {
     return nullptr;
   }
 
-  // Shows the main window and makes it the active one, as it is once the program runs.
-  void show_main_window() {
-    root_->show();
-    root_->activateWindow();
-    ASSERT_TRUE(becomes_active(root_.get()));
-  }
-
-  void press(Qt::Key key) const {
-    QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+  void press(Qt::Key key, Qt::KeyboardModifiers more = Qt::NoModifier) const {
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier | more);
   }
 };
 
@@ -60,13 +53,16 @@ TEST_F(MenuBar, MacosHasTheApplicationMenuAndFile) {
   start_app(true);
   const std::map<QString, QStringList> expected{
       {"", {"About Tavrin", "---", "Preferences... [Ctrl+,]", "---"}},
-      {"File", {"Open Script... [Ctrl+O]", "---", "Export Files... [Ctrl+E]"}},
+      {"File",
+       {"Open Script... [Ctrl+O]", "---", "Export Files... [Ctrl+E]",
+        "Export Selected Scenes... [Ctrl+Shift+E]"}},
   };
   EXPECT_EQ(menus(), expected);
   EXPECT_EQ(root_->menuBar()->actions().front()->text(), "");  // the application menu comes first
   EXPECT_EQ(entry("About Tavrin")->menuRole(), QAction::AboutRole);
   EXPECT_EQ(entry("Preferences...")->menuRole(), QAction::PreferencesRole);
-  for (const char* text : {"Preferences...", "Open Script...", "Export Files..."}) {
+  for (const char* text :
+       {"Preferences...", "Open Script...", "Export Files...", "Export Selected Scenes..."}) {
     EXPECT_EQ(entry(text)->shortcutContext(), Qt::ApplicationShortcut) << text;
   }
 }
@@ -103,6 +99,36 @@ TEST_F(MenuBar, EntriesRunTheirCommands) {
   EXPECT_EQ(dialogs_->file_dialog_title, "Select Shooting Script");
   entry("Export Files...")->trigger();
   EXPECT_EQ(only_message().text, "Please select an input file");
+}
+
+// The one entry that changes: it is enabled only while a row of the scene list is selected.
+TEST_F(MenuBar, MacosExportSelectedScenesFollowsTheSelection) {
+  start_app(true);
+  show_main_window();
+  QAction* export_selected = entry("Export Selected Scenes...");
+  EXPECT_FALSE(export_selected->isEnabled());
+  choose_script(write_file("pilot.txt", "1 INT. A 1\n2 INT. B 2\n12 EXT. C 12\n"));
+  EXPECT_FALSE(export_selected->isEnabled());
+
+  click_row("2");
+  EXPECT_TRUE(export_selected->isEnabled());
+  press(Qt::Key_E, Qt::ShiftModifier);
+  ASSERT_EQ(dialogs_->shown.size(), 1u);
+  EXPECT_TRUE(dialogs_->shown.front().text.startsWith(
+      "Export completed!\n\nTotal scene files created: 1\n"))
+      << dialogs_->shown.front().text.toStdString();
+  dialogs_->shown.clear();
+
+  type_search("1");  // hides row 2, and with it the selection
+  EXPECT_FALSE(export_selected->isEnabled());
+  press(Qt::Key_E, Qt::ShiftModifier);
+  EXPECT_TRUE(dialogs_->shown.empty());
+  click("Clear");
+  EXPECT_FALSE(export_selected->isEnabled());
+  click_row("12");
+  EXPECT_TRUE(export_selected->isEnabled());
+  click_row("12", Qt::ControlModifier);
+  EXPECT_FALSE(export_selected->isEnabled());
 }
 
 TEST_F(MenuBar, ExitEndsTheEventLoop) {

@@ -1,4 +1,6 @@
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 
 #include "app/scene_list.h"
 
@@ -100,6 +102,74 @@ TEST_F(SceneListAndSearch, OmittedRowsAreGreyWhileIgnoreOmittedIsOn) {
 
   click_check_box("Ignore omitted scenes");
   EXPECT_EQ(grey_scene_numbers(), (QStringList{"3"}));
+}
+
+TEST_F(SceneListAndSearch, ClicksSelectRowsAsInAnyList) {
+  choose(numbered_script);
+  show_main_window();
+  click_row("1");
+  EXPECT_EQ(selected_scene_numbers(), (QStringList{"1"}));
+  click_row("12", Qt::ShiftModifier);
+  EXPECT_EQ(selected_scene_numbers(), (QStringList{"1", "2", "3", "12"}));
+  click_row("2", Qt::ControlModifier);
+  EXPECT_EQ(selected_scene_numbers(), (QStringList{"1", "3", "12"}));
+  click_row("21");
+  EXPECT_EQ(selected_scene_numbers(), (QStringList{"21"}));
+  QTest::keyClick(app_->analysis_tree, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(selected_scene_numbers(), (QStringList{"1", "2", "3", "12", "21"}));
+}
+
+TEST_F(SceneListAndSearch, RefillsKeepThePickedRowsThatStayShown) {
+  choose(numbered_script);
+  show_main_window();
+  click_row("1");
+  click_row("12", Qt::ControlModifier);
+
+  type_search("2");
+  EXPECT_EQ(shown_scene_numbers(), (QStringList{"2", "12", "21"}));
+  EXPECT_EQ(selected_scene_numbers(), (QStringList{"12"}));
+  click("Clear");  // row 1 was hidden in between and is no longer selected
+  EXPECT_EQ(selected_scene_numbers(), (QStringList{"12"}));
+  click_row("3", Qt::ControlModifier);
+  click_check_box("Ignore omitted scenes");
+  EXPECT_EQ(selected_scene_numbers(), (QStringList{"3", "12"}));
+  EXPECT_EQ(app_->analysis_tree->currentItem(), scene_row("3"));
+
+  choose(numbered_script);  // a new analysis, though of the same rows
+  EXPECT_TRUE(selected_scene_numbers().isEmpty());
+}
+
+TEST_F(SceneListAndSearch, ContextMenuOffersWhatTheClickedPlaceAllows) {
+  choose(numbered_script);
+  show_main_window();
+  const struct {
+    const char* place;  // the row right-clicked; "" for the empty space below the rows
+    bool select_all_first;
+    QStringList selected;
+    std::vector<bool> enabled;  // "Preview Scene", "Export Selected Scenes"
+  } cases[] = {
+      {"2", false, {"2"}, {true, true}},
+      {"12", true, {"1", "2", "3", "12", "21"}, {true, true}},
+      {"", false, {}, {false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.place);
+    if (c.select_all_first) {
+      QTest::keyClick(app_->analysis_tree, Qt::Key_A, Qt::ControlModifier);
+    }
+    QMenu* menu = open_scene_list_menu(c.place);
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    std::vector<bool> enabled;
+    for (const QAction* action : menu->actions()) {
+      entries << action->text();
+      enabled.push_back(action->isEnabled());
+    }
+    EXPECT_EQ(entries, (QStringList{"Preview Scene", "Export Selected Scenes"}));
+    EXPECT_EQ(enabled, c.enabled);
+    EXPECT_EQ(selected_scene_numbers(), c.selected);
+    menu->close();
+  }
 }
 
 TEST_F(SceneListAndSearch, RowsShowTheirDisplayTextsAsStored) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pilot_script.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin::cli {
@@ -17,14 +18,7 @@ using nlohmann::json;
 using test::names_in;
 using test::write_file;
 
-const std::string kPilot =
-    "PILOT\n\n"
-    "1 INT. KITCHEN - DAY 1\nThe kettle boils.\n\n"
-    "2 EXT. GARDEN - DAY 2\nRain falls.\n\n"
-    "2A EXT. STREET - DAY 2A\nA door slams.\n\n"
-    "3 OMITTED 3\n\n"
-    "4pt1/2 INT. CAR - NIGHT 4pt1/2\nThe engine starts.\n\n"
-    "4pt2/2 INT. CAR - NIGHT 4pt2/2\nThe engine stops.\n";
+using test::kPilot;
 
 const std::string kUnnumbered =
     "INT -- OFFICE -- DAY\nPhones ring.\n\nEXT -- ROOF -- NIGHT\nWind.\n";

@@ -46,6 +46,9 @@ TEST(NumberedHeading, ReadsNumberTypeAndLocation) {
       {"\f\t 7 EXT. ROAD 7  ", "7", "EXT", "ROAD"},
       {"١٢ INT. KITCHEN ١٢", "١٢", "INT", "KITCHEN"},
       {"12 INT.\u00a0KITCHEN\u2028HALL 12", "12", "INT", "KITCHEN\u2028HALL"},
+      {"12 INT. ROOM\u3000\u0661\u0660\u0661", "12", "INT", "ROOM"},
+      {"12 INT. KITCHEN \u00e912", "12", "INT", "KITCHEN \u00e9"},
+      {"\u0661\u0662pt\u0661/\u0662 INT. HALL", "\u0661\u0662pt\u0661/\u0662", "INT", "HALL"},
   };
   for (const NumberedCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -87,6 +90,9 @@ TEST(UnnumberedHeading, ReadsTypeAndLocation) {
       {"INT -- DAY", {"INT", "DAY"}},
       {"INT -- A -- DAY", {"INT", "A"}},
       {"INT -- KITCHEN -- du\u017f\u212a", {"INT", "KITCHEN"}},
+      {"INT --\u3000\u3000", {"INT", ""}},
+      {"INT -- KITCHEN\u3000--\u3000DAY", {"INT", "KITCHEN"}},
+      {"INT -- \u00e9 (\u0661\u0662)", {"INT", "\u00e9"}},
   };
   for (const auto& [line, expected] : cases) {
     SCOPED_TRACE(line);
@@ -98,9 +104,10 @@ TEST(UnnumberedHeading, ReadsTypeAndLocation) {
 }
 
 TEST(UnnumberedHeading, RejectsLinesThatAreNoHeading) {
-  for (const std::string line : {"INT. -- HALL", "INT./EXT. -- CAR", "INT --KITCHEN",
-                                 "INT --- KITCHEN", "INT \u2014 KITCHEN", "INT -- ",
-                                 "INT. KITCHEN - DAY", "OMITTED -- HALL", "1 INT -- HALL"}) {
+  for (const std::string line :
+       {"INT. -- HALL", "INT./EXT. -- CAR", "INT --KITCHEN", "INT --- KITCHEN",
+        "INT \u2014 KITCHEN", "INT -- ", "INT. KITCHEN - DAY", "OMITTED -- HALL", "1 INT -- HALL",
+        "INT --\u3000"}) {
     EXPECT_FALSE(match_unnumbered_heading(line).has_value()) << line;
   }
 }
@@ -155,6 +162,27 @@ TEST(HeadingMatch, LongLinesGiveThePatternsResults) {
   EXPECT_EQ(unnumbered->location, "a" + blanks + "b");
   EXPECT_FALSE(match_numbered_heading(digits + "abc/ INT. X").has_value());
   EXPECT_FALSE(match_export_numbered_heading(digits + "abc").has_value());
+}
+
+// Lines handed over from elsewhere than the script reader may hold bytes that are no UTF-8: each
+// such byte is a character of no class, whether the matcher reads forwards or backwards.
+TEST(HeadingMatch, BytesThatAreNoUtf8AreCharactersOfNoClass) {
+  const std::vector<NumberedCase> numbered = {
+      {"12 INT. ROOM \x80\x80"
+       "12",
+       "12", "INT", "ROOM \x80\x80"},
+      {"12 INT. \xe3\x80 12", "12", "INT", "\xe3\x80"},
+      {"12 INT. \xe4\xb8\x80\x80", "12", "INT", "\xe4\xb8\x80\x80"},
+  };
+  for (const NumberedCase& c : numbered) {
+    const auto heading = match_numbered_heading(c.line);
+    ASSERT_TRUE(heading.has_value()) << c.line;
+    EXPECT_EQ(heading->location, c.location);
+  }
+  EXPECT_FALSE(match_numbered_heading("1\xcc INT. X").has_value());
+  const auto unnumbered = match_unnumbered_heading("INT -- X \xf0\x9f -- DAY");
+  ASSERT_TRUE(unnumbered.has_value());
+  EXPECT_EQ(unnumbered->location, "X \xf0\x9f");
 }
 
 // --- The matchers against the patterns themselves, run by PCRE2 -----------------------------

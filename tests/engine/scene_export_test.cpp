@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/engine_error.h"
+#include "tests/support/pilot_script.h"
 #include "tests/support/sync_recorder.h"
 #include "tests/support/test_files.h"
 
@@ -115,14 +116,7 @@ class SceneExportTest : public ::testing::Test {
   const fs::path script_ = folder_ / "Pilot.txt";
 };
 
-const std::string kPilot =
-    "PILOT\n\n"
-    "1 INT. KITCHEN - DAY 1\nThe kettle boils.\n\n"
-    "2 EXT. GARDEN - DAY 2\nRain falls.\n\n"
-    "2A EXT. STREET - DAY 2A\nA door slams.\n\n"
-    "3 OMITTED 3\n\n"
-    "4pt1/2 INT. CAR - NIGHT 4pt1/2\nThe engine starts.\n\n"
-    "4pt2/2 INT. CAR - NIGHT 4pt2/2\nThe engine stops.\n";
+using test::kPilot;
 
 const std::map<std::string, std::string> kPilotParts = {
     {"1", "1 INT. KITCHEN - DAY 1\nThe kettle boils.\n"},

@@ -56,6 +56,49 @@ TEST(NaturalSortKey, OrdersEdgeCases) {
             (std::vector<std::string>{"11", "\u0661\u0662", "13"}));
 }
 
+// The comparison that walks two texts agrees with the comparison of their keys on every pair.
+TEST(NaturalSortKey, NaturalLessComparesAsTheKeysDo) {
+  const std::vector<std::string> texts = {"",
+                                          "0",
+                                          "00",
+                                          "1",
+                                          "9",
+                                          "10",
+                                          "12",
+                                          "012",
+                                          "0012",
+                                          "12.1",
+                                          "12A",
+                                          "12a",
+                                          "12B",
+                                          "12Apt1/2",
+                                          "12pt1/2",
+                                          "12pt2/2",
+                                          "12pt10/12",
+                                          "12\u00b2",
+                                          "\u0661\u0662",
+                                          "\u0661\u0661",
+                                          "a",
+                                          "a1",
+                                          "a!",
+                                          "ab",
+                                          "1a",
+                                          "1a2",
+                                          "1a02",
+                                          "x\u0660\u0660\u0667y",
+                                          "x7y",
+                                          "x7z",
+                                          "123456789012345678901234567890",
+                                          "0123456789012345678901234567891",
+                                          "99999999999999999999999999999"};
+  for (const std::string& a : texts) {
+    for (const std::string& b : texts) {
+      EXPECT_EQ(natural_less(a, b), natural_sort_key(a) < natural_sort_key(b))
+          << "[" << a << "] < [" << b << "]";
+    }
+  }
+}
+
 TEST(SceneNumber, BaseNumberIsTheLeadingDigitsAsWritten) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"12", "12"},      {"12A", "12"},      {"12.1", "12"},

@@ -1,0 +1,164 @@
+// Peak memory of the analysis and of the export, each measured as the largest resident set of a
+// fresh process that does nothing else, beside the size of the script and the goal of at most
+// three times that size plus 64 MiB.
+//
+//   tavrin_peak_memory [INPUT...]             measures the inputs (all by default), prints a table
+//   tavrin_peak_memory write INPUT FILE       writes one input (run by the table's process)
+//   tavrin_peak_memory analyze|export INPUT FILE
+//                                             does one task on the file (likewise)
+//
+// Scripts and scene files go to the temporary folder (TMPDIR); each export of a million headings
+// writes close to a million files.
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/script_generator.h"
+#include "engine/analysis.h"
+#include "engine/scene_export.h"
+#include "tests/support/test_files.h"
+
+extern char** environ;
+
+namespace tavrin::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMiB = 1 << 20;
+
+struct Input {
+  const char* name;
+  std::function<std::string()> text;
+  bool has_explicit_numbers = true;
+};
+
+const std::vector<Input>& inputs() {
+  const auto long_line = [](std::size_t index) {
+    return [index] { return adversarial_lines(50 * kMiB)[index].text; };
+  };
+  static const std::vector<Input> all = {
+      {"feature", [] { return feature_script(150); }},
+      {"stress", [] { return stress_script(20 * kMiB); }},
+      {"shooting", [] { return shooting_script(20 * kMiB); }},
+      {"million_headings_only", [] { return heading_list(1000000); }},
+      {"million_headings_shooting", [] { return shooting_script(432 * kMiB); }},
+      {"long_line_word_digit_runs", long_line(0)},
+      {"long_line_numbered_blanks", long_line(1)},
+      {"long_line_unnumbered_blanks", long_line(2), false},
+      {"long_line_first_token", long_line(3)},
+  };
+  return all;
+}
+
+const Input& input_named(const std::string& name) {
+  for (const Input& input : inputs()) {
+    if (name == input.name) {
+      return input;
+    }
+  }
+  throw std::invalid_argument("no input named " + name);
+}
+
+bool is_task(const std::string& argument) {
+  return argument == "write" || argument == "analyze" || argument == "export";
+}
+
+void run_task(const std::string& task, const Input& input, const fs::path& file) {
+  if (task == "write") {
+    std::ofstream(file, std::ios::binary) << input.text();
+  } else if (task == "analyze") {
+    analyze_file(file);
+  } else {
+    split_script_by_scene(file, input.has_explicit_numbers, ExportOptions{});
+  }
+}
+
+// Runs this program with the arguments and gives the child's peak resident set in bytes.
+std::size_t peak_of_child(const char* program, std::vector<std::string> arguments) {
+  std::vector<char*> argv = {const_cast<char*>(program)};
+  for (std::string& argument : arguments) {
+    argv.push_back(argument.data());
+  }
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawnp(&child, program, nullptr, nullptr, argv.data(), environ) != 0) {
+    throw std::runtime_error("cannot start " + std::string(program));
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error(arguments.front() + " " + arguments[1] + " failed");
+  }
+#ifdef __APPLE__
+  return static_cast<std::size_t>(usage.ru_maxrss);  // bytes
+#else
+  return static_cast<std::size_t>(usage.ru_maxrss) * 1024;  // KiB
+#endif
+}
+
+double in_mib(std::size_t bytes) {
+  return static_cast<double>(bytes) / kMiB;
+}
+
+// Prints a row per input and tells whether every peak kept to the goal.
+bool measure(const char* program, const std::vector<const Input*>& chosen) {
+  std::printf("%-28s %10s %10s %10s %10s\n", "script", "size MiB", "analysis", "export", "goal");
+  bool within_goal = true;
+  for (const Input* input : chosen) {
+    const test::TemporaryFolder folder("tavrin-peak");
+    const std::string file = (folder.path() / (std::string(input->name) + ".txt")).string();
+    peak_of_child(program, {"write", input->name, file});
+    const std::size_t size = fs::file_size(file);
+    const std::size_t analysis = peak_of_child(program, {"analyze", input->name, file});
+    const std::size_t export_peak = peak_of_child(program, {"export", input->name, file});
+    const std::size_t goal = 3 * size + 64 * kMiB;
+    const bool within = analysis <= goal && export_peak <= goal;
+    within_goal = within_goal && within;
+    std::printf("%-28s %10.1f %10.1f %10.1f %10.1f%s\n", input->name, in_mib(size),
+                in_mib(analysis), in_mib(export_peak), in_mib(goal), within ? "" : "  over");
+    std::fflush(stdout);
+  }
+  return within_goal;
+}
+
+int run(const std::vector<std::string>& arguments, const char* program) {
+  if (!arguments.empty() && is_task(arguments.front())) {
+    if (arguments.size() != 3) {
+      throw std::invalid_argument("usage: " + arguments.front() + " INPUT FILE");
+    }
+    run_task(arguments[0], input_named(arguments[1]), arguments[2]);
+    return 0;
+  }
+  std::vector<const Input*> chosen;
+  for (const std::string& name : arguments) {
+    chosen.push_back(&input_named(name));
+  }
+  if (chosen.empty()) {
+    for (const Input& input : inputs()) {
+      chosen.push_back(&input);
+    }
+  }
+  return measure(program, chosen) ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace tavrin::bench
+
+int main(int argc, char** argv) {
+  try {
+    return tavrin::bench::run({argv + 1, argv + argc}, argv[0]);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 2;
+  }
+}

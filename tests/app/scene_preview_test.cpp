@@ -1,0 +1,193 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTextBlock>
+
+#include <functional>
+
+#include "app/scene_list.h"
+#include "tests/app/app_fixture.h"
+
+namespace tavrin::testing {
+namespace {
+
+// Rows: 1, 2 (parts 2 and 2A, which the export cuts apart from the analysis's grouping), 3
+// omitted. The last line ends with a line break.
+const QByteArray numbered_script =
+    "PILOT\n\n"
+    "1 INT. KITCHEN - DAY 1\nSteam.\n\n"
+    "2 EXT. GARDEN - NIGHT 2\nRain.\n"
+    "3 OMITTED 3\n"
+    "2A EXT. GARDEN - LATER 2A\nA door slams.\n";
+
+const QByteArray unnumbered_script = "TITLE\nINT -- KITCHEN -- DAY\nSteam.\nEXT -- GARDEN\nRain.";
+
+class ScenePreview : public AppTest {
+ protected:
+  void SetUp() override {
+    start_app();
+    show_main_window();
+  }
+
+  QList<QPlainTextEdit*> previews() const {
+    return root_->findChildren<QPlainTextEdit*>("scene_preview");
+  }
+  QPlainTextEdit* only_preview() const {
+    const QList<QPlainTextEdit*> open = previews();
+    EXPECT_EQ(open.size(), 1);
+    return open.value(0);
+  }
+
+  static QStringList bold_lines(const QPlainTextEdit* preview) {
+    QStringList lines;
+    for (QTextBlock block = preview->document()->begin(); block.isValid(); block = block.next()) {
+      for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+        if (fragment.fragment().charFormat().fontWeight() == QFont::Bold) {
+          lines << block.text();
+          break;
+        }
+      }
+    }
+    return lines;
+  }
+
+  static void close_all(const QList<QPlainTextEdit*>& windows) {
+    for (QPlainTextEdit* window : windows) {
+      window->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+};
+
+TEST_F(ScenePreview, ShowsTheRowsPartsAsTheExportCutsThem) {
+  const struct {
+    const char* name;
+    QByteArray script;
+    QString key;
+    QString text;
+    QStringList headings;
+  } cases[] = {
+      {"parts joined in line order",
+       numbered_script,
+       "2",
+       "2 EXT. GARDEN - NIGHT 2\nRain.\n\n2A EXT. GARDEN - LATER 2A\nA door slams.\n",
+       {"2 EXT. GARDEN - NIGHT 2", "2A EXT. GARDEN - LATER 2A"}},
+      {"one part, its empty line kept",
+       numbered_script,
+       "1",
+       "1 INT. KITCHEN - DAY 1\nSteam.\n",
+       {"1 INT. KITCHEN - DAY 1"}},
+      {"an omitted row while omitted scenes are ignored",
+       numbered_script,
+       "3",
+       "3 OMITTED 3",
+       {"3 OMITTED 3"}},
+      {"auto-numbering", unnumbered_script, "2", "EXT -- GARDEN\nRain.", {"EXT -- GARDEN"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    choose_script(write_file("pilot.txt", c.script));
+    double_click_row(c.key);
+    QPlainTextEdit* preview = only_preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), "Scene " + c.key + " - pilot.txt");
+    EXPECT_EQ(preview->toPlainText(), c.text);
+    EXPECT_EQ(bold_lines(preview), c.headings);
+    close_all(previews());
+  }
+  EXPECT_TRUE(dialogs_->shown.empty());
+}
+
+TEST_F(ScenePreview, OpensFromDoubleClickReturnAndTheContextMenu) {
+  choose_script(write_file("pilot.txt", numbered_script));
+  const struct {
+    const char* name;
+    std::function<void()> open;
+  } ways[] = {
+      {"double click", [this] { double_click_row("2"); }},
+      {"Return",
+       [this] {
+         click_row("2");
+         QTest::keyClick(app_->analysis_tree, Qt::Key_Return);
+       }},
+      {"context menu",
+       [this] {
+         QMenu* menu = open_scene_list_menu("2");
+         ASSERT_NE(menu, nullptr);
+         QTest::mouseClick(menu, Qt::LeftButton, {},
+                           menu->actionGeometry(menu->actions()[0]).center());
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    click_row("1");
+    way.open();
+    QPlainTextEdit* preview = only_preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), "Scene 2 - pilot.txt");
+    close_all({preview});
+  }
+}
+
+TEST_F(ScenePreview, IsAReadOnlyWindowOfItsOwnThatEscapeCloses) {
+  choose_script(write_file("pilot.txt", numbered_script));
+  double_click_row("1");
+  double_click_row("2");
+  ASSERT_EQ(previews().size(), 2);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  const QPointer<QPlainTextEdit> preview = previews().last();
+  EXPECT_TRUE(preview->isWindow());
+  EXPECT_TRUE(preview->isVisible());
+  EXPECT_TRUE(preview->isReadOnly());
+  const QFontMetrics metrics(preview->font());  // fixed pitch: "i" as wide as "M"
+  EXPECT_EQ(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('M'));
+
+  preview->activateWindow();
+  ASSERT_TRUE(becomes_active(preview));
+  QTest::keyClick(preview, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(preview, Qt::Key_X);  // read-only: typing changes nothing
+  QTest::keyClick(preview, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), preview->toPlainText());
+  EXPECT_TRUE(preview->toPlainText().startsWith("2 EXT. GARDEN"));
+
+  QTest::keyClick(preview, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(preview, nullptr);
+  EXPECT_EQ(previews().size(), 1);  // the other stays open
+}
+
+TEST_F(ScenePreview, AFailureShowsTheErrorBoxAndNoWindow) {
+  const QString path = write_file("pilot.txt", numbered_script);
+  choose_script(path);
+  write_file("pilot.txt", "1 INT. KITCHEN - DAY 1\n");  // scene 2 has gone
+  double_click_row("2");
+  QFile::remove(path);
+  double_click_row("1");
+
+  ASSERT_EQ(dialogs_->shown.size(), 2u);
+  EXPECT_EQ(dialogs_->shown[0].kind, MessageKind::error);
+  EXPECT_EQ(dialogs_->shown[0].title, "Error");
+  EXPECT_EQ(dialogs_->shown[0].text, "An error occurred:\nScene 2 is no longer in the script.");
+  EXPECT_EQ(dialogs_->shown[1].title, "Error");
+  EXPECT_TRUE(dialogs_->shown[1].text.startsWith("An error occurred:\n"));
+  EXPECT_TRUE(dialogs_->shown[1].text.contains(path)) << dialogs_->shown[1].text.toStdString();
+  EXPECT_TRUE(previews().isEmpty());
+  EXPECT_EQ(status_text(), "Ready");
+}
+
+// The preview belongs to the main window: closing that still ends the program.
+TEST_F(ScenePreview, ClosingTheMainWindowEndsTheProgramWithPreviewsOpen) {
+  choose_script(write_file("pilot.txt", numbered_script));
+  double_click_row("1");
+  ASSERT_EQ(previews().size(), 1);
+  QMetaObject::invokeMethod(root_.get(), &QWidget::close, Qt::QueuedConnection);
+  EXPECT_EQ(QApplication::exec(), 0);
+}
+
+}  // namespace
+}  // namespace tavrin::testing
