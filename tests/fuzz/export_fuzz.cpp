@@ -1,0 +1,58 @@
+// Exports the input as a script into a scratch folder, emptied after each run. The first byte
+// chooses the numbering mode (bit 0) and the four options (bits 1 to 4); the rest is the script.
+
+#include <set>
+
+#include "engine/scene_export.h"
+#include "tests/fuzz/fuzz_target.h"
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The output folder holds the files that the summary names and nothing else: no file written
+// over another of the same export, no temporary file left behind.
+void check_written_files(const ExportSummary& summary) {
+  std::set<fs::path> files_found;
+  for (const auto& entry : fs::recursive_directory_iterator(summary.output_folder)) {
+    if (!entry.is_directory()) {
+      files_found.insert(entry.path());
+    }
+  }
+  std::set<fs::path> files_named;
+  std::size_t parts_written = 0;
+  for (const CreatedFile& file : summary.created_files) {
+    files_named.insert(file.path);
+    parts_written += file.part_count;
+  }
+  fuzz::require(files_found == files_named, "the output folder holds the files reported");
+  fuzz::require(summary.created_files.size() == summary.group_count, "one file per group");
+  fuzz::require(parts_written == summary.part_count, "every part kept is written once");
+}
+
+void empty_scratch_folder() {
+  for (const auto& entry : fs::directory_iterator(fuzz::scratch_folder())) {
+    fs::remove_all(entry.path());
+  }
+}
+
+}  // namespace
+}  // namespace tavrin
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tavrin;
+  const fuzz::Input input = fuzz::split_input(data, size);
+  const auto bit = [&input](int index) { return ((input.choice >> index) & 1U) != 0; };
+  ExportOptions options;
+  options.ignore_omitted = bit(1);
+  options.bundle_multipart = bit(2);
+  options.bundle_lettered = bit(3);
+  options.group_folders = bit(4);
+  const auto script = fuzz::scratch_folder() / "script.txt";
+  test::write_file(script, input.rest);
+  fuzz::run_allowing_reported_failures(
+      [&] { check_written_files(split_script_by_scene(script, bit(0), options)); });
+  empty_scratch_folder();
+  return 0;
+}
