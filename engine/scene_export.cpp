@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/analysis.h"
 #include "engine/atomic_file.h"
@@ -180,9 +181,13 @@ std::string file_content(const Group& group) {
   return content;
 }
 
-// Stages one file per group, in the ten-scene folder of its key with group_folders, and lists it
-// in the summary. All files are committed together afterwards, which costs far less than
-// flushing them to disk one by one. Stops at the first failure.
+// Files are committed in batches: one flush to disk for a batch costs far less than one per file,
+// and a batch bounds the memory that staged files hold in an export of a million scenes.
+constexpr std::size_t kCommitBatch = 4096;
+
+// Writes one file per group, in the ten-scene folder of its key with group_folders, and lists it
+// in the summary. Files are staged and committed a batch at a time; the caller commits the last
+// batch. Stops at the first failure.
 void stage_group_files(const std::vector<Group>& groups, const std::string& output_prefix,
                        bool group_folders, ExportSummary& summary,
                        std::vector<StagedFile>& staged) {
@@ -200,6 +205,9 @@ void stage_group_files(const std::vector<Group>& groups, const std::string& outp
     }
     const fs::path path =
         written_names.claim(folder, output_prefix + clean_scene_number(group.key));
+    if (staged.size() == kCommitBatch) {
+      commit_staged_files(std::exchange(staged, {}));  // nothing left to commit should this fail
+    }
     staged.push_back(stage_file(path, file_content(group)));
 
     CreatedFile& created = summary.created_files.emplace_back();

@@ -629,5 +629,38 @@ TEST_F(SceneExportTest, WrittenFilesAreOnDiskWhenTheExportEnds) {
   }
 }
 
+// An export of many scenes commits its files in batches; a failure in a later batch keeps every
+// file before it and leaves no temporary file behind.
+TEST_F(SceneExportTest, ExportsOfThousandsOfScenesKeepEveryFileBeforeAFailure) {
+  constexpr int kScenes = 4500, kProtected = 4400;
+  std::string script;
+  for (int scene = 1; scene <= kScenes; ++scene) {
+    script += std::to_string(scene) + " INT. ROOM\n";
+  }
+  const fs::path protected_file =
+      output_folder() / ("Pilot SC" + std::to_string(kProtected) + ".txt");
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails);
+    fs::remove_all(output_folder());
+    if (fails) {
+      fs::create_directories(output_folder());
+      write_file(protected_file, "protected");
+      fs::permissions(protected_file, fs::perms::owner_read);
+    }
+    const test::SyncRecorder recorder(folder_);
+    try {
+      EXPECT_EQ(export_script(script, kNoFolders).created_files.size(), std::size_t{kScenes});
+      EXPECT_FALSE(fails);
+    } catch (const EngineError&) {
+      EXPECT_TRUE(fails);
+    }
+    const std::size_t renamed = fails ? kProtected - 1 : kScenes;
+    EXPECT_EQ(recorder.rename_count(), renamed);
+    EXPECT_TRUE(test::renames_reached_the_disk(recorder));
+    EXPECT_EQ(files_on_disk().size(), fails ? renamed + 1 : renamed);  // no temporary files
+    EXPECT_EQ(read_file(output_folder() / "Pilot SC7.txt"), scene_file({"7 INT. ROOM"}));
+  }
+}
+
 }  // namespace
 }  // namespace tavrin
