@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,8 +137,7 @@ int main(int argc, char** argv) {
   }
   const tavrin::test::TemporaryFolder scratch("tavrin-cli-bench");
   const std::filesystem::path script = scratch.path() / "feature.txt";
-  std::ofstream(script, std::ios::binary)
-      << tavrin::bench::feature_script(tavrin::bench::kFeatureScenes);
+  tavrin::test::write_file(script, tavrin::bench::feature_script(tavrin::bench::kFeatureScenes));
   tavrin::bench::register_benchmarks(script);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

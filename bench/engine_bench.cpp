@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
@@ -54,7 +53,7 @@ std::vector<Input> make_inputs(const fs::path& folder) {
   for (Input& input : inputs) {
     fs::create_directory(folder / input.name);
     input.file = folder / input.name / (input.name + ".txt");
-    std::ofstream(input.file, std::ios::binary) << input.text;
+    test::write_file(input.file, input.text);
   }
   return inputs;
 }

@@ -16,7 +16,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -75,7 +74,7 @@ bool is_task(const std::string& argument) {
 
 void run_task(const std::string& task, const Input& input, const fs::path& file) {
   if (task == "write") {
-    std::ofstream(file, std::ios::binary) << input.text();
+    test::write_file(file, input.text());
   } else if (task == "analyze") {
     analyze_file(file);
   } else {

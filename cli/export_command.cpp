@@ -31,7 +31,7 @@ ScriptExport export_script(const std::string& script, const ExportRequest& reque
     }
   }
   return {analysis.has_explicit_numbers,
-          split_script_by_scene(script, analysis.has_explicit_numbers, options)};
+          split_script_text(script, text, analysis.has_explicit_numbers, options)};
 }
 
 void show_progress(const Console& console, std::size_t index, std::size_t count,

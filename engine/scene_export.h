@@ -49,4 +49,9 @@ struct ExportSummary {
 ExportSummary split_script_by_scene(const std::filesystem::path& input_file,
                                     bool has_explicit_numbers, const ExportOptions& options);
 
+// The same for a script whose text has been read already (read_script): the input file then
+// only gives the output folder and the file names.
+ExportSummary split_script_text(const std::filesystem::path& input_file, std::string_view text,
+                                bool has_explicit_numbers, const ExportOptions& options);
+
 }  // namespace tavrin

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine_error.h"
+#include "tests/support/engine_failures.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin {
@@ -141,13 +142,8 @@ TEST_F(ScriptFile, LineEndsAreTranslatedAndTheByteOrderMarkKept) {
 
 TEST_F(ScriptFile, FailuresNameThePath) {
   const auto check = [](const std::filesystem::path& path, const std::string& detail) {
-    try {
-      analyze_file(path);
-      ADD_FAILURE() << "no failure for " << path;
-    } catch (const EngineError& error) {
-      EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
-      EXPECT_NE(std::string(error.what()).find(detail), std::string::npos) << error.what();
-    }
+    test::expect_failure_naming(
+        path, [&] { analyze_file(path); }, detail);
   };
   check(folder_ / "missing.txt", "No such file");
   check(folder_, "Is a directory");

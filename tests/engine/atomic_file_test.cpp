@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine_error.h"
+#include "tests/support/engine_failures.h"
 #include "tests/support/sync_recorder.h"
 #include "tests/support/test_files.h"
 
@@ -37,12 +38,13 @@ std::string write_failure(const fs::path& target, const ReplaceOptions& options 
 
 TEST_F(AtomicFileTest, WritesExactBytesWithDefaultPermissions) {
   const fs::path target = folder_ / "Pilot SC1.txt";
-  const mode_t saved_umask = umask(027);
-  for (const std::string& bytes : {"\n\n\n\n1 INT. A\r\n\0x"s, ""s}) {
-    write_file_atomically(target, bytes);
-    EXPECT_EQ(test::read_file(target), bytes);
+  {
+    const test::ScopedUmask umask(027);
+    for (const std::string& bytes : {"\n\n\n\n1 INT. A\r\n\0x"s, ""s}) {
+      write_file_atomically(target, bytes);
+      EXPECT_EQ(test::read_file(target), bytes);
+    }
   }
-  umask(saved_umask);
   EXPECT_EQ(fs::status(target).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(test::names_in(folder_), std::vector<std::string>{"Pilot SC1.txt"});
@@ -52,12 +54,7 @@ TEST_F(AtomicFileTest, FailureNamesTargetAndLeavesNoTemporaryFile) {
   fs::create_directory(folder_ / "a folder");
   for (const fs::path& target : {folder_ / "a folder", folder_ / "missing" / "file.txt"}) {
     SCOPED_TRACE(target);
-    try {
-      write_file_atomically(target, "text");
-      ADD_FAILURE() << "no exception";
-    } catch (const EngineError& error) {
-      EXPECT_NE(std::string(error.what()).find(target.string()), std::string::npos) << error.what();
-    }
+    test::expect_failure_naming(target, [&] { write_file_atomically(target, "text"); });
     EXPECT_EQ(test::names_in(folder_), std::vector<std::string>{"a folder"});
     EXPECT_TRUE(fs::is_empty(folder_ / "a folder"));
   }
@@ -168,12 +165,7 @@ TEST_F(AtomicFileTest, CommitStopsAtTheFirstFailedRename) {
                                           stage_file(last, "C")};
   fs::create_directory(blocked);
 
-  try {
-    commit_staged_files(staged);
-    ADD_FAILURE() << "no exception";
-  } catch (const EngineError& error) {
-    EXPECT_NE(std::string(error.what()).find(blocked.string()), std::string::npos) << error.what();
-  }
+  test::expect_failure_naming(blocked, [&] { commit_staged_files(staged); });
   EXPECT_EQ(test::read_file(first), "A");
   EXPECT_TRUE(fs::is_empty(blocked));
   EXPECT_EQ(test::read_file(last), "earlier");

@@ -15,6 +15,7 @@
 #include "engine/engine_error.h"
 #include "engine/scene_export.h"
 #include "engine/unicode_text.h"
+#include "tests/support/engine_failures.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 
@@ -47,12 +48,7 @@ std::string converted(std::string_view bytes) {
 }
 
 std::string failure_of(std::string_view bytes) {
-  try {
-    converted(bytes);
-  } catch (const EngineError& error) {
-    return error.what();
-  }
-  return "no failure";
+  return test::failure_of([&] { converted(bytes); });
 }
 
 struct ConversionCase {

@@ -12,6 +12,7 @@
 #include "engine/analysis.h"
 #include "engine/engine_error.h"
 #include "engine/scene_export.h"
+#include "tests/support/engine_failures.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 #include "tests/support/text_pdf.h"
@@ -221,12 +222,8 @@ class PdfFailureTest : public testing::TestWithParam<FailureCase> {
 
 TEST_P(PdfFailureTest, NamesTheFileAndTheReason) {
   write_file(script_, GetParam().bytes());
-  try {
-    read_script(script_);
-    ADD_FAILURE() << "no exception";
-  } catch (const EngineError& error) {
-    EXPECT_EQ(std::string(error.what()), quoted(script_) + " " + GetParam().reason);
-  }
+  EXPECT_EQ(test::failure_of([&] { read_script(script_); }),
+            quoted(script_) + " " + GetParam().reason);
 }
 
 TEST_P(PdfFailureTest, ExportWritesNothing) {

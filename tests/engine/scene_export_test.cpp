@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/engine_error.h"
+#include "tests/support/engine_failures.h"
 #include "tests/support/pilot_script.h"
 #include "tests/support/sync_recorder.h"
 #include "tests/support/test_files.h"
@@ -47,17 +47,7 @@ std::string join(const std::vector<std::string>& texts, const std::string& separ
   return joined;
 }
 
-// The export fails with an EngineError whose description names the path, and the reason if given.
-void expect_failure_naming(const fs::path& path, const std::function<void()>& action,
-                           const std::string& reason = "") {
-  try {
-    action();
-    ADD_FAILURE() << "no exception";
-  } catch (const EngineError& error) {
-    EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
-    EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
-  }
-}
+using test::expect_failure_naming;
 
 // A file as the export writes it: four LFs, then the parts joined with two LFs.
 std::string scene_file(const std::vector<std::string>& part_texts) {

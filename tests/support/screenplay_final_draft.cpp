@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "tests/support/screenplay_page.h"
+
 namespace tavrin::samples {
 namespace {
 
@@ -48,10 +50,6 @@ std::string_view type_of(Element kind) {
   return "Action";
 }
 
-bool continues_speech(Element kind) {
-  return kind == Element::parenthetical || kind == Element::dialogue;
-}
-
 // Writes the document as Final Draft does, with what it holds besides the script: scene
 // properties with summaries, script notes, outline elements, header and footer, SmartType lists,
 // and text runs split by style changes, some in the middle of a word.
@@ -93,7 +91,7 @@ class Writer {
 
   static std::size_t speech_end(const std::vector<Paragraph>& paragraphs, std::size_t cue) {
     std::size_t end = cue + 1;
-    while (end < paragraphs.size() && continues_speech(paragraphs[end].kind)) {
+    while (end < paragraphs.size() && continues_speech(paragraphs[end - 1], paragraphs[end])) {
       ++end;
     }
     return end;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "tests/support/screenplay_page.h"
+
 namespace tavrin::samples {
 namespace {
 
@@ -24,10 +26,6 @@ std::string in_two_lines(std::string text) {
   return text;
 }
 
-bool in_speech(Element kind) {
-  return kind == Element::character || kind == Element::parenthetical || kind == Element::dialogue;
-}
-
 // Writes the screenplay as a writer keeps it in Fountain, with the draft's markup that a reader
 // must drop: sections, synopses, notes, boneyard and page breaks.
 class FountainWriter {
@@ -37,9 +35,7 @@ class FountainWriter {
     text_ += "\n# ACT ONE\n";
     const Paragraph* before = nullptr;
     for (const Paragraph& paragraph : screenplay.body) {
-      const bool continues =
-          before != nullptr && in_speech(before->kind) &&
-          (paragraph.kind == Element::parenthetical || paragraph.kind == Element::dialogue);
+      const bool continues = before != nullptr && continues_speech(*before, paragraph);
       if (!continues) {
         text_ += '\n';
       }
