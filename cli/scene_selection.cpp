@@ -10,11 +10,6 @@
 namespace tavrin::cli {
 namespace {
 
-// Orders values of any length: the shorter is the smaller, equal lengths compare digit by digit.
-bool value_less(const std::string& a, const std::string& b) {
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
 bool is_ascii_number(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -48,7 +43,7 @@ SceneSelection::Range SceneSelection::range_of(std::string_view item, std::strin
     throw bad_list("\"" + std::string(item) + "\" is neither a number nor a range");
   }
   Range range{leading_number_value(first), leading_number_value(last)};
-  if (value_less(range.last, range.first)) {
+  if (number_less(range.last, range.first)) {
     throw bad_list("the range \"" + std::string(item) + "\" runs backwards");
   }
   return range;
@@ -56,7 +51,7 @@ SceneSelection::Range SceneSelection::range_of(std::string_view item, std::strin
 
 bool SceneSelection::contains(const std::string& value) const {
   return std::any_of(ranges_.begin(), ranges_.end(), [&](const Range& range) {
-    return !value_less(value, range.first) && !value_less(range.last, value);
+    return !number_less(value, range.first) && !number_less(range.last, value);
   });
 }
 

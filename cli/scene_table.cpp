@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/unicode_text.h"
+
 namespace tavrin::cli {
 namespace {
 
@@ -15,17 +17,11 @@ Cells cells_of(const AnalysisRow& row) {
   return {row.scene_number, row.int_ext, row.location, row.parts, row.omitted ? "yes" : ""};
 }
 
-std::size_t code_points(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
 std::string table_line(const Cells& cells, const std::array<std::size_t, 5>& widths) {
   std::string line;
   for (std::size_t column = 0; column < cells.size(); ++column) {
     line += cells[column];
-    line.append(widths[column] - code_points(cells[column]) + column_gap, ' ');
+    line.append(widths[column] - unicode::code_point_count(cells[column]) + column_gap, ' ');
   }
   line.erase(line.find_last_not_of(' ') + 1);
   return line + "\n";
@@ -39,7 +35,7 @@ std::string scene_table(const std::vector<AnalysisRow>& rows) {
   std::array<std::size_t, 5> widths{};
   for (const Cells& cells : lines) {
     for (std::size_t column = 0; column < cells.size(); ++column) {
-      widths[column] = std::max(widths[column], code_points(cells[column]));
+      widths[column] = std::max(widths[column], unicode::code_point_count(cells[column]));
     }
   }
   std::string table;

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -16,6 +15,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/ascii_text.h"
 #include "engine/engine_error.h"
 
 namespace tavrin {
@@ -233,11 +233,6 @@ void remove_temporaries(const std::vector<StagedFile>& files, std::size_t first)
   }
 }
 
-bool is_decimal(std::string_view digits) {
-  return !digits.empty() &&
-         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The process id in a name of the form .tavrin-<digits>-<digits>.tmp; nothing for any other name.
 std::optional<pid_t> writer_of(std::string_view name) {
   if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
@@ -247,8 +242,8 @@ std::optional<pid_t> writer_of(std::string_view name) {
   name.remove_suffix(kTemporarySuffix.size());
   const std::size_t dash = name.find('-');
   const std::string_view pid_digits = name.substr(0, dash);
-  if (dash == std::string_view::npos || !is_decimal(pid_digits) ||
-      !is_decimal(name.substr(dash + 1))) {
+  if (dash == std::string_view::npos || !is_ascii_digits(pid_digits) ||
+      !is_ascii_digits(name.substr(dash + 1))) {
     return std::nullopt;
   }
   pid_t pid = 0;

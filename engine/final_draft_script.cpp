@@ -152,19 +152,19 @@ std::string parsed_text(std::string_view bytes, pugi::xml_encoding encoding) {
 // "line {line}, column {column}" of a byte offset in UTF-8 text, both counted from 1, columns in
 // characters; LF, CR LF and a lone CR each end a line, and a byte-order mark takes no column.
 std::string position_of(std::string_view text, std::size_t offset) {
-  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-  std::size_t line = 1, column = 1;
   offset = std::min(offset, text.size());
-  std::size_t i = text.starts_with(byte_order_mark) ? std::min(offset, byte_order_mark.size()) : 0;
-  for (; i < offset; ++i) {
+  std::size_t line = 1;
+  std::size_t line_start =
+      text.starts_with(kByteOrderMark) ? std::min(offset, kByteOrderMark.size()) : 0;
+  for (std::size_t i = line_start; i < offset; ++i) {
     const char c = text[i];
     if (c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
       ++line;
-      column = 1;
-    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      ++column;
+      line_start = i + 1;
     }
   }
+  const std::size_t column =
+      1 + unicode::code_point_count(text.substr(line_start, offset - line_start));
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 

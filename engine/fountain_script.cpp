@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ascii_text.h"
 #include "engine/screenplay_layout.h"
 #include "engine/script_text.h"
 #include "engine/unicode_text.h"
@@ -219,21 +220,6 @@ std::string without_emphasis(std::string_view line) {
 
 // ---- Line shapes ---------------------------------------------------------------------------
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-bool ends_with(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view upper_prefix) {
-  return text.size() >= upper_prefix.size() &&
-         std::equal(upper_prefix.begin(), upper_prefix.end(), text.begin(), [](char p, char c) {
-           return p == (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-         });
-}
-
 // Fountain's line of two spaces, which keeps an element going across an otherwise empty line.
 bool is_two_spaces(std::string_view line) {
   return line == "  ";
@@ -265,7 +251,7 @@ bool is_upper_case(std::string_view text) {
 bool starts_with_type_word(std::string_view line) {
   constexpr std::array<std::string_view, 5> kTypeWords = {"INT", "EXT", "EST", "INT/EXT", "I/E"};
   return std::any_of(kTypeWords.begin(), kTypeWords.end(), [&](std::string_view word) {
-    return starts_with_ignoring_case(line, word) && line.size() > word.size() &&
+    return starts_with_caseless(line, word) && line.size() > word.size() &&
            (line[word.size()] == '.' || is_ascii_blank(line[word.size()]));
   });
 }
@@ -273,8 +259,8 @@ bool starts_with_type_word(std::string_view line) {
 // The heading that a trimmed line after an empty line forms, without the dot that forces it,
 // or nothing.
 std::optional<std::string_view> heading_of(std::string_view line) {
-  if (starts_with(line, ".")) {
-    if (starts_with(line, "..") || is_blank(line.substr(1))) {
+  if (line.starts_with(".")) {
+    if (line.starts_with("..") || is_blank(line.substr(1))) {
       return std::nullopt;
     }
     return line.substr(1);
@@ -308,8 +294,8 @@ bool is_page_break(std::string_view line) {
 // Sections (#), synopses (=) and page breaks (===) only structure the draft. A line of two
 // equals signs is neither a synopsis nor a page break.
 bool is_structure(std::string_view line) {
-  return starts_with(line, "#") || is_page_break(line) ||
-         (starts_with(line, "=") && !starts_with(line, "=="));
+  return line.starts_with("#") || is_page_break(line) ||
+         (line.starts_with("=") && !line.starts_with("=="));
 }
 
 bool is_centered(std::string_view line) {
@@ -324,17 +310,17 @@ bool is_cue_name(std::string_view line) {
 // The cue without the "@" that forces it and the "^" that marks the second of two speakers
 // talking at once.
 std::string cue_text(std::string_view line) {
-  if (starts_with(line, "@")) {
+  if (line.starts_with("@")) {
     line.remove_prefix(1);
   }
-  if (ends_with(line, "^")) {
+  if (line.ends_with("^")) {
     line.remove_suffix(1);
   }
   return without_emphasis(unicode::trim(line));
 }
 
 bool is_parenthetical(std::string_view line) {
-  return starts_with(line, "(") && ends_with(line, ")");
+  return line.starts_with("(") && line.ends_with(")");
 }
 
 // An action line keeps its indentation, each tab as four spaces.
@@ -432,9 +418,9 @@ class FountainReader {
     } else if (is_centered(trimmed)) {
       add(ParagraphKind::centered,
           without_emphasis(unicode::trim(trimmed.substr(1, trimmed.size() - 2))));
-    } else if (starts_with(trimmed, ">")) {
+    } else if (trimmed.starts_with(">")) {
       add(ParagraphKind::transition, without_emphasis(without_forcing(trimmed, '>')));
-    } else if (starts_with(trimmed, "!") || starts_with(trimmed, "~")) {
+    } else if (trimmed.starts_with("!") || trimmed.starts_with("~")) {
       add(ParagraphKind::action, action_text(trimmed.substr(1)));
     } else if (after_empty_line_ && is_cue(trimmed)) {
       add(ParagraphKind::character, cue_text(trimmed));
@@ -447,7 +433,7 @@ class FountainReader {
   }
 
   static std::string_view without_forcing(std::string_view line, char forcing) {
-    return starts_with(line, std::string_view(&forcing, 1)) ? unicode::trim(line.substr(1)) : line;
+    return line.starts_with(forcing) ? unicode::trim(line.substr(1)) : line;
   }
 
   bool next_line_is_empty() const {
@@ -455,11 +441,11 @@ class FountainReader {
   }
 
   bool is_cue(std::string_view line) const {
-    return starts_with(line, "@") || (is_cue_name(line) && !next_line_is_empty());
+    return line.starts_with("@") || (is_cue_name(line) && !next_line_is_empty());
   }
 
   bool is_transition(std::string_view line) const {
-    return is_upper_case(line) && ends_with(line, "TO:") && next_line_is_empty();
+    return is_upper_case(line) && line.ends_with("TO:") && next_line_is_empty();
   }
 
   // Action, dialogue and centred text go on across lines; a line of two spaces among them is an
@@ -484,10 +470,6 @@ class FountainReader {
   bool in_speech_ = false;
   std::size_t held_empty_lines_ = 0;
 };
-
-std::string_view without_byte_order_mark(std::string_view text) {
-  return starts_with(text, "\xEF\xBB\xBF") ? text.substr(3) : text;
-}
 
 }  // namespace
 

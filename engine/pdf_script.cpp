@@ -15,8 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ascii_text.h"
 #include "engine/engine_error.h"
 #include "engine/scene_number.h"
+#include "engine/unicode_text.h"
 
 namespace tavrin {
 namespace {
@@ -115,19 +117,14 @@ std::vector<PrintedPage> read_pages(const poppler::document& document, const fs:
   return pages;
 }
 
-std::size_t code_points(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
 // In a monospaced face every word is as wide as its characters; the median keeps a title set
 // larger from counting.
 Grid grid_of(const std::vector<PrintedPage>& pages) {
   std::vector<double> widths;
   for (const PrintedPage& page : pages) {
     for (const Word& word : page.words) {
-      widths.push_back((word.right - word.left) / static_cast<double>(code_points(word.text)));
+      widths.push_back((word.right - word.left) /
+                       static_cast<double>(unicode::code_point_count(word.text)));
     }
   }
   const auto median = widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2);
@@ -136,12 +133,6 @@ Grid grid_of(const std::vector<PrintedPage>& pages) {
 }
 
 // ---- Rebuilding the lines
-
-bool equals_caseless(std::string_view text, std::string_view upper) {
-  return std::equal(text.begin(), text.end(), upper.begin(), upper.end(), [](char a, char b) {
-    return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
-  });
-}
 
 bool equals_one_of_caseless(std::string_view text, std::initializer_list<std::string_view> uppers) {
   return std::any_of(uppers.begin(), uppers.end(),
@@ -199,10 +190,6 @@ std::string_view trimmed(std::string_view word, std::string_view marks) {
              : word.substr(begin, word.find_last_not_of(marks) + 1 - begin);
 }
 
-bool is_digits(std::string_view text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 bool is_letters(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
@@ -241,7 +228,7 @@ bool is_page_number(const Line& line) {
     return false;
   }
   if (next + 2 == words.size() && equals_caseless(words[next], "OF") &&
-      is_digits(words[next + 1])) {
+      is_ascii_digits(words[next + 1])) {
     next += 2;
   }
   return next == words.size();
@@ -258,7 +245,7 @@ bool is_date(std::string_view word) {
   std::vector<std::size_t> lengths;
   for (std::size_t begin = 0; begin <= word.size();) {
     const std::size_t end = std::min(word.find(word[first], begin), word.size());
-    if (!is_digits(word.substr(begin, end - begin))) {
+    if (!is_ascii_digits(word.substr(begin, end - begin))) {
       return false;
     }
     lengths.push_back(end - begin);
@@ -308,7 +295,7 @@ bool is_continued_head(const Line& line) {
     return false;
   }
   const auto is_count = [](std::string_view word) {
-    return word.starts_with('(') && word.ends_with(')') && is_digits(trimmed(word, "()"));
+    return word.starts_with('(') && word.ends_with(')') && is_ascii_digits(trimmed(word, "()"));
   };
   return first + 1 == last || (first + 2 == last && is_count(words[first + 1]));
 }

@@ -16,10 +16,6 @@ void append_digit(std::string& number, int value) {
   number.push_back(static_cast<char>('0' + value));
 }
 
-bool number_less(const std::string& a, const std::string& b) {
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
 // Where the run that starts at offset ends: a run of decimal digits, or of other characters.
 std::size_t run_end(std::string_view text, std::size_t offset, bool of_digits) {
   while (offset < text.size()) {
@@ -44,18 +40,12 @@ std::string_view without_leading_zeros(std::string_view digits) {
   return digits.substr(offset);
 }
 
-std::size_t code_point_count(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-  }));
-}
-
 // Negative, zero or positive as the value of the decimal digits a is less than, equal to or
 // greater than that of b.
 int compare_values(std::string_view a, std::string_view b) {
   a = without_leading_zeros(a);
   b = without_leading_zeros(b);
-  const std::size_t a_count = code_point_count(a), b_count = code_point_count(b);
+  const std::size_t a_count = unicode::code_point_count(a), b_count = unicode::code_point_count(b);
   if (a_count != b_count) {
     return a_count < b_count ? -1 : 1;
   }
@@ -148,6 +138,10 @@ std::string leading_number_value(std::string_view text) {
     offset += c.length;
   }
   return number.empty() ? "0" : number;
+}
+
+bool number_less(const std::string& a, const std::string& b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
 bool is_scene_number(std::string_view token) {

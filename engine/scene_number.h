@@ -34,4 +34,8 @@ bool is_scene_number(std::string_view token);
 // without leading zeros; "0" when there are none.
 std::string leading_number_value(std::string_view text);
 
+// Compares two numbers given as ASCII digits without leading zeros, as leading_number_value
+// returns them.
+bool number_less(const std::string& a, const std::string& b);
+
 }  // namespace tavrin

@@ -1,23 +1,10 @@
 #include "engine/script_format.h"
 
-#include <algorithm>
-#include <cctype>
+#include "engine/ascii_text.h"
+#include "engine/script_text.h"
 
 namespace tavrin {
 namespace {
-
-bool starts_with_caseless(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) ==
-                  std::tolower(static_cast<unsigned char>(b));
-         });
-}
-
-bool ends_with_caseless(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() &&
-         starts_with_caseless(text.substr(text.size() - suffix.size()), suffix);
-}
 
 std::string_view skip_xml_blanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t\r\n");
@@ -48,10 +35,7 @@ std::string_view after_doctype(std::string_view text) {
 // Whether the first element of the XML document is <FinalDraft>: only the prolog (declaration,
 // comments, processing instructions, document type) may stand before it.
 bool has_final_draft_root(std::string_view text) {
-  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-  if (text.starts_with(byte_order_mark)) {
-    text.remove_prefix(byte_order_mark.size());
-  }
+  text = without_byte_order_mark(text);
   for (text = skip_xml_blanks(text); text.starts_with("<"); text = skip_xml_blanks(text)) {
     if (text.starts_with("<?")) {
       text = after(text, "?>");

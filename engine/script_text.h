@@ -8,6 +8,13 @@
 
 namespace tavrin {
 
+// The UTF-8 encoding of U+FEFF, which some editors write at the start of a text.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+inline std::string_view without_byte_order_mark(std::string_view text) {
+  return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
+}
+
 // The text with each CR LF and each lone CR turned into one LF.
 std::string with_lf_line_ends(std::string bytes);
 

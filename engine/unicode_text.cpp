@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -110,6 +111,12 @@ bool is_non_ascii_word(char32_t c) {
 
 int non_ascii_digit_value(char32_t c) {
   return u_charDigitValue(static_cast<UChar32>(c));
+}
+
+std::size_t code_point_count(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
+    return !is_continuation(static_cast<unsigned char>(byte));
+  }));
 }
 
 std::size_t digit_run_length(std::string_view text, std::size_t offset) {

@@ -56,6 +56,9 @@ inline int digit_value(char32_t c) {
   return c < 0x80 ? static_cast<int>(c - '0') : non_ascii_digit_value(c);
 }
 
+// Number of code points of UTF-8 text: of its bytes, those that are no continuation byte.
+std::size_t code_point_count(std::string_view text);
+
 // Number of bytes of the run of decimal digits that starts at offset.
 std::size_t digit_run_length(std::string_view text, std::size_t offset);
 

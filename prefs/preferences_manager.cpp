@@ -13,11 +13,10 @@
 #include <utility>
 
 #include "engine/atomic_file.h"
+#include "engine/script_text.h"
 
 namespace tavrin {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::filesystem::path home_folder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <algorithm>
+#include <string_view>
+
+namespace tavrin {
+
+// Comparisons that ignore the case of ASCII letters only; every other byte must match exactly.
+inline char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline bool equals_caseless(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+}
+
+inline bool starts_with_caseless(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && equals_caseless(text.substr(0, prefix.size()), prefix);
+}
+
+inline bool ends_with_caseless(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         equals_caseless(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// Whether the text is one or more of the digits 0 to 9.
+inline bool is_ascii_digits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace tavrin
