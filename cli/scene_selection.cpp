@@ -1,19 +1,14 @@
 #include "cli/scene_selection.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <unordered_set>
 
+#include "engine/ascii_text.h"
 #include "engine/scene_export.h"
 #include "engine/scene_number.h"
 
 namespace tavrin::cli {
 namespace {
-
-bool is_ascii_number(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 std::invalid_argument bad_list(const std::string& what) {
   return std::invalid_argument(what + "; give scene numbers and ranges such as 12,14-20");
@@ -39,7 +34,7 @@ SceneSelection::Range SceneSelection::range_of(std::string_view item, std::strin
   const std::size_t dash = item.find('-');
   const std::string_view first = item.substr(0, dash);
   const std::string_view last = dash == std::string_view::npos ? first : item.substr(dash + 1);
-  if (!is_ascii_number(first) || !is_ascii_number(last)) {
+  if (!is_ascii_digits(first) || !is_ascii_digits(last)) {
     throw bad_list("\"" + std::string(item) + "\" is neither a number nor a range");
   }
   Range range{leading_number_value(first), leading_number_value(last)};
