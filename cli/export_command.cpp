@@ -18,7 +18,7 @@ struct ScriptExport {
 // Throws when the script cannot be read, has no scenes, has none of the chosen ones, or cannot
 // be exported; nothing is written in the first three cases.
 ScriptExport export_script(const std::string& script, const ExportRequest& request) {
-  const std::string text = read_script(script);
+  const std::string text = read_script(script).text;
   const ScriptAnalysis analysis = analyze_text(text);
   if (analysis.rows.empty()) {
     throw std::runtime_error("no scenes detected");

@@ -91,7 +91,7 @@ ScriptAnalysis analyze_text(std::string_view text) {
 }
 
 ScriptAnalysis analyze_file(const std::filesystem::path& script) {
-  return analyze_text(read_script(script));
+  return analyze_text(read_script(script).text);
 }
 
 std::string analysis_info_text(std::size_t displayed_rows, std::size_t total_rows,

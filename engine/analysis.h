@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/script_text.h"
+
 namespace tavrin {
 
 struct AnalysisRow {
@@ -22,7 +24,7 @@ struct ScriptAnalysis {
 // Reads a script as plain text with LF line ends, whatever its format (script_format.h): a PDF,
 // Final Draft or Fountain script is converted; any other file is read as strict UTF-8, CR LF and
 // lone CR turned into LF, a byte-order mark kept. Throws EngineError naming the path.
-std::string read_script(const std::filesystem::path& script);
+ScriptText read_script(const std::filesystem::path& script);
 
 // Analyses text already read by read_script.
 ScriptAnalysis analyze_text(std::string_view text);

@@ -246,7 +246,7 @@ std::string row_key_of(const ScenePart& part, bool has_explicit_numbers) {
 
 ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explicit_numbers,
                                     const ExportOptions& options) {
-  return split_script_text(input_file, read_script(input_file), has_explicit_numbers, options);
+  return split_script_text(input_file, read_script(input_file).text, has_explicit_numbers, options);
 }
 
 ExportSummary split_script_text(const fs::path& input_file, std::string_view text,

@@ -149,19 +149,19 @@ std::string with_lf_line_ends(std::string bytes) {
   return bytes;
 }
 
-std::string read_script(const std::filesystem::path& script) {
+ScriptText read_script(const std::filesystem::path& script) {
   std::string bytes = read_bytes(script);
   switch (script_format(script, bytes)) {
     case ScriptFormat::pdf:
-      return pdf_script_text(bytes, script);
+      return {pdf_script_text(bytes, script), {}};
     case ScriptFormat::final_draft:
-      return final_draft_script_text(bytes, script);
+      return {final_draft_script_text(bytes, script), {}};
     case ScriptFormat::fountain:
-      return fountain_script_text(decoded_text(std::move(bytes), script));
+      return {fountain_script_text(decoded_text(std::move(bytes), script)), {}};
     case ScriptFormat::text:
       break;
   }
-  return decoded_text(std::move(bytes), script);
+  return {decoded_text(std::move(bytes), script), {}};
 }
 
 }  // namespace tavrin

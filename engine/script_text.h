@@ -5,8 +5,25 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrin {
+
+// A scene heading that the script's format marks as one (a Final Draft "Scene Heading"
+// paragraph, a Fountain heading), whatever its words.
+struct MarkedHeading {
+  std::size_t line = 0;      // zero-based line number in the script's text
+  std::string scene_number;  // as the file gives it; empty when it gives none
+
+  friend bool operator==(const MarkedHeading&, const MarkedHeading&) = default;
+};
+
+// A script read as plain text with LF line ends, and the headings that its format marks, in
+// ascending order of line. A plain-text script marks none.
+struct ScriptText {
+  std::string text;
+  std::vector<MarkedHeading> marked_headings;
+};
 
 // The UTF-8 encoding of U+FEFF, which some editors write at the start of a text.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

@@ -127,8 +127,8 @@ class ScriptFile : public testing::Test {
 };
 
 TEST_F(ScriptFile, LineEndsAreTranslatedAndTheByteOrderMarkKept) {
-  EXPECT_EQ(read_script(write("crlf.txt", "a\r\nb\rc\n\r\n")), "a\nb\nc\n\n");
-  EXPECT_EQ(read_script(write("bom.txt", "\xef\xbb\xbfx")), "\xef\xbb\xbfx");
+  EXPECT_EQ(read_script(write("crlf.txt", "a\r\nb\rc\n\r\n")).text, "a\nb\nc\n\n");
+  EXPECT_EQ(read_script(write("bom.txt", "\xef\xbb\xbfx")).text, "\xef\xbb\xbfx");
   const Rows expected = {row("1", "INT.", "A"), row("2", "EXT.", "B")};
   for (const std::string end : {"\n", "\r\n", "\r"}) {
     const auto path = write("script.txt", "1 INT. A 1" + end + "text" + end + "2 EXT. B 2" + end);

@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
 // qpdf --encrypt "" owner 256 --extract=n --print=none --modify=none -- one_scene.pdf
 //   copy_protected.pdf
 TEST(PdfScriptTest, ReadsAScriptThatForbidsCopying) {
-  EXPECT_EQ(read_script(kFixtures / "copy_protected.pdf"),
+  EXPECT_EQ(read_script(kFixtures / "copy_protected.pdf").text,
             "1    INT. KITCHEN - DAY" + spaces(40) + "1\n\n     The kettle boils.\n");
 }
 
@@ -294,7 +294,7 @@ class PdfEquivalenceTest : public testing::TestWithParam<SampleCase> {
 };
 
 TEST_P(PdfEquivalenceTest, TextHasTheSameWordsWithoutFurniture) {
-  EXPECT_EQ(test::words_of(read_script(pdf_script_)), test::words_of(read_script(text_script_)));
+  EXPECT_EQ(test::words_of(read_script(pdf_script_).text), test::words_of(read_script(text_script_).text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, PdfEquivalenceTest,

@@ -139,7 +139,7 @@ TEST_F(RegularFileTest, OverTwoGibibytesIsRefusedBeforeReading) {
 TEST_F(RegularFileTest, LinkToARegularFileIsReadThrough) {
   test::write_file(folder_ / "script.txt", "1 INT. KITCHEN 1\r\n");
   fs::create_symlink(folder_ / "script.txt", folder_ / "link.txt");
-  EXPECT_EQ(read_script(folder_ / "link.txt"), "1 INT. KITCHEN 1\n");
+  EXPECT_EQ(read_script(folder_ / "link.txt").text, "1 INT. KITCHEN 1\n");
 }
 
 }  // namespace

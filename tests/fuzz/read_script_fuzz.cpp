@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto script = fuzz::scratch_folder() / kScriptNames[input.choice % kScriptNames.size()];
   test::write_file(script, input.rest);
   fuzz::run_allowing_reported_failures([&] {
-    const std::string text = read_script(script);
+    const std::string text = read_script(script).text;
     fuzz::require(text.find('\r') == std::string::npos, "a script reads with LF line ends only");
     fuzz::require(!unicode::find_invalid_utf8(text), "a script reads as valid UTF-8");
   });
