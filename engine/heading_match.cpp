@@ -30,8 +30,8 @@ std::optional<NumberedLine> numbered_line(const DecodedLine& line) {
   // Most lines of action and dialogue fail here: a scene number starts with a digit or with one
   // or two capitals and a digit.
   if (!line.is_digit(begin) &&
-      !(line.is_capital(begin) && (line.is_digit(begin + 1) ||
-                                   (line.is_capital(begin + 1) && line.is_digit(begin + 2))))) {
+      !(line.is_capital(begin) &&
+        (line.is_digit(begin + 1) || (line.is_capital(begin + 1) && line.is_digit(begin + 2))))) {
     return std::nullopt;
   }
   const std::size_t end = line.find_space(begin);

@@ -18,8 +18,8 @@ inline constexpr const char* kSceneNumber = TAVRIN_SCENE_NUMBER;
 // word that begins with a digit (ROOM101 ends with 101).
 inline constexpr const char* kNumberedHeading =
     R"(^(\s*)()" TAVRIN_SCENE_NUMBER R"()\s+()" TAVRIN_TYPE_WORDS
-    R"(|OMITTED)\.?\s+(.*?)\s*(?:(?:(?<=\s))" TAVRIN_SCENE_NUMBER
-    R"(|)" TAVRIN_DIGITS_FIRST_NUMBER R"()\s*)?$)";
+    R"(|OMITTED)\.?\s+(.*?)\s*(?:(?:(?<=\s))" TAVRIN_SCENE_NUMBER R"(|)" TAVRIN_DIGITS_FIRST_NUMBER
+    R"()\s*)?$)";
 
 inline constexpr const char* kUnnumberedHeading =
     R"(^(\s*)()" TAVRIN_TYPE_WORDS

@@ -248,8 +248,8 @@ std::vector<ScenePart> cut_scene_parts(const ScriptText& script, bool has_explic
         i + 1 < headings.size()
             ? static_cast<std::size_t>(headings[i + 1].text.data() - text.data()) - 1
             : text.size();
-    parts.push_back({headings[i].scene_number, text.substr(begin, end - begin),
-                     headings[i].type_word});
+    parts.push_back(
+        {headings[i].scene_number, text.substr(begin, end - begin), headings[i].type_word});
   }
   return parts;
 }

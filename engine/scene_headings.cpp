@@ -77,8 +77,8 @@ SceneHeadings numbered_headings(std::string_view text, const std::vector<MarkedH
     if (mark != nullptr && !mark->scene_number.empty()) {
       found.headings.push_back(marked_heading(index, line, *mark));
     } else if (const auto heading = match_numbered_heading(line)) {
-      found.headings.push_back({index, line, std::string(heading->scene_number),
-                                heading->type_word, heading->location});
+      found.headings.push_back(
+          {index, line, std::string(heading->scene_number), heading->type_word, heading->location});
     } else if (mark != nullptr || match_unnumbered_heading(line) ||
                match_conventional_heading(line)) {
       found.unnumbered_lines.push_back(index);

@@ -93,7 +93,8 @@ std::size_t letter_prefix_length(std::string_view text) {
   while (length < text.size() && length < 2 && text[length] >= 'A' && text[length] <= 'Z') {
     ++length;
   }
-  return length > 0 && length < text.size() && unicode::is_digit(unicode::decode(text, length).value)
+  return length > 0 && length < text.size() &&
+                 unicode::is_digit(unicode::decode(text, length).value)
              ? length
              : 0;
 }
@@ -107,7 +108,8 @@ LeadingRuns leading_runs(std::string_view text, std::size_t prefix) {
     return {{}, text.substr(prefix, unicode::digit_run_length(text, prefix))};
   }
   const std::size_t text_end = run_end(text, 0, false);
-  return {text.substr(0, text_end), text.substr(text_end, run_end(text, text_end, true) - text_end)};
+  return {text.substr(0, text_end),
+          text.substr(text_end, run_end(text, text_end, true) - text_end)};
 }
 
 }  // namespace
