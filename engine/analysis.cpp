@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/heading_match.h"
 #include "engine/natural_groups.h"
@@ -60,13 +61,29 @@ std::string unnumbered_warning(const std::vector<std::size_t>& lines) {
                    line_list(lines) + ")";
 }
 
+// False when the group's scene numbers all differ, as they mostly do, told without sorting them.
+bool may_repeat_a_number(const Group& group) {
+  const auto& items = group.items;
+  if (items.size() > 8) {
+    return true;
+  }
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t j = i + 1; j < items.size(); ++j) {
+      if (items[i]->scene_number == items[j]->scene_number) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // The scene numbers that stand on more than one heading, with their lines. Equal numbers share
 // a base number, so each group is looked at by itself.
 std::vector<std::pair<std::string, std::vector<std::size_t>>> repeated_numbers(
     const std::vector<Group>& groups) {
   std::vector<std::pair<std::string, std::vector<std::size_t>>> repeated;
   for (const Group& group : groups) {
-    if (group.items.size() < 2) {
+    if (!may_repeat_a_number(group)) {
       continue;
     }
     std::vector<const SceneHeading*> by_number = group.items;

@@ -32,6 +32,8 @@ class DecodedLine {
   bool is_space(std::size_t i) const { return i < size() && unicode::is_space(at(i)); }
   bool is_digit(std::size_t i) const { return i < size() && unicode::is_digit(at(i)); }
   bool is_word(std::size_t i) const { return i < size() && unicode::is_word(at(i)); }
+  // Whether an ASCII character stands at i.
+  bool is_ascii(std::size_t i) const { return i < size() && (text_[i] & 0x80) == 0; }
   // Whether one of the capital letters A to Z stands at i: exactly these, whatever the case rules.
   bool is_capital(std::size_t i) const { return i < size() && text_[i] >= 'A' && text_[i] <= 'Z'; }
 

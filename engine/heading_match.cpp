@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/ascii_text.h"
 #include "engine/decoded_line.h"
 #include "engine/unicode_text.h"
 
 namespace tavrin {
 namespace {
 
-// The two-sided words first: in the conventional form INT may be followed by a bare dot, so it
-// would take the start of INT./EXT.
+// In the numbered and the dash form a blank or a dot and a blank must follow the type word, so at
+// most one word fits a line and the most frequent come first. In the conventional form a bare dot
+// may follow INT, which would take the start of INT./EXT: there the two-sided words come first.
 constexpr std::array<std::string_view, 8> kTypeWords = {
-    "int./ext", "ext./int", "int/ext", "ext/int", "int", "ext", "est", "i/e"};
+    "int", "ext", "int./ext", "ext./int", "int/ext", "ext/int", "est", "i/e"};
 constexpr std::array<std::string_view, 9> kNumberedTypeWords = {
-    "int./ext", "ext./int", "int/ext", "ext/int", "int", "ext", "est", "i/e", "omitted"};
+    "int", "ext", "int./ext", "ext./int", "int/ext", "ext/int", "est", "i/e", "omitted"};
+constexpr std::array<std::string_view, 8> kConventionalTypeWords = {
+    "int./ext", "ext./int", "int/ext", "ext/int", "int", "ext", "est", "i/e"};
 constexpr std::array<std::string_view, 10> kTimesOfDay = {
     "day",  "night", "morning", "afternoon",  "evening",
     "dusk", "dawn",  "later",   "continuous", "omitted"};
@@ -179,6 +183,9 @@ std::optional<NumberedHeading> match_numbered_heading(std::string_view text) {
 std::optional<UnnumberedHeading> match_unnumbered_heading(std::string_view text) {
   const DecodedLine line(text);
   const std::size_t type = line.skip_spaces(0);
+  if (!may_open_unnumbered_heading(text.substr(type))) {
+    return std::nullopt;
+  }
   for (const std::string_view word : kTypeWords) {
     const std::size_t type_end = line.literal_end(type, word);
     if (type_end == DecodedLine::npos) {
@@ -208,7 +215,10 @@ std::optional<UnnumberedHeading> match_unnumbered_heading(std::string_view text)
 std::optional<UnnumberedHeading> match_type_word_and_location(std::string_view text) {
   const DecodedLine line(text);
   const std::size_t type = line.skip_spaces(0);
-  for (const std::string_view word : kTypeWords) {
+  if (!may_open_unnumbered_heading(text.substr(type))) {
+    return std::nullopt;
+  }
+  for (const std::string_view word : kConventionalTypeWords) {
     const std::size_t type_end = line.literal_end(type, word);
     if (type_end == DecodedLine::npos || !(line.is(type_end, '.') || line.is_space(type_end))) {
       continue;
@@ -229,8 +239,9 @@ std::optional<UnnumberedHeading> match_conventional_heading(std::string_view tex
   return heading;
 }
 
+// No character past ASCII matches a letter of OMITTED without regard to case.
 bool is_omitted_type_word(std::string_view type_word) {
-  return DecodedLine(type_word).literal_end(0, "omitted") == type_word.size();
+  return equals_caseless(type_word, "omitted");
 }
 
 }  // namespace tavrin

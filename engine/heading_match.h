@@ -35,6 +35,38 @@ std::optional<UnnumberedHeading> match_conventional_heading(std::string_view lin
 // The same without the rule on small letters, for lines that are headings already.
 std::optional<UnnumberedHeading> match_type_word_and_location(std::string_view line);
 
+// Quick tests of a line without its indentation, true for every line that the matchers above
+// may take and false for most other lines of a script: a numbered heading begins with a digit or
+// with one or two capitals A to Z and a digit; a type word begins with IN, I/, EX or ES in any
+// case. For characters past ASCII they answer true, as a digit or a letter that matches S
+// without regard to case may stand there.
+inline bool may_open_numbered_heading(std::string_view words) {
+  const auto past_ascii = [words](std::size_t i) { return i < words.size() && words[i] < 0; };
+  const auto digit = [words](std::size_t i) {
+    return i < words.size() && words[i] >= '0' && words[i] <= '9';
+  };
+  const auto capital = [words](std::size_t i) {
+    return i < words.size() && words[i] >= 'A' && words[i] <= 'Z';
+  };
+  if (digit(0) || past_ascii(0)) {
+    return true;
+  }
+  return capital(0) && (digit(1) || past_ascii(1) || (capital(1) && (digit(2) || past_ascii(2))));
+}
+
+inline bool may_open_unnumbered_heading(std::string_view words) {
+  if (words.size() < 3) {
+    return false;
+  }
+  if (words[0] < 0 || words[1] < 0) {
+    return true;
+  }
+  const char first = static_cast<char>(words[0] | 0x20),
+             second = static_cast<char>(words[1] | 0x20);
+  return (first == 'i' && (second == 'n' || words[1] == '/')) ||
+         (first == 'e' && (second == 'x' || second == 's'));
+}
+
 // Whether a heading's type word is OMITTED, in any case.
 bool is_omitted_type_word(std::string_view type_word);
 

@@ -1,5 +1,6 @@
 #include "engine/scene_headings.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/decoded_line.h"
@@ -32,13 +33,12 @@ std::string_view without_scene_numbers(std::string_view line, std::string_view n
   if (number.empty()) {
     return line;
   }
-  const DecodedLine decoded(line);
-  if (line.starts_with(number) && decoded.is_space(number.size())) {
+  if (line.starts_with(number) && DecodedLine(line).is_space(number.size())) {
     line = unicode::trim(line.substr(number.size()));
   }
-  if (line.ends_with(number) && line.size() > number.size() &&
-      DecodedLine(line).spaces_before(line.size() - number.size()) < line.size() - number.size()) {
-    line = unicode::trim(line.substr(0, line.size() - number.size()));
+  const std::size_t tail = line.size() - std::min(number.size(), line.size());
+  if (tail > 0 && line.ends_with(number) && DecodedLine(line).spaces_before(tail) < tail) {
+    line = unicode::trim(line.substr(0, tail));
   }
   return line;
 }
@@ -68,19 +68,32 @@ SceneHeading marked_heading(std::size_t index, std::string_view line, const Mark
   return heading;
 }
 
+// Every pattern begins with the line's indentation, so the matchers may as well be given the line
+// without it, which saves each of them skipping it again.
+std::string_view without_indentation(std::string_view line) {
+  return line.substr(DecodedLine(line).skip_spaces(0));
+}
+
 SceneHeadings numbered_headings(std::string_view text, const std::vector<MarkedHeading>& marks) {
   SceneHeadings found;
   MarkCursor cursor(marks);
   std::size_t index = 0;
   for (const std::string_view line : Lines(text)) {
+    const std::string_view words = without_indentation(line);
     const MarkedHeading* mark = cursor.at(index);
+    const bool numbered_shape = may_open_numbered_heading(words);
+    const bool unnumbered_shape = may_open_unnumbered_heading(words);
+    if (mark == nullptr && !numbered_shape && !unnumbered_shape) {
+      ++index;
+      continue;
+    }
     if (mark != nullptr && !mark->scene_number.empty()) {
       found.headings.push_back(marked_heading(index, line, *mark));
-    } else if (const auto heading = match_numbered_heading(line)) {
+    } else if (const auto heading = numbered_shape ? match_numbered_heading(words) : std::nullopt) {
       found.headings.push_back(
           {index, line, std::string(heading->scene_number), heading->type_word, heading->location});
-    } else if (mark != nullptr || match_unnumbered_heading(line) ||
-               match_conventional_heading(line)) {
+    } else if (mark != nullptr || (unnumbered_shape && (match_unnumbered_heading(words) ||
+                                                        match_conventional_heading(words)))) {
       found.unnumbered_lines.push_back(index);
     }
     ++index;
@@ -98,12 +111,18 @@ SceneHeadings unnumbered_headings(std::string_view text, const std::vector<Marke
   MarkCursor cursor(marks);
   std::size_t index = 0;
   for (const std::string_view line : Lines(text)) {
-    if (const MarkedHeading* mark = cursor.at(index)) {
+    const std::string_view words = without_indentation(line);
+    const MarkedHeading* mark = cursor.at(index);
+    if (mark == nullptr && !may_open_unnumbered_heading(words)) {
+      ++index;
+      continue;
+    }
+    if (mark != nullptr) {
       candidates.push_back({marked_heading(index, line, *mark), false});
-    } else if (const auto dash = match_unnumbered_heading(line)) {
+    } else if (const auto dash = match_unnumbered_heading(words)) {
       has_dash_form = true;
       candidates.push_back({{index, line, {}, dash->type_word, dash->location}, false});
-    } else if (const auto conventional = match_conventional_heading(line)) {
+    } else if (const auto conventional = match_conventional_heading(words)) {
       candidates.push_back(
           {{index, line, {}, conventional->type_word, conventional->location}, true});
     }
