@@ -40,6 +40,16 @@ std::optional<UnnumberedHeading> match_type_word_and_location(std::string_view l
 // with one or two capitals A to Z and a digit; a type word begins with IN, I/, EX or ES in any
 // case. For characters past ASCII they answer true, as a digit or a letter that matches S
 // without regard to case may stand there.
+// The first of them alone: a digit, a capital, I, E, or a character past ASCII.
+inline bool may_open_heading(std::string_view words) {
+  if (words.empty()) {
+    return false;
+  }
+  const char c = words[0];
+  const char lower = static_cast<char>(c | 0x20);
+  return c < 0 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || lower == 'i' || lower == 'e';
+}
+
 inline bool may_open_numbered_heading(std::string_view words) {
   const auto past_ascii = [words](std::size_t i) { return i < words.size() && words[i] < 0; };
   const auto digit = [words](std::size_t i) {

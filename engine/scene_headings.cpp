@@ -81,6 +81,10 @@ SceneHeadings numbered_headings(std::string_view text, const std::vector<MarkedH
   for (const std::string_view line : Lines(text)) {
     const std::string_view words = without_indentation(line);
     const MarkedHeading* mark = cursor.at(index);
+    if (mark == nullptr && !may_open_heading(words)) {
+      ++index;
+      continue;
+    }
     const bool numbered_shape = may_open_numbered_heading(words);
     const bool unnumbered_shape = may_open_unnumbered_heading(words);
     if (mark == nullptr && !numbered_shape && !unnumbered_shape) {
@@ -113,7 +117,7 @@ SceneHeadings unnumbered_headings(std::string_view text, const std::vector<Marke
   for (const std::string_view line : Lines(text)) {
     const std::string_view words = without_indentation(line);
     const MarkedHeading* mark = cursor.at(index);
-    if (mark == nullptr && !may_open_unnumbered_heading(words)) {
+    if (mark == nullptr && !(may_open_heading(words) && may_open_unnumbered_heading(words))) {
       ++index;
       continue;
     }
