@@ -35,23 +35,31 @@ std::optional<UnnumberedHeading> match_conventional_heading(std::string_view lin
 // The same without the rule on small letters, for lines that are headings already.
 std::optional<UnnumberedHeading> match_type_word_and_location(std::string_view line);
 
+inline bool is_past_ascii(char byte) {
+  return (static_cast<unsigned char>(byte) & 0x80) != 0;
+}
+
 // Quick tests of a line without its indentation, true for every line that the matchers above
 // may take and false for most other lines of a script: a numbered heading begins with a digit or
 // with one or two capitals A to Z and a digit; a type word begins with IN, I/, EX or ES in any
 // case. For characters past ASCII they answer true, as a digit or a letter that matches S
 // without regard to case may stand there.
-// The first of them alone: a digit, a capital, I, E, or a character past ASCII.
+//
+// The first character alone: a digit, a capital, I, E, or a character past ASCII.
 inline bool may_open_heading(std::string_view words) {
   if (words.empty()) {
     return false;
   }
   const char c = words[0];
   const char lower = static_cast<char>(c | 0x20);
-  return c < 0 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || lower == 'i' || lower == 'e';
+  return is_past_ascii(c) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || lower == 'i' ||
+         lower == 'e';
 }
 
 inline bool may_open_numbered_heading(std::string_view words) {
-  const auto past_ascii = [words](std::size_t i) { return i < words.size() && words[i] < 0; };
+  const auto past_ascii = [words](std::size_t i) {
+    return i < words.size() && is_past_ascii(words[i]);
+  };
   const auto digit = [words](std::size_t i) {
     return i < words.size() && words[i] >= '0' && words[i] <= '9';
   };
@@ -68,7 +76,7 @@ inline bool may_open_unnumbered_heading(std::string_view words) {
   if (words.size() < 3) {
     return false;
   }
-  if (words[0] < 0 || words[1] < 0) {
+  if (is_past_ascii(words[0]) || is_past_ascii(words[1])) {
     return true;
   }
   const char first = static_cast<char>(words[0] | 0x20),
