@@ -31,12 +31,8 @@ struct NumberedLine {
 };
 std::optional<NumberedLine> numbered_line(const DecodedLine& line) {
   const std::size_t begin = line.skip_spaces(0);
-  // Most lines of action and dialogue fail here: a scene number starts with a digit or with one
-  // or two capitals and a digit.
-  if (!line.is_digit(begin) &&
-      !(line.is_capital(begin) &&
-        (line.is_digit(begin + 1) || (line.is_capital(begin + 1) && line.is_digit(begin + 2))))) {
-    return std::nullopt;
+  if (!may_open_numbered_heading(line.slice(begin, line.size()))) {
+    return std::nullopt;  // as most lines of action and dialogue are
   }
   const std::size_t end = line.find_space(begin);
   if (end == line.size() || !is_scene_number(line, begin, end)) {

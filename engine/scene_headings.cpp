@@ -81,23 +81,17 @@ SceneHeadings numbered_headings(std::string_view text, const std::vector<MarkedH
   for (const std::string_view line : Lines(text)) {
     const std::string_view words = without_indentation(line);
     const MarkedHeading* mark = cursor.at(index);
-    if (mark == nullptr && !may_open_heading(words)) {
-      ++index;
-      continue;
-    }
-    const bool numbered_shape = may_open_numbered_heading(words);
-    const bool unnumbered_shape = may_open_unnumbered_heading(words);
-    if (mark == nullptr && !numbered_shape && !unnumbered_shape) {
-      ++index;
-      continue;
-    }
+    const bool may_open = may_open_heading(words);
     if (mark != nullptr && !mark->scene_number.empty()) {
       found.headings.push_back(marked_heading(index, line, *mark));
-    } else if (const auto heading = numbered_shape ? match_numbered_heading(words) : std::nullopt) {
+    } else if (const auto heading = may_open && may_open_numbered_heading(words)
+                                        ? match_numbered_heading(words)
+                                        : std::nullopt) {
       found.headings.push_back(
           {index, line, std::string(heading->scene_number), heading->type_word, heading->location});
-    } else if (mark != nullptr || (unnumbered_shape && (match_unnumbered_heading(words) ||
-                                                        match_conventional_heading(words)))) {
+    } else if (mark != nullptr ||
+               (may_open && may_open_unnumbered_heading(words) &&
+                (match_unnumbered_heading(words) || match_conventional_heading(words)))) {
       found.unnumbered_lines.push_back(index);
     }
     ++index;
@@ -116,17 +110,14 @@ SceneHeadings unnumbered_headings(std::string_view text, const std::vector<Marke
   std::size_t index = 0;
   for (const std::string_view line : Lines(text)) {
     const std::string_view words = without_indentation(line);
-    const MarkedHeading* mark = cursor.at(index);
-    if (mark == nullptr && !(may_open_heading(words) && may_open_unnumbered_heading(words))) {
-      ++index;
-      continue;
-    }
-    if (mark != nullptr) {
+    const bool may_open = may_open_heading(words) && may_open_unnumbered_heading(words);
+    if (const MarkedHeading* mark = cursor.at(index)) {
       candidates.push_back({marked_heading(index, line, *mark), false});
-    } else if (const auto dash = match_unnumbered_heading(words)) {
+    } else if (const auto dash = may_open ? match_unnumbered_heading(words) : std::nullopt) {
       has_dash_form = true;
       candidates.push_back({{index, line, {}, dash->type_word, dash->location}, false});
-    } else if (const auto conventional = match_conventional_heading(words)) {
+    } else if (const auto conventional =
+                   may_open ? match_conventional_heading(words) : std::nullopt) {
       candidates.push_back(
           {{index, line, {}, conventional->type_word, conventional->location}, true});
     }
