@@ -1,6 +1,7 @@
 // Throughput of the scene engine on generated scripts, beside two baselines: the numbered
-// heading pattern alone through PCRE2's JIT, and plain writes of the files that the export
-// writes. Every figure is bytes of script per second of wall-clock time.
+// heading pattern alone through PCRE2's JIT (line by line, and in one multiline pass through the
+// whole text), and plain writes of the files that the export writes. Every figure is bytes of
+// script per second of wall-clock time.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -114,12 +115,23 @@ void bm_split_script_by_scene_fresh(benchmark::State& state, const Input& input)
   bm_split_script_by_scene_on_disk(state, input, true);
 }
 
-void bm_pcre2_jit_scan(benchmark::State& state, const Input& input) {
-  const Pcre2LineScanner scanner(patterns::kNumberedHeading);
+void bm_pcre2_jit_scan(benchmark::State& state, const Input& input, Pcre2LineScanner::Mode mode) {
+  const Pcre2LineScanner scanner(patterns::kNumberedHeading, mode);
+  std::size_t matches = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(scanner.count_matching_lines(input.text));
+    matches = scanner.count_matching_lines(input.text);
   }
   set_throughput(state, input);
+  state.counters["matches"] = static_cast<double>(matches);
+}
+
+void bm_pcre2_jit_scan_per_line(benchmark::State& state, const Input& input) {
+  bm_pcre2_jit_scan(state, input, Pcre2LineScanner::Mode::per_line);
+}
+
+// The baseline of the analysis: the numbered pattern searched for through the whole text at once.
+void bm_pcre2_jit_scan_one_pass(benchmark::State& state, const Input& input) {
+  bm_pcre2_jit_scan(state, input, Pcre2LineScanner::Mode::one_pass);
 }
 
 struct SceneFile {
@@ -224,7 +236,8 @@ void register_benchmarks(const std::vector<Input>& inputs) {
   const Kind kinds[] = {
       {"read_script", bm_read_script, false},
       {"analyze_text", bm_analyze_text, true},
-      {"pcre2_jit_scan", bm_pcre2_jit_scan, false},
+      {"pcre2_jit_scan", bm_pcre2_jit_scan_per_line, false},
+      {"pcre2_jit_scan_one_pass", bm_pcre2_jit_scan_one_pass, false},
       {"split_script_by_scene", bm_split_script_by_scene, true},
       {"split_script_by_scene_again", bm_split_script_by_scene_again, false},
       {"split_script_by_scene_fresh", bm_split_script_by_scene_fresh, false},

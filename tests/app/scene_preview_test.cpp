@@ -88,6 +88,16 @@ TEST_F(ScenePreview, ShowsTheRowsPartsAsTheExportCutsThem) {
        "3 OMITTED 3",
        {"3 OMITTED 3"}},
       {"auto-numbering", unnumbered_script, "2", "EXT -- GARDEN\nRain.", {"EXT -- GARDEN"}},
+      {"conventional headings",
+       "TITLE\nINT. KITCHEN - DAY\nSteam.\nEXT. GARDEN - NIGHT\nRain.",
+       "2",
+       "EXT. GARDEN - NIGHT\nRain.",
+       {"EXT. GARDEN - NIGHT"}},
+      {"a line of action that begins with a number",
+       "3 INT. STATION 3\n12 EXTRAS cross to the train.\n4 EXT. TRAIN 4\n",
+       "3",
+       "3 INT. STATION 3\n12 EXTRAS cross to the train.",
+       {"3 INT. STATION 3"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
