@@ -41,7 +41,8 @@ struct Word {
 
 struct Line {
   double middle = 0;
-  std::vector<Word> words;  // left to right
+  std::vector<Word> words;            // left to right
+  std::size_t blank_lines_above = 0;  // on a page's first line, those under a removed CONTINUED:
 };
 
 struct PrintedPage {
@@ -333,10 +334,20 @@ bool remove_foot(std::vector<Line>& lines) {
   return speech_goes_on;
 }
 
+std::size_t blank_lines_between(const Line& above, const Line& below, const Grid& grid);
+
 // Removes "CONTINUED:" from the head of the page and, where a speech goes on from the page
-// before, its repeated cue, so that the speech reads as one.
-void remove_head(std::vector<Line>& lines, bool speech_goes_on) {
+// before, its repeated cue, so that the speech reads as one. A paragraph goes on across the
+// page break only at the indentation of the page before's last line (`left_before`); a line at
+// another one (a cue after action) starts a new paragraph and keeps the blank lines under the
+// removed CONTINUED: as the blank line between paragraphs.
+void remove_head(std::vector<Line>& lines, bool speech_goes_on, double left_before,
+                 const Grid& grid) {
   if (!lines.empty() && is_continued_head(lines.front())) {
+    if (lines.size() > 1 && !speech_goes_on &&
+        std::abs(lines[1].words.front().left - left_before) >= grid.column_width / 2) {
+      lines[1].blank_lines_above = blank_lines_between(lines[0], lines[1], grid);
+    }
     lines.erase(lines.begin());
   }
   if (speech_goes_on && !lines.empty() && is_repeated_cue(lines.front())) {
@@ -348,12 +359,16 @@ void remove_head(std::vector<Line>& lines, bool speech_goes_on) {
 std::vector<std::vector<Line>> script_lines(std::vector<PrintedPage> pages, const Grid& grid) {
   std::vector<std::vector<Line>> script;
   bool speech_goes_on = false;
+  double left_before = NAN;
   for (PrintedPage& page : pages) {
     std::vector<Line> lines = lines_of(std::move(page.words), grid);
     remove_margin_furniture(lines, page);
     const bool next_speech_goes_on = remove_foot(lines);
-    remove_head(lines, speech_goes_on);
+    remove_head(lines, speech_goes_on, left_before, grid);
     speech_goes_on = next_speech_goes_on;
+    if (!lines.empty()) {
+      left_before = lines.back().words.front().left;
+    }
     script.push_back(std::move(lines));
   }
   return script;
@@ -404,9 +419,9 @@ std::string text_of(const std::vector<std::vector<Line>>& script, const Grid& gr
   for (const std::vector<Line>& page : script) {
     const Line* before = nullptr;
     for (const Line& line : page) {
-      if (before != nullptr) {
-        text.append(blank_lines_between(*before, line, grid), '\n');
-      }
+      text.append(
+          before != nullptr ? blank_lines_between(*before, line, grid) : line.blank_lines_above,
+          '\n');
       append_line(text, line, left, grid);
       before = &line;
     }
