@@ -42,7 +42,7 @@ struct Word {
 struct Line {
   double middle = 0;
   std::vector<Word> words;            // left to right
-  std::size_t blank_lines_above = 0;  // on a page's first line, those under a removed CONTINUED:
+  std::size_t blank_lines_above = 0;  // on a page's first line, after the page before
 };
 
 struct PrintedPage {
@@ -334,24 +334,25 @@ bool remove_foot(std::vector<Line>& lines) {
   return speech_goes_on;
 }
 
-std::size_t blank_lines_between(const Line& above, const Line& below, const Grid& grid);
-
 // Removes "CONTINUED:" from the head of the page and, where a speech goes on from the page
-// before, its repeated cue, so that the speech reads as one. A paragraph goes on across the
-// page break only at the indentation of the page before's last line (`left_before`); a line at
-// another one (a cue after action) starts a new paragraph and keeps the blank lines under the
-// removed CONTINUED: as the blank line between paragraphs.
-void remove_head(std::vector<Line>& lines, bool speech_goes_on, double left_before,
-                 const Grid& grid) {
+// before, its repeated cue, so that the speech reads as one.
+void remove_head(std::vector<Line>& lines, bool speech_goes_on) {
   if (!lines.empty() && is_continued_head(lines.front())) {
-    if (lines.size() > 1 && !speech_goes_on &&
-        std::abs(lines[1].words.front().left - left_before) >= grid.column_width / 2) {
-      lines[1].blank_lines_above = blank_lines_between(lines[0], lines[1], grid);
-    }
     lines.erase(lines.begin());
   }
   if (speech_goes_on && !lines.empty() && is_repeated_cue(lines.front())) {
     lines.erase(lines.begin());
+  }
+}
+
+// A paragraph goes on across a page break only at the indentation of the last line of the page
+// before (`left_before`). A page's first line at another one (a cue after action) begins a new
+// paragraph, one blank line below the one before, as on a page; the blank lines at the head of
+// the page are the margin's, and those under a CONTINUED: line went with it.
+void separate_paragraph(Line& first, bool speech_goes_on, double left_before, const Grid& grid) {
+  if (!speech_goes_on &&
+      std::abs(first.words.front().left - left_before) >= grid.column_width / 2) {
+    first.blank_lines_above = 1;
   }
 }
 
@@ -364,11 +365,12 @@ std::vector<std::vector<Line>> script_lines(std::vector<PrintedPage> pages, cons
     std::vector<Line> lines = lines_of(std::move(page.words), grid);
     remove_margin_furniture(lines, page);
     const bool next_speech_goes_on = remove_foot(lines);
-    remove_head(lines, speech_goes_on, left_before, grid);
-    speech_goes_on = next_speech_goes_on;
+    remove_head(lines, speech_goes_on);
     if (!lines.empty()) {
+      separate_paragraph(lines.front(), speech_goes_on, left_before, grid);
       left_before = lines.back().words.front().left;
     }
+    speech_goes_on = next_speech_goes_on;
     script.push_back(std::move(lines));
   }
   return script;
