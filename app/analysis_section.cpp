@@ -25,6 +25,16 @@ QLabel* create_info_line(ObservableText& text) {
   return info_line;
 }
 
+// Beside the info line: what the analysis found amiss with the headings, empty when nothing.
+QLabel* create_warning_line(ObservableText& text) {
+  auto* warning_line = new QLabel;
+  warning_line->setObjectName(QStringLiteral("analysis_warnings"));
+  warning_line->setStyleSheet(QStringLiteral(R"(font: 9pt "Arial"; color: #a04000;)"));
+  warning_line->setWordWrap(true);
+  bind_label(warning_line, text);
+  return warning_line;
+}
+
 }  // namespace
 
 // Double-click or Return previews the current row; the context menu offers the preview and the
@@ -83,7 +93,11 @@ void TavrinApp::_create_analysis_frame(QWidget* parent) {
   setup_scene_list_commands();
   update_selection_commands();
   column->addLayout(padded(analysis_tree, {5, 5, 5, 5}), 1);
-  column->addLayout(padded(create_info_line(analysis_info), {5, 5, 5, 0}, Qt::AlignLeft));
+  auto* info_row = new QHBoxLayout;
+  info_row->setSpacing(0);
+  info_row->addLayout(padded(create_info_line(analysis_info), {5, 5, 5, 0}, Qt::AlignLeft));
+  info_row->addLayout(padded(create_warning_line(analysis_warnings), {5, 5, 5, 0}), 1);
+  column->addLayout(info_row);
 
   static_cast<QBoxLayout*>(parent->layout())->addLayout(padded(section, {0, 5, 0, 5}), 1);
   QObject::connect(&search_var, &ObservableText::written, root, [this] { on_search_changed(); });

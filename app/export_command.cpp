@@ -18,7 +18,11 @@ const QString no_scenes_text = QStringLiteral(
     "Please make sure the script has proper scene headers.\n\n"
     "Expected formats:\n"
     "- With numbers: '1 INT. LOCATION'\n"
-    "- Without numbers: 'INT -- LOCATION -- DAY'");
+    "- Without numbers: 'INT -- LOCATION -- DAY'\n\n"
+    "Tavrin also reads scene numbers such as A1, 12A, 12-A and 12pt1/2; the type words INT, EXT, "
+    "EST, INT./EXT, EXT./INT, INT/EXT, EXT/INT and I/E, with or without a dot, and OMITTED in "
+    "numbered headings; unnumbered headings in capitals such as 'INT. LOCATION - DAY'; and the "
+    "scene headings that a Final Draft or Fountain file marks.");
 
 }  // namespace
 

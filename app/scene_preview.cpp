@@ -84,8 +84,8 @@ void TavrinApp::preview_scene() {
   const QString key = row->text(SceneList::scene_num);
   const std::string row_key = key.toStdString();
   try {
-    const std::string text = read_script(to_path(input_file)).text;
-    std::vector<ScenePart> parts = cut_scene_parts(text, has_explicit_numbers);
+    const ScriptText script = read_script(to_path(input_file));
+    std::vector<ScenePart> parts = cut_scene_parts(script, has_explicit_numbers);
     std::erase_if(parts, [&](const ScenePart& part) {
       return row_key_of(part, has_explicit_numbers) != row_key;
     });

@@ -39,6 +39,14 @@ void apply_program_looks() {
   )"));
 }
 
+QString warnings_text(const std::vector<std::string>& warnings) {
+  QStringList sentences;
+  for (const std::string& warning : warnings) {
+    sentences.append(QString::fromStdString(warning));
+  }
+  return sentences.isEmpty() ? QString() : QStringLiteral("Warning: ") + sentences.join("; ");
+}
+
 }  // namespace
 
 TavrinApp::TavrinApp(QMainWindow* main_window, std::unique_ptr<Dialogs> message_dialogs,
@@ -156,6 +164,7 @@ void TavrinApp::analyze_script() {
   }
   has_explicit_numbers = analysis.has_explicit_numbers;
   all_tree_items = std::move(analysis.rows);
+  analysis_warnings.set(warnings_text(analysis.warnings));
   if (analysis_tree != nullptr) {
     analysis_tree->clear();  // rows picked in the script as it was are not carried over
   }

@@ -82,6 +82,7 @@ class TavrinApp {
   std::vector<AnalysisRow> all_tree_items;
   ObservableText search_var;
   ObservableText analysis_info{QStringLiteral("No script loaded")};
+  ObservableText analysis_warnings;  // the last analysis's warnings, shown beside the info line
   bool has_explicit_numbers = true;
   int ignore_omitted = 0;
   int bundle_multipart = 0;

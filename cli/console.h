@@ -1,7 +1,9 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrin::cli {
 
@@ -19,6 +21,14 @@ struct Console {
 inline void report_failure(const Console& console, std::string_view script,
                            std::string_view description) {
   console.err << "tavrin-cli: " << script << ": " << description << "\n";
+}
+
+// Warnings change no exit status.
+inline void report_warnings(const Console& console, std::string_view script,
+                            const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) {
+    report_failure(console, script, "warning: " + warning);
+  }
 }
 
 }  // namespace tavrin::cli

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "cli/json_output.h"
 #include "engine/analysis.h"
@@ -10,28 +11,34 @@
 namespace tavrin::cli {
 namespace {
 
+constexpr const char* no_scenes_detected =
+    "no scenes detected; Tavrin looks for numbered headings such as '12 INT. KITCHEN - DAY 12' "
+    "(also A12, 12A, 12-A, 12pt1/2), unnumbered ones in capitals such as 'INT. KITCHEN - DAY' or "
+    "'INT -- KITCHEN -- DAY' (type words INT, EXT, EST, INT./EXT, INT/EXT, I/E), and the headings "
+    "that a Final Draft or Fountain file marks";
+
 struct ScriptExport {
-  bool has_explicit_numbers = true;
+  ScriptAnalysis analysis;
   ExportSummary summary;
 };
 
 // Throws when the script cannot be read, has no scenes, has none of the chosen ones, or cannot
 // be exported; nothing is written in the first three cases.
 ScriptExport export_script(const std::string& script, const ExportRequest& request) {
-  const std::string text = read_script(script).text;
-  const ScriptAnalysis analysis = analyze_text(text);
+  const ScriptText text = read_script(script);
+  ScriptAnalysis analysis = analyze_script(text);
   if (analysis.rows.empty()) {
-    throw std::runtime_error("no scenes detected");
+    throw std::runtime_error(no_scenes_detected);
   }
   ExportOptions options = request.options;
   if (request.scenes) {
-    options.chosen_rows = request.scenes->chosen_rows(text, analysis.has_explicit_numbers);
+    options.chosen_rows = request.scenes->chosen_rows(analysis);
     if (options.chosen_rows.empty()) {
       throw std::runtime_error("no scenes selected by --scenes");
     }
   }
-  return {analysis.has_explicit_numbers,
-          split_script_text(script, text, analysis.has_explicit_numbers, options)};
+  ExportSummary summary = split_script_text(script, text, analysis.has_explicit_numbers, options);
+  return {std::move(analysis), std::move(summary)};
 }
 
 void show_progress(const Console& console, std::size_t index, std::size_t count,
@@ -51,11 +58,13 @@ int export_scripts(const ExportRequest& request, const Console& console) {
     show_progress(console, index, request.scripts.size(), script);
     try {
       const ScriptExport done = export_script(script, request);
+      report_warnings(console, script, done.analysis.warnings);
       if (request.json) {
-        console.out << export_json(script, done.summary) << "\n";
+        console.out << export_json(script, done.summary, done.analysis.warnings) << "\n";
       } else {
         console.out << (first_report ? "" : "\n")
-                    << build_export_report(done.summary, done.has_explicit_numbers) << "\n";
+                    << build_export_report(done.summary, done.analysis.has_explicit_numbers)
+                    << "\n";
       }
       console.out << std::flush;
       first_report = false;

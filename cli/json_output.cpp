@@ -28,11 +28,14 @@ std::string analysis_json(const ScriptAnalysis& analysis) {
   for (const AnalysisRow& row : analysis.rows) {
     rows.push_back(row_json(row));
   }
-  return ordered_json{{"has_explicit_numbers", analysis.has_explicit_numbers}, {"rows", rows}}
+  return ordered_json{{"has_explicit_numbers", analysis.has_explicit_numbers},
+                      {"rows", rows},
+                      {"warnings", analysis.warnings}}
       .dump();
 }
 
-std::string export_json(const std::string& script, const ExportSummary& summary) {
+std::string export_json(const std::string& script, const ExportSummary& summary,
+                        const std::vector<std::string>& warnings) {
   ordered_json created_files = ordered_json::array();
   for (const CreatedFile& file : summary.created_files) {
     created_files.push_back(created_file_json(file));
@@ -41,7 +44,8 @@ std::string export_json(const std::string& script, const ExportSummary& summary)
                       {"output_folder", summary.output_folder.string()},
                       {"group_count", summary.group_count},
                       {"part_count", summary.part_count},
-                      {"created_files", created_files}}
+                      {"created_files", created_files},
+                      {"warnings", warnings}}
       .dump();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/analysis.h"
 #include "engine/scene_export.h"
@@ -8,12 +9,13 @@
 namespace tavrin::cli {
 
 // {"has_explicit_numbers": ..., "rows": [{"scene", "int_ext", "location", "parts",
-// "omitted"}, ...]} on one line.
+// "omitted"}, ...], "warnings": [...]} on one line.
 std::string analysis_json(const ScriptAnalysis& analysis);
 
 // {"script", "output_folder", "group_count", "part_count", "created_files": [{"path",
-// "part_count", "scene_numbers"}, ...]} on one line, with the script as typed and the paths as
-// the engine gives them.
-std::string export_json(const std::string& script, const ExportSummary& summary);
+// "part_count", "scene_numbers"}, ...], "warnings": [...]} on one line, with the script as typed,
+// the paths as the engine gives them and the analysis's warnings.
+std::string export_json(const std::string& script, const ExportSummary& summary,
+                        const std::vector<std::string>& warnings);
 
 }  // namespace tavrin::cli

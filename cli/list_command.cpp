@@ -11,6 +11,7 @@ namespace tavrin::cli {
 int list_scenes(const std::string& script, bool json, const Console& console) {
   try {
     const ScriptAnalysis analysis = analyze_file(script);
+    report_warnings(console, script, analysis.warnings);
     const std::size_t rows = analysis.rows.size();
     if (json) {
       console.out << analysis_json(analysis) << "\n";

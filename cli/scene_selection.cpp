@@ -1,10 +1,8 @@
 #include "cli/scene_selection.h"
 
 #include <stdexcept>
-#include <unordered_set>
 
 #include "engine/ascii_text.h"
-#include "engine/scene_export.h"
 #include "engine/scene_number.h"
 
 namespace tavrin::cli {
@@ -50,14 +48,11 @@ bool SceneSelection::contains(const std::string& value) const {
   });
 }
 
-std::vector<std::string> SceneSelection::chosen_rows(std::string_view script_text,
-                                                     bool has_explicit_numbers) const {
+std::vector<std::string> SceneSelection::chosen_rows(const ScriptAnalysis& analysis) const {
   std::vector<std::string> rows;
-  std::unordered_set<std::string> seen;
-  for (const ScenePart& part : cut_scene_parts(script_text, has_explicit_numbers)) {
-    std::string key = row_key_of(part, has_explicit_numbers);
-    if (contains(leading_number_value(key)) && seen.insert(key).second) {
-      rows.push_back(std::move(key));
+  for (const AnalysisRow& row : analysis.rows) {
+    if (contains(leading_number_value(row.scene_number))) {
+      rows.push_back(row.scene_number);
     }
   }
   return rows;

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/analysis.h"
+
 namespace tavrin::cli {
 
 // The scenes that --scenes names: numbers and inclusive ranges separated by commas ("12,14-20").
@@ -16,10 +18,8 @@ class SceneSelection {
   // value: ASCII digits without leading zeros, as leading_number_value gives it.
   bool contains(const std::string& value) const;
 
-  // The row keys (row_key_of) of the script's scene parts whose number the selection contains,
-  // each once, in script order.
-  std::vector<std::string> chosen_rows(std::string_view script_text,
-                                       bool has_explicit_numbers) const;
+  // The keys of the scene list's rows whose number the selection contains, in the list's order.
+  std::vector<std::string> chosen_rows(const ScriptAnalysis& analysis) const;
 
  private:
   struct Range {

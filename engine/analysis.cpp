@@ -5,93 +5,148 @@
 
 #include "engine/heading_match.h"
 #include "engine/natural_groups.h"
+#include "engine/scene_headings.h"
 #include "engine/scene_number.h"
 #include "engine/script_text.h"
 
 namespace tavrin {
 namespace {
 
-struct HeadingRecord {
-  std::string scene_number;
-  std::string_view type_word;
-  std::string_view location;
-};
+using Group = KeyedGroup<SceneHeading>;
 
-using Group = KeyedGroup<HeadingRecord>;
-
-std::vector<HeadingRecord> numbered_headings(const Lines& lines) {
-  std::vector<HeadingRecord> records;
-  for (const std::string_view line : lines) {
-    if (const auto heading = match_numbered_heading(line)) {
-      records.push_back(
-          {std::string(heading->scene_number), heading->type_word, heading->location});
-    }
-  }
-  return records;
-}
-
-std::vector<HeadingRecord> unnumbered_headings(const Lines& lines) {
-  std::vector<HeadingRecord> records;
-  for (const std::string_view line : lines) {
-    if (const auto heading = match_unnumbered_heading(line)) {
-      records.push_back(
-          {std::to_string(records.size() + 1), heading->type_word, heading->location});
-    }
-  }
-  return records;
-}
-
-bool is_omitted(std::string_view type_word) {
-  return std::equal(type_word.begin(), type_word.end(), std::string_view("OMITTED").begin(),
-                    std::string_view("OMITTED").end(),
-                    [](char a, char b) { return (a & ~0x20) == b; });
-}
+// Warnings list at most this many line numbers, and at most this many scene numbers.
+constexpr std::size_t kListedLines = 3;
+constexpr std::size_t kListedNumbers = 3;
 
 std::string parts_text(const Group& group) {
   std::string parts;
-  for (const HeadingRecord* record : group.items) {
+  for (const SceneHeading* heading : group.items) {
     if (!parts.empty()) {
       parts += ", ";
     }
-    parts += record->scene_number;
+    parts += heading->scene_number;
   }
   return parts;
 }
 
 AnalysisRow make_row(const Group& group, bool explicit_numbers) {
-  const HeadingRecord& first = *group.items.front();
-  if (is_omitted(first.type_word)) {
+  const SceneHeading& first = *group.items.front();
+  if (explicit_numbers && is_omitted_type_word(first.type_word)) {
     return {group.key, "", "OMITTED", "", true};
   }
-  const bool show_parts = explicit_numbers && group.items.size() >= 2;
-  return {group.key, std::string(first.type_word) + ".", std::string(first.location),
-          show_parts ? parts_text(group) : "", false};
+  // A lone 12A or A12 shows its number, so that the list names no scene the script lacks.
+  const bool show_parts =
+      explicit_numbers && (group.items.size() >= 2 || first.scene_number != group.key);
+  const std::string int_ext = first.type_word.empty() ? "" : std::string(first.type_word) + ".";
+  return {group.key, int_ext, std::string(first.location), show_parts ? parts_text(group) : "",
+          false};
 }
 
-}  // namespace
+// "line 4" or "lines 4, 17, 30, ...", one-based.
+std::string line_list(const std::vector<std::size_t>& lines) {
+  std::string text = lines.size() == 1 ? "line " : "lines ";
+  for (std::size_t i = 0; i < lines.size() && i < kListedLines; ++i) {
+    text += (i == 0 ? "" : ", ") + std::to_string(lines[i] + 1);
+  }
+  return lines.size() > kListedLines ? text + ", ..." : text;
+}
 
-ScriptAnalysis analyze_text(std::string_view text) {
-  const Lines lines(text);
+std::string unnumbered_warning(const std::vector<std::size_t>& lines) {
+  return lines.size() == 1
+             ? "1 heading without a scene number stays part of the scene before it (" +
+                   line_list(lines) + ")"
+             : std::to_string(lines.size()) +
+                   " headings without a scene number stay part of the scene before them (" +
+                   line_list(lines) + ")";
+}
+
+// The scene numbers that stand on more than one heading, with their lines. Equal numbers share
+// a base number, so each group is looked at by itself.
+std::vector<std::pair<std::string, std::vector<std::size_t>>> repeated_numbers(
+    const std::vector<Group>& groups) {
+  std::vector<std::pair<std::string, std::vector<std::size_t>>> repeated;
+  for (const Group& group : groups) {
+    if (group.items.size() < 2) {
+      continue;
+    }
+    std::vector<const SceneHeading*> by_number = group.items;
+    std::stable_sort(by_number.begin(), by_number.end(),
+                     [](const SceneHeading* a, const SceneHeading* b) {
+                       return a->scene_number < b->scene_number;
+                     });
+    for (auto run = by_number.begin(); run != by_number.end();) {
+      const auto run_end = std::find_if(run, by_number.end(), [&](const SceneHeading* heading) {
+        return heading->scene_number != (*run)->scene_number;
+      });
+      if (run_end - run >= 2) {
+        std::vector<std::size_t> lines;
+        for (auto heading = run; heading != run_end; ++heading) {
+          lines.push_back((*heading)->line);
+        }
+        repeated.emplace_back((*run)->scene_number, std::move(lines));
+      }
+      run = run_end;
+    }
+  }
+  return repeated;
+}
+
+std::string repeated_warning(
+    const std::vector<std::pair<std::string, std::vector<std::size_t>>>& repeated) {
+  std::string text = repeated.size() == 1 ? "a scene number stands on more than one heading: "
+                                          : std::to_string(repeated.size()) +
+                                                " scene numbers stand on more than one heading: ";
+  for (std::size_t i = 0; i < repeated.size() && i < kListedNumbers; ++i) {
+    text += (i == 0 ? "" : ", ") + repeated[i].first + " (" + line_list(repeated[i].second) + ")";
+  }
+  return repeated.size() > kListedNumbers ? text + ", ..." : text;
+}
+
+std::vector<std::string> warnings_of(const SceneHeadings& found, const std::vector<Group>& groups) {
+  std::vector<std::string> warnings;
+  if (!found.unnumbered_lines.empty()) {
+    warnings.push_back(unnumbered_warning(found.unnumbered_lines));
+  }
+  if (const auto repeated = repeated_numbers(groups); !repeated.empty()) {
+    warnings.push_back(repeated_warning(repeated));
+  }
+  return warnings;
+}
+
+ScriptAnalysis analyze(std::string_view text, const std::vector<MarkedHeading>& marked_headings) {
   ScriptAnalysis analysis;
-  std::vector<HeadingRecord> records = numbered_headings(lines);
-  analysis.has_explicit_numbers = !records.empty();
+  SceneHeadings found = find_scene_headings(text, marked_headings, true);
+  analysis.has_explicit_numbers = !found.headings.empty();
   if (!analysis.has_explicit_numbers) {
-    records = unnumbered_headings(lines);
+    found = find_scene_headings(text, marked_headings, false);
   }
   const bool by_base_number = analysis.has_explicit_numbers;
-  const auto row_key = [by_base_number](const HeadingRecord& record) {
-    return by_base_number ? base_number(record.scene_number) : record.scene_number;
-  };
-  const std::vector<Group> groups = group_in_natural_order(records, row_key);
+  const std::vector<Group> groups =
+      group_in_natural_order(found.headings, [by_base_number](const SceneHeading& heading) {
+        return by_base_number ? base_number(heading.scene_number) : heading.scene_number;
+      });
   analysis.rows.reserve(groups.size());
   for (const Group& group : groups) {
     analysis.rows.push_back(make_row(group, analysis.has_explicit_numbers));
   }
+  if (analysis.has_explicit_numbers) {
+    analysis.warnings = warnings_of(found, groups);
+  }
   return analysis;
 }
 
+}  // namespace
+
+ScriptAnalysis analyze_script(const ScriptText& script) {
+  return analyze(script.text, script.marked_headings);
+}
+
+ScriptAnalysis analyze_text(std::string_view text) {
+  return analyze(text, {});
+}
+
 ScriptAnalysis analyze_file(const std::filesystem::path& script) {
-  return analyze_text(read_script(script).text);
+  return analyze_script(read_script(script));
 }
 
 std::string analysis_info_text(std::size_t displayed_rows, std::size_t total_rows,

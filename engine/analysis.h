@@ -19,6 +19,9 @@ struct AnalysisRow {
 struct ScriptAnalysis {
   bool has_explicit_numbers = true;
   std::vector<AnalysisRow> rows;
+  // What the user should know about the headings, such as headings without a number inside a
+  // numbered script, each a sentence without a final full stop.
+  std::vector<std::string> warnings;
 };
 
 // Reads a script as plain text with LF line ends, whatever its format (script_format.h): a PDF,
@@ -26,7 +29,11 @@ struct ScriptAnalysis {
 // lone CR turned into LF, a byte-order mark kept. Throws EngineError naming the path.
 ScriptText read_script(const std::filesystem::path& script);
 
-// Analyses text already read by read_script.
+// Analyses a script already read by read_script: its headings are those of find_scene_headings
+// (scene_headings.h), numbered explicitly when the script has at least one numbered heading.
+ScriptAnalysis analyze_script(const ScriptText& script);
+
+// The same for a text that marks no heading.
 ScriptAnalysis analyze_text(std::string_view text);
 
 ScriptAnalysis analyze_file(const std::filesystem::path& script);

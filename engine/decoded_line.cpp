@@ -60,6 +60,27 @@ bool is_plain_scene_number(const DecodedLine& line, std::size_t begin, std::size
   return line.is(digits_end, '.') && digits_end + 1 < end && non_word.only_non_word_at(digits_end);
 }
 
+// Digits, then a suffix of word characters, a part marker or both, or nothing.
+bool is_digits_first_number(const DecodedLine& line, std::size_t begin, std::size_t end) {
+  const std::size_t core_end = part_marker_start(line, begin, end);
+  const NonWordIndex non_word(line, begin, core_end);
+  return is_plain_scene_number(line, begin, line.skip_digits(begin), core_end, non_word);
+}
+
+// Digits, a hyphen and capital letters: 12-A.
+bool is_hyphen_lettered_number(const DecodedLine& line, std::size_t begin, std::size_t end) {
+  const std::size_t hyphen = line.skip_digits(begin);
+  if (hyphen == begin || !line.is(hyphen, '-') || hyphen + 1 >= end) {
+    return false;
+  }
+  for (std::size_t i = hyphen + 1; i < end; ++i) {
+    if (!line.is_capital(i)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::size_t DecodedLine::literal_end(std::size_t i, std::string_view literal) const {
@@ -91,12 +112,17 @@ std::size_t DecodedLine::literal_start(std::size_t end, std::string_view literal
 }
 
 bool is_scene_number(const DecodedLine& line, std::size_t begin, std::size_t end) {
-  const std::size_t core_end = part_marker_start(line, begin, end);
-  const NonWordIndex non_word(line, begin, core_end);
-  return is_plain_scene_number(line, begin, line.skip_digits(begin), core_end, non_word);
+  std::size_t digits = begin;
+  while (digits < end && digits - begin < 2 && line.is_capital(digits)) {
+    ++digits;
+  }
+  return is_digits_first_number(line, digits, end) || is_hyphen_lettered_number(line, digits, end);
 }
 
 std::size_t scene_number_tail(const DecodedLine& line, std::size_t begin, std::size_t end) {
+  if (is_scene_number(line, begin, end)) {
+    return begin;
+  }
   const std::size_t marker = part_marker_start(line, begin, end);
   const NonWordIndex non_word(line, begin, marker);
   std::size_t digits_end = begin;

@@ -32,6 +32,8 @@ class DecodedLine {
   bool is_space(std::size_t i) const { return i < size() && unicode::is_space(at(i)); }
   bool is_digit(std::size_t i) const { return i < size() && unicode::is_digit(at(i)); }
   bool is_word(std::size_t i) const { return i < size() && unicode::is_word(at(i)); }
+  // Whether one of the capital letters A to Z stands at i: exactly these, whatever the case rules.
+  bool is_capital(std::size_t i) const { return i < size() && text_[i] >= 'A' && text_[i] <= 'Z'; }
 
   // First position at or after i that is not a white-space character (or size()).
   std::size_t skip_spaces(std::size_t i) const {
@@ -102,9 +104,14 @@ class DecodedLine {
   std::string_view text_;
 };
 
-// Scene-number shapes over a range of positions.
+// Scene-number shapes over a range of positions: one or two capital letters (A12, AA7) or none,
+// then digits and either a suffix of word characters and part marker (12A, 12.1, 12pt1/2) or a
+// hyphen and capital letters (12-A).
 bool is_scene_number(const DecodedLine& line, std::size_t begin, std::size_t end);
-// Start of the longest tail of [begin, end) that is a scene number, or end when there is none.
+// Where the right-margin scene number of a heading whose last word is [begin, end) starts: begin
+// when the whole word is a scene number, else the start of the longest tail of the word that is a
+// scene number beginning with a digit and without a hyphen (ROOM101 gives 101), or end when there
+// is none.
 std::size_t scene_number_tail(const DecodedLine& line, std::size_t begin, std::size_t end);
 
 }  // namespace tavrin

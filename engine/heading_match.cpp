@@ -9,11 +9,12 @@
 namespace tavrin {
 namespace {
 
-constexpr std::array<std::string_view, 5> kNumberedTypeWords = {"int", "ext", "int./ext",
-                                                                "ext./int", "omitted"};
-constexpr std::array<std::string_view, 4> kUnnumberedTypeWords = {"int", "ext", "int./ext",
-                                                                  "ext./int"};
-constexpr std::array<std::string_view, 3> kExportTypeWords = {"int", "ext", "omitted"};
+// The two-sided words first: in the conventional form INT may be followed by a bare dot, so it
+// would take the start of INT./EXT.
+constexpr std::array<std::string_view, 8> kTypeWords = {
+    "int./ext", "ext./int", "int/ext", "ext/int", "int", "ext", "est", "i/e"};
+constexpr std::array<std::string_view, 9> kNumberedTypeWords = {
+    "int./ext", "ext./int", "int/ext", "ext/int", "int", "ext", "est", "i/e", "omitted"};
 constexpr std::array<std::string_view, 10> kTimesOfDay = {
     "day",  "night", "morning", "afternoon",  "evening",
     "dusk", "dawn",  "later",   "continuous", "omitted"};
@@ -26,8 +27,12 @@ struct NumberedLine {
 };
 std::optional<NumberedLine> numbered_line(const DecodedLine& line) {
   const std::size_t begin = line.skip_spaces(0);
-  if (!line.is_digit(begin)) {
-    return std::nullopt;  // as most lines of action and dialogue are
+  // Most lines of action and dialogue fail here: a scene number starts with a digit or with one
+  // or two capitals and a digit.
+  if (!line.is_digit(begin) &&
+      !(line.is_capital(begin) &&
+        (line.is_digit(begin + 1) || (line.is_capital(begin + 1) && line.is_digit(begin + 2))))) {
+    return std::nullopt;
   }
   const std::size_t end = line.find_space(begin);
   if (end == line.size() || !is_scene_number(line, begin, end)) {
@@ -120,6 +125,26 @@ std::size_t unnumbered_location_end(const DecodedLine& line, std::size_t min_end
   return best;
 }
 
+template <typename InClass>
+bool has_char(std::string_view text, InClass in_class) {
+  for (std::size_t i = 0; i < text.size();) {
+    const unicode::CodePoint c = unicode::decode(text, i);
+    if (in_class(c.value)) {
+      return true;
+    }
+    i += c.length;
+  }
+  return false;
+}
+
+bool has_letter(std::string_view text) {
+  return has_char(text, [](char32_t c) { return unicode::is_letter(c); });
+}
+
+bool has_small_letter(std::string_view text) {
+  return has_char(text, [](char32_t c) { return unicode::is_small_letter(c); });
+}
+
 std::string_view without_final_dashes(std::string_view location) {
   if (location.size() >= 2 && location.substr(location.size() - 2) == "--") {
     return unicode::trim(location.substr(0, location.size() - 2));
@@ -154,13 +179,14 @@ std::optional<NumberedHeading> match_numbered_heading(std::string_view text) {
 std::optional<UnnumberedHeading> match_unnumbered_heading(std::string_view text) {
   const DecodedLine line(text);
   const std::size_t type = line.skip_spaces(0);
-  for (const std::string_view word : kUnnumberedTypeWords) {
+  for (const std::string_view word : kTypeWords) {
     const std::size_t type_end = line.literal_end(type, word);
     if (type_end == DecodedLine::npos) {
       continue;
     }
     std::size_t blanks = 0;
-    std::size_t begin = dash_separator_end(line, type_end, &blanks);
+    const std::size_t separator = line.is(type_end, '.') ? type_end + 1 : type_end;
+    std::size_t begin = dash_separator_end(line, separator, &blanks);
     if (begin == 0) {
       continue;
     }
@@ -179,31 +205,32 @@ std::optional<UnnumberedHeading> match_unnumbered_heading(std::string_view text)
   return std::nullopt;
 }
 
-std::optional<ExportHeading> match_export_numbered_heading(std::string_view text) {
+std::optional<UnnumberedHeading> match_type_word_and_location(std::string_view text) {
   const DecodedLine line(text);
-  const auto numbered = numbered_line(line);
-  if (!numbered) {
-    return std::nullopt;
-  }
-  for (const std::string_view word : kExportTypeWords) {
-    const std::size_t type_end = line.literal_end(numbered->type, word);
-    if (type_end != DecodedLine::npos) {
-      return ExportHeading{numbered->number, line.slice(numbered->type, type_end)};
+  const std::size_t type = line.skip_spaces(0);
+  for (const std::string_view word : kTypeWords) {
+    const std::size_t type_end = line.literal_end(type, word);
+    if (type_end == DecodedLine::npos || !(line.is(type_end, '.') || line.is_space(type_end))) {
+      continue;
+    }
+    const std::string_view location = unicode::trim(text.substr(line.next(type_end)));
+    if (has_letter(location)) {
+      return UnnumberedHeading{line.slice(type, type_end), location};
     }
   }
   return std::nullopt;
 }
 
-std::optional<ExportHeading> match_export_unnumbered_heading(std::string_view text) {
-  const DecodedLine line(text);
-  const std::size_t type = line.skip_spaces(0);
-  for (const std::string_view word : kUnnumberedTypeWords) {
-    const std::size_t type_end = line.literal_end(type, word);
-    if (type_end != DecodedLine::npos && dash_separator_end(line, type_end, nullptr) != 0) {
-      return ExportHeading{{}, line.slice(type, type_end)};
-    }
+std::optional<UnnumberedHeading> match_conventional_heading(std::string_view text) {
+  auto heading = match_type_word_and_location(text);
+  if (heading && has_small_letter(text)) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return heading;
+}
+
+bool is_omitted_type_word(std::string_view type_word) {
+  return DecodedLine(type_word).literal_end(0, "omitted") == type_word.size();
 }
 
 }  // namespace tavrin

@@ -16,6 +16,7 @@
 #include "engine/engine_error.h"
 #include "engine/heading_match.h"
 #include "engine/natural_groups.h"
+#include "engine/scene_headings.h"
 #include "engine/scene_number.h"
 #include "engine/script_text.h"
 
@@ -41,17 +42,37 @@ fs::path output_folder_of(const fs::path& input_file, const std::string& base_na
   return script_folder / (base_name + " (Tavrin)");
 }
 
-// The parts that the options keep: with ignore_omitted, parts whose type word is exactly
-// "OMITTED" are dropped; with chosen rows, only their parts stay.
+// The parts that the options keep: with ignore_omitted, parts whose type word is OMITTED in any
+// case are dropped, as the scene list greys their rows; with chosen rows, only their parts stay.
 std::vector<ScenePart> kept_parts(std::vector<ScenePart> parts, bool has_explicit_numbers,
                                   const ExportOptions& options) {
   const std::unordered_set<std::string> chosen(options.chosen_rows.begin(),
                                                options.chosen_rows.end());
   std::erase_if(parts, [&](const ScenePart& part) {
-    return (options.ignore_omitted && part.type_word == "OMITTED") ||
+    return (options.ignore_omitted && is_omitted_type_word(part.type_word)) ||
            (!chosen.empty() && !chosen.contains(row_key_of(part, has_explicit_numbers)));
   });
   return parts;
+}
+
+// The scene number without what follows its letters: its capitals before the digits, the digits,
+// and a capital letter A to Z or a hyphen and one right after them (A12, 12A, 12-A).
+std::string lettered_number(const std::string& scene_number) {
+  const std::size_t prefix = scene_number_prefix_length(scene_number);
+  const std::string base = base_number(scene_number);
+  if (base == scene_number) {
+    return base;
+  }
+  std::size_t end = prefix + base.size();
+  const auto is_capital = [&](std::size_t i) {
+    return i < scene_number.size() && scene_number[i] >= 'A' && scene_number[i] <= 'Z';
+  };
+  if (is_capital(end)) {
+    ++end;
+  } else if (end < scene_number.size() && scene_number[end] == '-' && is_capital(end + 1)) {
+    end += 2;
+  }
+  return scene_number.substr(0, end);
 }
 
 std::string group_key(const std::string& scene_number, bool has_explicit_numbers,
@@ -60,20 +81,13 @@ std::string group_key(const std::string& scene_number, bool has_explicit_numbers
   if (!has_explicit_numbers || (!multipart && !lettered)) {
     return scene_number;
   }
-  std::string base = base_number(scene_number);
   if (multipart && lettered) {
-    return base;
+    return base_number(scene_number);
   }
-  if (multipart) {  // the base number and the capital letter A to Z right after it, if any
-    if (base.size() < scene_number.size()) {
-      const char next = scene_number[base.size()];
-      if (next >= 'A' && next <= 'Z') {
-        base += next;
-      }
-    }
-    return base;
+  if (multipart) {
+    return lettered_number(scene_number);
   }
-  return scene_number.find("pt") != std::string::npos ? scene_number : base;
+  return scene_number.find("pt") != std::string::npos ? scene_number : base_number(scene_number);
 }
 
 // Decimal arithmetic on ASCII digits without leading zeros, of any length.
@@ -221,21 +235,21 @@ void stage_group_files(const std::vector<Group>& groups, const std::string& outp
 
 }  // namespace
 
-std::vector<ScenePart> cut_scene_parts(std::string_view text, bool has_explicit_numbers) {
+std::vector<ScenePart> cut_scene_parts(const ScriptText& script, bool has_explicit_numbers) {
+  const std::string_view text = script.text;
+  const std::vector<SceneHeading> headings =
+      find_scene_headings(script, has_explicit_numbers).headings;
   std::vector<ScenePart> parts;
-  std::size_t running_number = 1;
-  for (const std::string_view line : Lines(text)) {
-    const auto heading = has_explicit_numbers ? match_export_numbered_heading(line)
-                                              : match_export_unnumbered_heading(line);
-    if (heading) {
-      std::string scene_number = has_explicit_numbers ? std::string(heading->scene_number)
-                                                      : std::to_string(running_number++);
-      parts.push_back({std::move(scene_number), line, heading->type_word});
-    } else if (!parts.empty()) {  // the open part now runs to the end of this line
-      std::string_view& open = parts.back().text;
-      open = std::string_view(open.data(),
-                              static_cast<std::size_t>(line.data() + line.size() - open.data()));
-    }
+  parts.reserve(headings.size());
+  for (std::size_t i = 0; i < headings.size(); ++i) {
+    const std::size_t begin = static_cast<std::size_t>(headings[i].text.data() - text.data());
+    // A part runs to the end of the line before the next heading.
+    const std::size_t end =
+        i + 1 < headings.size()
+            ? static_cast<std::size_t>(headings[i + 1].text.data() - text.data()) - 1
+            : text.size();
+    parts.push_back(
+        {headings[i].scene_number, text.substr(begin, end - begin), headings[i].type_word});
   }
   return parts;
 }
@@ -246,16 +260,16 @@ std::string row_key_of(const ScenePart& part, bool has_explicit_numbers) {
 
 ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explicit_numbers,
                                     const ExportOptions& options) {
-  return split_script_text(input_file, read_script(input_file).text, has_explicit_numbers, options);
+  return split_script_text(input_file, read_script(input_file), has_explicit_numbers, options);
 }
 
-ExportSummary split_script_text(const fs::path& input_file, std::string_view text,
+ExportSummary split_script_text(const fs::path& input_file, const ScriptText& script,
                                 bool has_explicit_numbers, const ExportOptions& options) {
   const std::string base_name = base_name_of(input_file.filename().string());
   const std::string output_prefix = base_name + " SC";
 
   const std::vector<ScenePart> parts =
-      kept_parts(cut_scene_parts(text, has_explicit_numbers), has_explicit_numbers, options);
+      kept_parts(cut_scene_parts(script, has_explicit_numbers), has_explicit_numbers, options);
   const std::vector<Group> groups = group_in_natural_order(parts, [&](const ScenePart& part) {
     return group_key(part.scene_number, has_explicit_numbers, options);
   });

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/script_text.h"
+
 namespace tavrin {
 
 struct ExportOptions {
@@ -15,16 +17,16 @@ struct ExportOptions {
   std::vector<std::string> chosen_rows;
 };
 
-// The script from one of the export's headings up to the next.
+// The script from one of its headings up to the next.
 struct ScenePart {
   std::string scene_number;    // as written; in auto-numbering the running number
   std::string_view text;       // its lines joined with LF, heading first: a view into the script
   std::string_view type_word;  // as written
 };
 
-// Cuts the text at the export's headings, in script order. The lines before the first heading
-// belong to no part.
-std::vector<ScenePart> cut_scene_parts(std::string_view text, bool has_explicit_numbers);
+// Cuts the script at the headings that its analysis lists (find_scene_headings) and nowhere
+// else, in script order. The lines before the first heading belong to no part.
+std::vector<ScenePart> cut_scene_parts(const ScriptText& script, bool has_explicit_numbers);
 
 // The key of the scene list's row that the part belongs to: the base number of its scene number,
 // or in auto-numbering its running number.
@@ -49,9 +51,9 @@ struct ExportSummary {
 ExportSummary split_script_by_scene(const std::filesystem::path& input_file,
                                     bool has_explicit_numbers, const ExportOptions& options);
 
-// The same for a script whose text has been read already (read_script): the input file then
-// only gives the output folder and the file names.
-ExportSummary split_script_text(const std::filesystem::path& input_file, std::string_view text,
+// The same for a script that has been read already (read_script): the input file then only
+// gives the output folder and the file names.
+ExportSummary split_script_text(const std::filesystem::path& input_file, const ScriptText& script,
                                 bool has_explicit_numbers, const ExportOptions& options);
 
 }  // namespace tavrin

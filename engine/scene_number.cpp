@@ -60,23 +60,8 @@ int compare_values(std::string_view a, std::string_view b) {
   return 0;
 }
 
-}  // namespace
-
-bool operator<(const NaturalSortKey& a, const NaturalSortKey& b) {
-  const std::size_t common = std::min(a.elements.size(), b.elements.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const std::string& x = a.elements[i];
-    const std::string& y = b.elements[i];
-    if (x == y) {
-      continue;
-    }
-    // UTF-8 byte order is code point order.
-    return i % 2 == 1 ? number_less(x, y) : x < y;
-  }
-  return a.elements.size() < b.elements.size();
-}
-
-bool natural_less(std::string_view a, std::string_view b) {
+// natural_sort_key(a) < natural_sort_key(b), walking the two texts run by run.
+bool text_natural_less(std::string_view a, std::string_view b) {
   std::size_t i = 0, j = 0;
   for (;;) {
     const std::size_t a_text_end = run_end(a, i, false), b_text_end = run_end(b, j, false);
@@ -101,6 +86,74 @@ bool natural_less(std::string_view a, std::string_view b) {
   }
 }
 
+// The one or two capital letters A to Z before the digits of a scene number such as A12 or AA7;
+// 0 when the text does not begin so.
+std::size_t letter_prefix_length(std::string_view text) {
+  std::size_t length = 0;
+  while (length < text.size() && length < 2 && text[length] >= 'A' && text[length] <= 'Z') {
+    ++length;
+  }
+  return length > 0 && length < text.size() &&
+                 unicode::is_digit(unicode::decode(text, length).value)
+             ? length
+             : 0;
+}
+
+// The first text run and the first run of digits after it, of the text after a letter prefix.
+struct LeadingRuns {
+  std::string_view text, digits;
+};
+LeadingRuns leading_runs(std::string_view text, std::size_t prefix) {
+  if (prefix > 0) {
+    return {{}, text.substr(prefix, unicode::digit_run_length(text, prefix))};
+  }
+  const std::size_t text_end = run_end(text, 0, false);
+  return {text.substr(0, text_end),
+          text.substr(text_end, run_end(text, text_end, true) - text_end)};
+}
+
+}  // namespace
+
+bool operator<(const NaturalSortKey& a, const NaturalSortKey& b) {
+  const std::size_t common = std::min(a.elements.size(), b.elements.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const std::string& x = a.elements[i];
+    const std::string& y = b.elements[i];
+    if (x == y) {
+      continue;
+    }
+    // UTF-8 byte order is code point order.
+    return i % 2 == 1 ? number_less(x, y) : x < y;
+  }
+  return a.elements.size() < b.elements.size();
+}
+
+bool natural_less(std::string_view a, std::string_view b) {
+  const std::size_t a_prefix = letter_prefix_length(a), b_prefix = letter_prefix_length(b);
+  if (a_prefix == 0 && b_prefix == 0) {
+    return text_natural_less(a, b);
+  }
+  // A prefixed number compares by its first number like a number without letters before it...
+  const LeadingRuns x = leading_runs(a, a_prefix), y = leading_runs(b, b_prefix);
+  if (x.text != y.text) {
+    return x.text < y.text;
+  }
+  if (x.digits.empty() || y.digits.empty()) {
+    return x.digits.empty() && !y.digits.empty();
+  }
+  if (const int order = compare_values(x.digits, y.digits)) {
+    return order < 0;
+  }
+  // ... and comes before every number of the same value that has none: A12, B12, 12, 12A.
+  if ((a_prefix == 0) != (b_prefix == 0)) {
+    return a_prefix != 0;
+  }
+  if (a.substr(0, a_prefix) != b.substr(0, b_prefix)) {
+    return a.substr(0, a_prefix) < b.substr(0, b_prefix);
+  }
+  return text_natural_less(a.substr(a_prefix), b.substr(b_prefix));
+}
+
 NaturalSortKey natural_sort_key(std::string_view text) {
   NaturalSortKey key;
   std::string run;
@@ -123,7 +176,13 @@ NaturalSortKey natural_sort_key(std::string_view text) {
 }
 
 std::string base_number(std::string_view scene_number) {
-  return std::string(scene_number.substr(0, unicode::digit_run_length(scene_number, 0)));
+  const std::size_t prefix = letter_prefix_length(scene_number);
+  const std::size_t digits = unicode::digit_run_length(scene_number, prefix);
+  return std::string(digits == 0 ? scene_number : scene_number.substr(prefix, digits));
+}
+
+std::size_t scene_number_prefix_length(std::string_view scene_number) {
+  return letter_prefix_length(scene_number);
 }
 
 std::string leading_number_value(std::string_view text) {

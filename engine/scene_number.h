@@ -19,15 +19,22 @@ struct NaturalSortKey {
 
 NaturalSortKey natural_sort_key(std::string_view text);
 
-// Whether a comes before b in natural order: as natural_sort_key(a) < natural_sort_key(b), but
-// walking the two texts run by run instead of building their keys.
+// Whether a comes before b in the natural order of scene numbers: as natural_sort_key(a) <
+// natural_sort_key(b), walking the two texts run by run, except that a number with one or two
+// capital letters before its digits (A12, AA7: scenes inserted before 12 and 7) stands with the
+// numbers of the same value, before the one without letters: A12, AA12, B12, 12, 12A.
 bool natural_less(std::string_view a, std::string_view b);
 
-// The leading run of decimal digits, as written; "" when the text does not begin with a digit.
+// The run of decimal digits at the start, after one or two capital letters before them if any,
+// as written (A12 gives 12); a scene number with no such digits is its own base number.
 std::string base_number(std::string_view scene_number);
 
-// True when the whole token has the shape of a scene number: digits, then optionally a dot and
-// word characters, then optionally a part marker such as "pt1/2".
+// The length of those capital letters before the digits; 0 when there are none.
+std::size_t scene_number_prefix_length(std::string_view scene_number);
+
+// True when the whole token has the shape of a scene number: one or two capital letters or
+// none, digits, then optionally a dot and word characters and optionally a part marker such as
+// "pt1/2", or a hyphen and capital letters.
 bool is_scene_number(std::string_view token);
 
 // The value of the decimal digits (of any script) at the start of the text, as ASCII digits

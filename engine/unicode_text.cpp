@@ -109,6 +109,14 @@ bool is_non_ascii_word(char32_t c) {
   return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
+bool is_non_ascii_letter(char32_t c) {
+  return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_L_MASK) != 0;
+}
+
+bool is_non_ascii_small_letter(char32_t c) {
+  return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_LL_MASK | U_GC_LT_MASK)) != 0;
+}
+
 int non_ascii_digit_value(char32_t c) {
   return u_charDigitValue(static_cast<UChar32>(c));
 }

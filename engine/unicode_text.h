@@ -35,6 +35,8 @@ bool is_non_ascii_space(char32_t c);
 bool is_non_ascii_digit(char32_t c);
 bool is_non_ascii_word(char32_t c);
 int non_ascii_digit_value(char32_t c);
+bool is_non_ascii_letter(char32_t c);
+bool is_non_ascii_small_letter(char32_t c);
 
 // Unicode White_Space
 inline bool is_space(char32_t c) {
@@ -50,6 +52,14 @@ inline bool is_word(char32_t c) {
     return is_non_ascii_word(c);
   }
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+// Letters (L)
+inline bool is_letter(char32_t c) {
+  return c < 0x80 ? (c | 0x20) >= 'a' && (c | 0x20) <= 'z' : is_non_ascii_letter(c);
+}
+// Lower-case and title-case letters (Ll, Lt): the letters that an all-capitals text has none of
+inline bool is_small_letter(char32_t c) {
+  return c < 0x80 ? c >= 'a' && c <= 'z' : is_non_ascii_small_letter(c);
 }
 // Of a character for which is_digit holds
 inline int digit_value(char32_t c) {

@@ -52,14 +52,19 @@ TEST_F(ExportCommand, RefusesAScriptThatHasGone) {
 }
 
 TEST_F(ExportCommand, RefusesAScriptWithoutScenes) {
-  choose_script(write_file("prose.txt", "INT. KITCHEN - DAY\nNo heading the analysis knows.\n"));
+  choose_script(write_file("prose.txt", "Int. kitchen - day\nNo heading the analysis knows.\n"));
   click("Export Files");
   expect_only_message(MessageKind::warning, "No Scenes Detected",
                       "No scenes were detected in the script.\n\n"
                       "Please make sure the script has proper scene headers.\n\n"
                       "Expected formats:\n"
                       "- With numbers: '1 INT. LOCATION'\n"
-                      "- Without numbers: 'INT -- LOCATION -- DAY'");
+                      "- Without numbers: 'INT -- LOCATION -- DAY'\n\n"
+                      "Tavrin also reads scene numbers such as A1, 12A, 12-A and 12pt1/2; the "
+                      "type words INT, EXT, EST, INT./EXT, EXT./INT, INT/EXT, EXT/INT and I/E, "
+                      "with or without a dot, and OMITTED in numbered headings; unnumbered "
+                      "headings in capitals such as 'INT. LOCATION - DAY'; and the scene "
+                      "headings that a Final Draft or Fountain file marks.");
   EXPECT_EQ(status_text(), "Ready");
   EXPECT_FALSE(QDir(output_folder("prose")).exists());
 }

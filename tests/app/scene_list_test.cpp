@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -88,6 +89,21 @@ TEST_F(SceneListAndSearch, AScriptWithoutHeadingsListsNothing) {
   choose("Just prose.\nNo headings here.\n");
   EXPECT_TRUE(shown_scene_numbers().isEmpty());
   EXPECT_EQ(info_text(), "Total scenes: 0 (auto-numbered)");
+}
+
+// The analysis's warnings stand beside the info line until the next script replaces them.
+TEST_F(SceneListAndSearch, WarningsStandBesideTheInfoLine) {
+  const auto warnings = [this] {
+    return root_->findChild<QLabel*>(QStringLiteral("analysis_warnings"))->text();
+  };
+  EXPECT_EQ(warnings(), "");
+  choose(numbered_script + "INT. HALL - DAY\n12 INT. ATTIC 12\n");
+  EXPECT_EQ(warnings(),
+            "Warning: 1 heading without a scene number stays part of the scene before it "
+            "(line 8); a scene number stands on more than one heading: 12 (lines 5, 9)");
+  EXPECT_EQ(info_text(), "Total scenes: 5");
+  choose(numbered_script);
+  EXPECT_EQ(warnings(), "");
 }
 
 TEST_F(SceneListAndSearch, OmittedRowsAreGreyWhileIgnoreOmittedIsOn) {

@@ -93,10 +93,10 @@ TEST_F(CommandLineTest, ListAsJsonHasTheRowsWithTheirKeysInOrder) {
       R"({"scene":"2","int_ext":"EXT.","location":"GARDEN - DAY","parts":"2, 2A","omitted":false},)"
       R"({"scene":"3","int_ext":"","location":"OMITTED","parts":"","omitted":true},)"
       R"({"scene":"4","int_ext":"INT.","location":"CAR - NIGHT","parts":"4pt1/2, 4pt2/2",)"
-      R"("omitted":false}]})"
+      R"("omitted":false}],"warnings":[]})"
       "\n");
   EXPECT_EQ(run({"list", "--json", script("Prose.txt", "No heading here.\n")}).out,
-            R"({"has_explicit_numbers":false,"rows":[]})"
+            R"({"has_explicit_numbers":false,"rows":[],"warnings":[]})"
             "\n");
 }
 
@@ -153,8 +153,33 @@ TEST_F(CommandLineTest, ExportAsJsonHasTheSummaryWithItsKeysInOrder) {
   EXPECT_EQ(exported.out, R"({"script":")" + pilot + R"(","output_folder":")" + folder +
                               R"(","group_count":1,"part_count":2,"created_files":[{"path":")" +
                               folder +
-                              R"(/Pilot SC2.txt","part_count":2,"scene_numbers":["2","2A"]}]})"
+                              R"(/Pilot SC2.txt","part_count":2,"scene_numbers":["2","2A"]}],)"
+                              R"("warnings":[]})"
                               "\n");
+}
+
+// Warnings go to standard error and into the JSON, and change no exit status.
+TEST_F(CommandLineTest, WarningsOfTheAnalysisAreToldAndChangeNothingElse) {
+  const std::string notes =
+      script("Notes.txt", "1 INT. HALL 1\nINT. KITCHEN - DAY\nTea.\n1 EXT. ROAD 1\n");
+  const std::string unnumbered =
+      "1 heading without a scene number stays part of the scene before it (line 2)";
+  const std::string repeated = "a scene number stands on more than one heading: 1 (lines 1, 4)";
+  const std::string told = "tavrin-cli: " + notes + ": warning: " + unnumbered + "\n" +
+                           "tavrin-cli: " + notes + ": warning: " + repeated + "\n";
+  const std::string json_warnings =
+      R"("warnings":[")" + unnumbered + R"(",")" + repeated + R"("]})";
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"list", notes},
+                                                    {"list", "--json", notes},
+                                                    {"export", "--json", notes},
+                                                    {"export", notes}}) {
+    SCOPED_TRACE(arguments[1]);
+    const Outcome outcome = run(arguments);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, told);
+    const bool json = arguments[1] == "--json";
+    EXPECT_EQ(outcome.out.find(json_warnings) != std::string::npos, json) << outcome.out;
+  }
 }
 
 struct OptionsCase {
@@ -237,7 +262,10 @@ class SeveralScriptsTest : public CommandLineTest {
       EXPECT_EQ(line.rfind("tavrin-cli: " + scripts_[failed] + ": ", 0), 0u) << line;
     }
     EXPECT_FALSE(std::getline(lines, line)) << line;
-    EXPECT_NE(err.find("tavrin-cli: " + scripts_[2] + ": no scenes detected\n"), std::string::npos);
+    EXPECT_NE(err.find("tavrin-cli: " + scripts_[2] +
+                       ": no scenes detected; Tavrin looks for numbered headings such as "
+                       "'12 INT. KITCHEN - DAY 12'"),
+              std::string::npos);
   }
 
   std::vector<std::string> export_arguments(std::vector<std::string> arguments) const {

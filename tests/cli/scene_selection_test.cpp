@@ -94,22 +94,26 @@ const std::string kNumberedScript =
     "\u0661\u0664 INT. ROOF \u0661\u0664\n"
     "100000000000000000000 INT. END\n";
 
-TEST(ChosenRows, AreTheRowKeysOfThePartsWhoseValueIsSelectedOnceEachInScriptOrder) {
-  EXPECT_EQ(SceneSelection("12").chosen_rows(kNumberedScript, true),
-            (std::vector<std::string>{"12", "012"}));
-  EXPECT_EQ(SceneSelection("13-14,4").chosen_rows(kNumberedScript, true),
+std::vector<std::string> chosen(const std::string& list, const std::string& script) {
+  return SceneSelection(list).chosen_rows(analyze_text(script));
+}
+
+TEST(ChosenRows, AreTheKeysOfTheListedRowsWhoseValueIsSelected) {
+  EXPECT_EQ(chosen("12", kNumberedScript), (std::vector<std::string>{"12", "012"}));
+  EXPECT_EQ(chosen("13-14,4", kNumberedScript),
             (std::vector<std::string>{"4", "13", "\u0661\u0664"}));
-  EXPECT_EQ(SceneSelection("99999999999999999999-100000000000000000000")
-                .chosen_rows(kNumberedScript, true),
+  EXPECT_EQ(chosen("99999999999999999999-100000000000000000000", kNumberedScript),
             (std::vector<std::string>{"100000000000000000000"}));
-  EXPECT_TRUE(SceneSelection("1-3,5-11,15-99").chosen_rows(kNumberedScript, true).empty());
+  EXPECT_TRUE(chosen("1-3,5-11,15-99", kNumberedScript).empty());
+  // A line of action is no scene to choose.
+  EXPECT_TRUE(chosen("12", "3 INT. STATION 3\n12 EXTRAS in period costume cross.\n").empty());
 }
 
 TEST(ChosenRows, FollowTheRunningNumbersInAutoNumbering) {
   const std::string script =
       "INT -- KITCHEN -- DAY\nAction.\nEXT -- GARDEN -- NIGHT\nINT -- HALL -- DAY\n";
-  EXPECT_EQ(SceneSelection("2-9").chosen_rows(script, false), (std::vector<std::string>{"2", "3"}));
-  EXPECT_TRUE(SceneSelection("4").chosen_rows(script, false).empty());
+  EXPECT_EQ(chosen("2-9", script), (std::vector<std::string>{"2", "3"}));
+  EXPECT_TRUE(chosen("4", script).empty());
 }
 
 }  // namespace

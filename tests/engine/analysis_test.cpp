@@ -10,6 +10,12 @@
 #include "tests/support/test_files.h"
 
 namespace tavrin {
+
+void PrintTo(const AnalysisRow& row, std::ostream* out) {
+  *out << "{" << row.scene_number << " | " << row.int_ext << " | " << row.location << " | "
+       << row.parts << (row.omitted ? " | omitted}" : "}");
+}
+
 namespace {
 
 using Rows = std::vector<AnalysisRow>;
@@ -68,9 +74,9 @@ TEST(Analysis, AutoNumberingWorkedExample) {
       "12 OMITTED",
   }));
   EXPECT_FALSE(analysis.has_explicit_numbers);
-  EXPECT_EQ(analysis.rows,
-            (Rows{row("1", "INT.", "KITCHEN"), row("2", "EXT.", "GARDEN"),
-                  row("3", "INT./EXT.", "CAR -- SUNSET"), row("4", "EXT.", "ROAD")}));
+  EXPECT_EQ(analysis.rows, (Rows{row("1", "INT.", "KITCHEN"), row("2", "EXT.", "GARDEN"),
+                                 row("3", "INT./EXT.", "CAR -- SUNSET"), row("4", "EXT.", "ROAD"),
+                                 row("5", "INT.", "HALL")}));
 }
 
 TEST(Analysis, GroupsRowsByBaseNumber) {
@@ -81,7 +87,12 @@ TEST(Analysis, GroupsRowsByBaseNumber) {
   const std::vector<Case> cases = {
       {{"7 OMITTED 7", "7A EXT. STREET 7A"}, {omitted_row("7")}},
       {{"7A EXT. STREET 7A", "7 OMITTED 7"}, {row("7", "EXT.", "STREET", "7A, 7")}},
-      {{"12A INT. X 12A"}, {row("12", "INT.", "X")}},
+      {{"12A INT. X 12A"}, {row("12", "INT.", "X", "12A")}},
+      {{"A12 INT. X A12"}, {row("12", "INT.", "X", "A12")}},
+      {{"12 INT. X 12", "B12 INT. Y", "A12 INT. Z", "12-A INT. W"},
+       {row("12", "INT.", "X", "12, B12, A12, 12-A")}},
+      {{"AA7 EXT. A", "8 EXT. B"}, {row("7", "EXT.", "A", "AA7"), row("8", "EXT.", "B")}},
+      {{"12A OMITTED 12A"}, {omitted_row("12")}},
       {{"5 INT. A 5", "5 INT. B 5"}, {row("5", "INT.", "A", "5, 5")}},
       {{"12 INT. A 12", "012 INT. B 012"}, {row("12", "INT.", "A"), row("012", "INT.", "B")}},
       {{"012 INT. B 012", "12 INT. A 12"}, {row("012", "INT.", "B"), row("12", "INT.", "A")}},
@@ -99,7 +110,8 @@ TEST(Analysis, GroupsRowsByBaseNumber) {
 
 TEST(Analysis, FindsNoHeadingsInProse) {
   for (const std::string text :
-       {"", "Just prose.\nMore prose.\n", "INT. KITCHEN - DAY\nEXT. ROAD - NIGHT", "INT -- \n"}) {
+       {"", "Just prose.\nMore prose.\n", "Int. kitchen - day\nEXT. ROAD - night", "INT -- \n",
+        "INTO THE WOODS\nOMITTED\nEXTRA: HEY!\nINT.\n"}) {
     const ScriptAnalysis analysis = analyze_text(text);
     EXPECT_FALSE(analysis.has_explicit_numbers) << text;
     EXPECT_TRUE(analysis.rows.empty()) << text;
@@ -112,6 +124,134 @@ TEST(Analysis, OmittedWithNothingAfterItLeavesAutoNumbering) {
   EXPECT_FALSE(analysis.has_explicit_numbers);
   EXPECT_EQ(analysis.rows,
             (Rows{row("1", "INT.", "KITCHEN"), row("2", "EXT.", ""), row("3", "int.", "hall")}));
+}
+
+// One row per heading form, numbered and unnumbered; the I/E column shows the type word as
+// written.
+TEST(Analysis, TypeWordsOfEveryForm) {
+  const std::vector<std::pair<std::string, AnalysisRow>> cases = {
+      {"12 INT/EXT CAR 12", row("12", "INT/EXT.", "CAR")},
+      {"12 EXT./INT. CAR 12", row("12", "EXT./INT.", "CAR")},
+      {"12 I/E CAR 12", row("12", "I/E.", "CAR")},
+      {"12 EST. CITY 12", row("12", "EST.", "CITY")},
+      {"12 ext/int car", row("12", "ext/int.", "car")},
+      {"INT. KITCHEN - DAY", row("1", "INT.", "KITCHEN - DAY")},
+      {"EST. CITY - DAWN", row("1", "EST.", "CITY - DAWN")},
+      {"I/E CAR - MOVING", row("1", "I/E.", "CAR - MOVING")},
+      {"EXT/INT. PORCH", row("1", "EXT/INT.", "PORCH")},
+      {"EST -- CITY -- DAWN", row("1", "EST.", "CITY")},
+      {"I/E. -- CAR", row("1", "I/E.", "CAR")},
+  };
+  for (const auto& [line, expected] : cases) {
+    EXPECT_EQ(analyze_text(line + "\nAction.\n").rows, Rows{expected}) << line;
+  }
+}
+
+// Conventional unnumbered headings count only when the script has neither numbered nor dash-form
+// headings, and only in capitals, as screenwriting programs set them.
+TEST(Analysis, ConventionalHeadingsAreTheThirdPass) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> script;
+    bool has_explicit_numbers;
+    Rows rows;
+  };
+  const std::vector<Case> cases = {
+      {"conventional only",
+       {"TITLE", "", "INT. KITCHEN - DAY", "Tea.", "  EXT. GARDEN - NIGHT  ", "Rain.",
+        "INT./EXT. CAR - MOVING"},
+       false,
+       {row("1", "INT.", "KITCHEN - DAY"), row("2", "EXT.", "GARDEN - NIGHT"),
+        row("3", "INT./EXT.", "CAR - MOVING")}},
+      {"small letters",
+       {"INT. KITCHEN - DAY", "Int. Hall - Day", "INT. McDONALD'S"},
+       false,
+       {row("1", "INT.", "KITCHEN - DAY")}},
+      {"the dash form keeps precedence",
+       {"INT. KITCHEN - DAY", "EXT -- ROAD -- DAY"},
+       false,
+       {row("1", "EXT.", "ROAD")}},
+      {"numbered headings keep precedence",
+       {"INT. KITCHEN - DAY", "3 EXT. ROAD 3"},
+       true,
+       {row("3", "EXT.", "ROAD")}},
+      {"OMITTED is no type word here",
+       {"OMITTED SCENE", "EXT. ROAD"},
+       false,
+       {row("1", "EXT.", "ROAD")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScriptAnalysis analysis = analyze_text(lines(c.script));
+    EXPECT_EQ(analysis.has_explicit_numbers, c.has_explicit_numbers);
+    EXPECT_EQ(analysis.rows, c.rows);
+  }
+}
+
+// Headings that the format marks count whatever their words, numbered when the file gives a
+// number.
+TEST(Analysis, MarkedHeadingsCountWhateverTheirWords) {
+  struct Case {
+    const char* name;
+    ScriptText script;
+    bool has_explicit_numbers;
+    Rows rows;
+  };
+  const std::vector<Case> cases = {
+      {"numbered",
+       {"TITLE\n7 OPENING TITLES 7\nx\n7A Int. hall - day 7A\n8 INT. ROAD 8\n",
+        {{1, "7"}, {3, "7A"}}},
+       true,
+       {row("7", "", "OPENING TITLES", "7, 7A"), row("8", "INT.", "ROAD")}},
+      {"unnumbered",
+       {"OPENING TITLES\nx\nInt. kitchen - day\nEXT. ROAD\n", {{0, ""}, {2, ""}}},
+       false,
+       {row("1", "", "OPENING TITLES"), row("2", "Int.", "kitchen - day"),
+        row("3", "EXT.", "ROAD")}},
+      {"a number that no pattern reads",
+       {"I PROLOGUE I\nx\n", {{0, "I"}}},
+       true,
+       {row("I", "", "PROLOGUE")}},
+      {"beyond the text", {"1 INT. A 1\n", {{5, "9"}}}, true, {row("1", "INT.", "A")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScriptAnalysis analysis = analyze_script(c.script);
+    EXPECT_EQ(analysis.has_explicit_numbers, c.has_explicit_numbers);
+    EXPECT_EQ(analysis.rows, c.rows);
+  }
+}
+
+TEST(Analysis, WarnsOfUnnumberedHeadingsAndRepeatedNumbers) {
+  struct Case {
+    const char* name;
+    ScriptText script;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<Case> cases = {
+      {"none", {"1 INT. A 1\n2 INT. B 2\n", {}}, {}},
+      {"none in auto-numbering", {"INT. A\nINT. A\nINT -- B\n", {}}, {}},
+      {"one unnumbered",
+       {"1 INT. A 1\nINT. HALL - DAY\n", {}},
+       {"1 heading without a scene number stays part of the scene before it (line 2)"}},
+      {"unnumbered of every kind",
+       {"1 INT. A 1\nINT. B\nINT -- C\nOPENING\nint. d\nEXT. E\n", {{3, ""}}},
+       {"4 headings without a scene number stay part of the scene before them "
+        "(lines 2, 3, 4, ...)"}},
+      {"a repeated number",
+       {"5 INT. A 5\nx\n5 INT. B 5\n5A INT. C\n", {}},
+       {"a scene number stands on more than one heading: 5 (lines 1, 3)"}},
+      {"many repeated numbers",
+       {"1 INT. A\n1 INT. A\n2 INT. A\n2 INT. A\n2 INT. A\n2 INT. A\n3 INT. A\n3 INT. A\n"
+        "4 INT. A\n4 INT. A\n",
+        {}},
+       {"4 scene numbers stand on more than one heading: 1 (lines 1, 2), "
+        "2 (lines 3, 4, 5, ...), 3 (lines 7, 8), ..."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(analyze_script(c.script).warnings, c.warnings);
+  }
 }
 
 class ScriptFile : public testing::Test {

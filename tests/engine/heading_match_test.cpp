@@ -31,7 +31,19 @@ TEST(NumberedHeading, ReadsNumberTypeAndLocation) {
       {"12 INT. KITCHEN 1.5", "12", "INT", "KITCHEN"},
       {"12 EXT. STREET - DAY 2020", "12", "EXT", "STREET - DAY"},
       {"12 INT. ROOM101", "12", "INT", "ROOM"},
-      {"12 INT. KITCHEN - DAY A12", "12", "INT", "KITCHEN - DAY A"},
+      {"12 INT. KITCHEN - DAY xA12", "12", "INT", "KITCHEN - DAY xA"},
+      {"A12 INT. KITCHEN - DAY A12", "A12", "INT", "KITCHEN - DAY"},
+      {"AA7 EXT. ROAD AA7", "AA7", "EXT", "ROAD"},
+      {"12-A INT. HALL 12-A", "12-A", "INT", "HALL"},
+      {"B12pt1/2 INT. HALL", "B12pt1/2", "INT", "HALL"},
+      {"12 INT. ROOM12-A", "12", "INT", "ROOM12-A"},
+      {"12 INT. ROOM AB12", "12", "INT", "ROOM"},
+      {"12 INT. A12", "12", "INT", ""},
+      {"12 INT/EXT CAR 12", "12", "INT/EXT", "CAR"},
+      {"12 EXT/INT. CAR", "12", "EXT/INT", "CAR"},
+      {"12 I/E CAR 12", "12", "I/E", "CAR"},
+      {"12 i/e. CAR", "12", "i/e", "CAR"},
+      {"12 EST. CITY - DAY 12", "12", "EST", "CITY - DAY"},
       {"12 INT. ROOM 101 - DAY", "12", "INT", "ROOM 101 - DAY"},
       {"12 INT. KITCHEN 12 13", "12", "INT", "KITCHEN 12"},
       {"12 INT. KITCHEN 13", "12", "INT", "KITCHEN"},
@@ -61,13 +73,28 @@ TEST(NumberedHeading, ReadsNumberTypeAndLocation) {
 }
 
 TEST(NumberedHeading, RejectsLinesThatAreNoHeading) {
-  for (const std::string line :
-       {"12 INT.", "12 OMITTED", "12. INT. KITCHEN", "12INT. KITCHEN", "12 I/E KITCHEN",
-        "12 INT.KITCHEN", "12 INT/EXT KITCHEN", "12 INTERIOR KITCHEN", "A12 INT. X", "12-A INT. X",
-        "12/3 INT. X", "12pt1/2A INT. X", "12.pt1/2 INT. X",
-        "\xef\xbb\xbf"
-        "1 INT. X",
-        "INT -- KITCHEN", ""}) {
+  for (const std::string line : {"12 INT.",
+                                 "12 OMITTED",
+                                 "12. INT. KITCHEN",
+                                 "12INT. KITCHEN",
+                                 "12 I/EX KITCHEN",
+                                 "12 INT.KITCHEN",
+                                 "12 INTERIOR KITCHEN",
+                                 "12 ESTATE",
+                                 "12 EXTRAS cross.",
+                                 "a12 INT. X",
+                                 "ABC12 INT. X",
+                                 "A INT. X",
+                                 "12-a INT. X",
+                                 "12-A1 INT. X",
+                                 "12- INT. X",
+                                 "12/3 INT. X",
+                                 "12pt1/2A INT. X",
+                                 "12.pt1/2 INT. X",
+                                 "\xef\xbb\xbf"
+                                 "1 INT. X",
+                                 "INT -- KITCHEN",
+                                 ""}) {
     EXPECT_FALSE(match_numbered_heading(line).has_value()) << line;
   }
 }
@@ -93,6 +120,11 @@ TEST(UnnumberedHeading, ReadsTypeAndLocation) {
       {"INT --\u3000\u3000", {"INT", ""}},
       {"INT -- KITCHEN\u3000--\u3000DAY", {"INT", "KITCHEN"}},
       {"INT -- \u00e9 (\u0661\u0662)", {"INT", "\u00e9"}},
+      {"INT. -- HALL", {"INT", "HALL"}},
+      {"INT./EXT. -- CAR", {"INT./EXT", "CAR"}},
+      {"EST -- CITY -- DAWN", {"EST", "CITY"}},
+      {"I/E. - CAR - NIGHT", {"I/E", "CAR"}},
+      {"EXT/INT -- CAR", {"EXT/INT", "CAR"}},
   };
   for (const auto& [line, expected] : cases) {
     SCOPED_TRACE(line);
@@ -105,34 +137,57 @@ TEST(UnnumberedHeading, ReadsTypeAndLocation) {
 
 TEST(UnnumberedHeading, RejectsLinesThatAreNoHeading) {
   for (const std::string line :
-       {"INT. -- HALL", "INT./EXT. -- CAR", "INT --KITCHEN", "INT --- KITCHEN",
-        "INT \u2014 KITCHEN", "INT -- ", "INT. KITCHEN - DAY", "OMITTED -- HALL", "1 INT -- HALL",
-        "INT --\u3000"}) {
+       {"INT.. -- HALL", "INT.-- HALL", "INT --KITCHEN", "INT --- KITCHEN", "INT \u2014 KITCHEN",
+        "INT -- ", "INT. KITCHEN - DAY", "OMITTED -- HALL", "1 INT -- HALL", "INT --\u3000"}) {
     EXPECT_FALSE(match_unnumbered_heading(line).has_value()) << line;
   }
 }
 
-TEST(ExportHeading, StopsAfterTheTypeWordsLetters) {
-  const std::vector<std::tuple<std::string, std::string, std::string>> numbered = {
-      {"3 Intelligent men wait.", "3", "Int"}, {"12 EXTRA CHAIRS ARE BROUGHT IN.", "12", "EXT"},
-      {"12 INT.KITCHEN", "12", "INT"},         {"12 INT.", "12", "INT"},
-      {"12 OMITTED", "12", "OMITTED"},         {"12 INT./EXT. CAR", "12", "INT"},
-      {"  4pt1/2 ext. road", "4pt1/2", "ext"},
+TEST(ConventionalHeading, ReadsTypeAndTheRestOfTheLine) {
+  const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> cases = {
+      {"INT. KITCHEN - DAY", {"INT", "KITCHEN - DAY"}},
+      {"  EXT. GARDEN - NIGHT (2)  ", {"EXT", "GARDEN - NIGHT (2)"}},
+      {"INT./EXT. CAR - MOVING", {"INT./EXT", "CAR - MOVING"}},
+      {"INT/EXT CAR", {"INT/EXT", "CAR"}},
+      {"I/E CAR - DAY", {"I/E", "CAR - DAY"}},
+      {"EST. CITY SKYLINE", {"EST", "CITY SKYLINE"}},
+      {"INT.KITCHEN", {"INT", "KITCHEN"}},
+      {"INT -- KITCHEN -- DAY", {"INT", "-- KITCHEN -- DAY"}},
+      {"EXT. 221B BAKER STREET", {"EXT", "221B BAKER STREET"}},
+      {"INT. \u00c9COLE - JOUR", {"INT", "\u00c9COLE - JOUR"}},
+      {"INT.\u00a0KITCHEN", {"INT", "KITCHEN"}},
   };
-  for (const auto& [line, number, type] : numbered) {
-    const auto heading = match_export_numbered_heading(line);
-    ASSERT_TRUE(heading.has_value()) << line;
-    EXPECT_EQ(heading->scene_number, number);
-    EXPECT_EQ(heading->type_word, type);
+  for (const auto& [line, expected] : cases) {
+    SCOPED_TRACE(line);
+    const auto heading = match_conventional_heading(line);
+    ASSERT_TRUE(heading.has_value());
+    EXPECT_EQ(heading->type_word, expected.first);
+    EXPECT_EQ(heading->location, expected.second);
   }
-  for (const std::string line : {"12. INT. X", "12 I/E X", "INT -- X"}) {
-    EXPECT_FALSE(match_export_numbered_heading(line).has_value()) << line;
+}
+
+TEST(ConventionalHeading, RejectsSmallLettersAndLinesWithoutALocation) {
+  for (const std::string line :
+       {"INT. Kitchen - Day", "int. kitchen - day", "INT. KITCHEN - DAY (cont'd)", "INT.",
+        "INT. 12", "INT. -- 7", "INTERIOR. KITCHEN", "INTO THE WOODS", "EXTRAS CROSS.",
+        "OMITTED SCENE", "1 INT. KITCHEN", "INT. STRA\u00dfE", "\u01c5INT. X"}) {
+    EXPECT_FALSE(match_conventional_heading(line).has_value()) << line;
   }
-  const auto unnumbered = match_export_unnumbered_heading("INT./EXT -- ");
-  ASSERT_TRUE(unnumbered.has_value());
-  EXPECT_EQ(unnumbered->type_word, "INT./EXT");
-  EXPECT_FALSE(match_export_unnumbered_heading("INT --").has_value());
-  EXPECT_FALSE(match_export_unnumbered_heading("INT. -- X").has_value());
+  const auto without_rule = match_type_word_and_location("Int. Kitchen - day");
+  ASSERT_TRUE(without_rule.has_value());
+  EXPECT_EQ(without_rule->location, "Kitchen - day");
+}
+
+TEST(TypeWord, OmittedInAnyCase) {
+  for (const auto& [word, omitted] : std::vector<std::pair<std::string, bool>>{{"OMITTED", true},
+                                                                               {"Omitted", true},
+                                                                               {"omitted", true},
+                                                                               {"OMIT", false},
+                                                                               {"OMITTEDX", false},
+                                                                               {"", false},
+                                                                               {"INT", false}}) {
+    EXPECT_EQ(is_omitted_type_word(word), omitted) << word;
+  }
 }
 
 // Lines on which a backtracking engine needs time quadratic in their length still give the
@@ -161,7 +216,10 @@ TEST(HeadingMatch, LongLinesGiveThePatternsResults) {
   ASSERT_TRUE(unnumbered.has_value());
   EXPECT_EQ(unnumbered->location, "a" + blanks + "b");
   EXPECT_FALSE(match_numbered_heading(digits + "abc/ INT. X").has_value());
-  EXPECT_FALSE(match_export_numbered_heading(digits + "abc").has_value());
+  const std::string capitals_line = "INT. " + std::string(200000, 'X') + "a";
+  EXPECT_FALSE(match_conventional_heading(capitals_line).has_value());
+  const std::string prefix_line = "AB" + digits + "-" + std::string(100000, 'C') + " INT. X";
+  ASSERT_TRUE(match_numbered_heading(prefix_line).has_value());
 }
 
 // Lines handed over from elsewhere than the script reader may hold bytes that are no UTF-8: each
@@ -269,7 +327,7 @@ class LineGenerator {
 
   std::string next() {
     std::vector<std::string> line;
-    switch (below(3)) {
+    switch (below(4)) {
       case 0:
         line = {pick(kBlanks),    pick(kNumbers), pick(kSpaces),
                 pick(kTypeWords), maybe("."),     pick(kSpaces)};
@@ -289,6 +347,10 @@ class LineGenerator {
           line.insert(line.end(), {maybe(" "), pick(kCounts)});
         }
         break;
+      case 2:  // capitals, as screenwriting programs set headings
+        line = {pick(kBlanks), pick(kTypeWords), pick(kAfterType)};
+        add_words(line);
+        break;
       default:
         line = {pick(kBlanks)};
         add_words(line);
@@ -306,22 +368,25 @@ class LineGenerator {
   using Pieces = std::vector<std::string>;
   inline static const Pieces kBlanks = {"", "", " ", "\t", "\f", "\u00a0", "\u0085"};
   inline static const Pieces kSpaces = {" ", " ", "  ", "\t", "\u00a0", "\u0085", "\u3000"};
-  inline static const Pieces kNumbers = {"12",       "012",          "1",       "7A",   "12pt1/2",
-                                         "12Apt1/2", "\u0661\u0662", "12.1",    "12_3", "12a",
-                                         "12.",      "12PT1/2",      "12pt1/",  "12-A", "A12",
-                                         "12.pt1/2", "12\u00b2",     "3\u0301", "101",  "42ND"};
+  inline static const Pieces kNumbers = {
+      "12",       "012",     "1",    "7A",      "12pt1/2", "12Apt1/2", "\u0661\u0662", "12.1",
+      "12_3",     "12a",     "12.",  "12PT1/2", "12pt1/",  "12-A",     "A12",          "12.pt1/2",
+      "12\u00b2", "3\u0301", "101",  "42ND",    "A1",      "AA7",      "B12pt1/2",     "12-A",
+      "12-AB",    "a12",     "ABC1", "12-a",    "A",       "12-A1"};
   inline static const Pieces kTypeWords = {"INT",     "EXT",      "INT./EXT", "EXT./INT", "OMITTED",
                                            "int",     "Ext",      "omitted",  "INT.",     "I/E",
-                                           "INT/EXT", "INTERIOR", "\u0130NT", "\u0131nt"};
+                                           "INT/EXT", "INTERIOR", "\u0130NT", "\u0131nt", "EST",
+                                           "I/E",     "EXT/INT",  "est",      "I/EX",     "ESTATE"};
+  inline static const Pieces kAfterType = {".", ". ", " ", "\t", "", "./", ".\u3000"};
   inline static const Pieces kDashes = {"-", "-", "--", "--", "---", "\u2014"};
   inline static const Pieces kTimes = {
       "DAY",  "day",        "NIGHT",   "MORNING", "DUSK",   "du\u017f\u212a",
       "DAWN", "CONTINUOUS", "OMITTED", "DAYTIME", "SUNSET", "later"};
   inline static const Pieces kCounts = {"(2)", "(12)", "()", "(\u0661)", "(x)", "(2"};
-  inline static const Pieces kWords = {"KITCHEN", "ROOM",   "101",    "12",     "A12",    "1.5",
-                                       "42ND",    "pt1/2",  "-",      "--",     ".",      "/",
-                                       "é",       "\u00b2", "\u216b", "\u0301", "\u203f", "\u00df",
-                                       "x1",      "a",      "DAY",    "(2)",    "1/2"};
+  inline static const Pieces kWords = {
+      "KITCHEN", "ROOM", "101", "12",     "A12",    "1.5",    "42ND",   "pt1/2",  "-",  "--",
+      ".",       "/",    "é",   "\u00b2", "\u216b", "\u0301", "\u203f", "\u00df", "x1", "a",
+      "DAY",     "(2)",  "1/2", "A12",    "12-A",   "AB7",    "\u01c5", "\u00c9"};
 
   std::size_t below(std::size_t n) {
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
@@ -415,24 +480,20 @@ TEST(HeadingMatchAgainstPatterns, UnnumberedHeading) {
   EXPECT_GT(matches, kGeneratedLines / 20);
 }
 
-TEST(HeadingMatchAgainstPatterns, ExportHeadings) {
-  const Reference numbered(patterns::kExportNumberedHeading);
-  const Reference unnumbered(patterns::kExportUnnumberedHeading);
+TEST(HeadingMatchAgainstPatterns, ConventionalHeading) {
+  const Reference pattern(patterns::kConventionalHeading);
+  int matches = 0;
   for_generated_lines(3, [&](const std::string& line) {
-    const auto expected = numbered.match(line);
-    const auto actual = match_export_numbered_heading(line);
+    const auto expected = pattern.match(line);
+    const auto actual = match_conventional_heading(line);
     ASSERT_EQ(actual.has_value(), expected.has_value());
     if (expected) {
-      EXPECT_EQ(actual->scene_number, (*expected)[2]);
-      EXPECT_EQ(actual->type_word, (*expected)[3]);
-    }
-    const auto expected_unnumbered = unnumbered.match(line);
-    const auto actual_unnumbered = match_export_unnumbered_heading(line);
-    ASSERT_EQ(actual_unnumbered.has_value(), expected_unnumbered.has_value());
-    if (expected_unnumbered) {
-      EXPECT_EQ(actual_unnumbered->type_word, (*expected_unnumbered)[2]);
+      ++matches;
+      EXPECT_EQ(actual->type_word, (*expected)[2]);
+      EXPECT_EQ(actual->location, (*expected)[3]);
     }
   });
+  EXPECT_GT(matches, kGeneratedLines / 50);
 }
 
 }  // namespace

@@ -36,12 +36,14 @@ std::vector<std::string> long_locations() {
       "INT -- a" + repeated("\u3000", kLineBytes) + "b -- DAY (2)",
       "EXT - " + repeated("\u00e9", kLineBytes) + " --",
       "int " + repeated("x", kLineBytes),
+      "INT. " + repeated("X\u00c9 ", kLineBytes) + "a",
   };
 }
 
 // Lines whose first token of 4 MB has the shape of a scene number, or nearly.
 std::vector<std::string> long_first_tokens() {
-  return {repeated("7", kLineBytes) + "abc INT. X", repeated("7", kLineBytes) + "/ INT. X"};
+  return {repeated("7", kLineBytes) + "abc INT. X", repeated("7", kLineBytes) + "/ INT. X",
+          "AB" + repeated("7", kLineBytes) + "-" + repeated("C", kLineBytes) + " INT. X"};
 }
 
 constexpr std::size_t kSmallAllocation = 4096;
@@ -55,8 +57,7 @@ TEST(HeadingMatchMemory, MatchersNeedNoMemoryThatGrowsWithTheLine) {
     SCOPED_TRACE(line.substr(0, 16));
     EXPECT_LE(peak_allocation_of([&] { match_numbered_heading(line); }), kSmallAllocation);
     EXPECT_LE(peak_allocation_of([&] { match_unnumbered_heading(line); }), kSmallAllocation);
-    EXPECT_LE(peak_allocation_of([&] { match_export_numbered_heading(line); }), kSmallAllocation);
-    EXPECT_LE(peak_allocation_of([&] { match_export_unnumbered_heading(line); }), kSmallAllocation);
+    EXPECT_LE(peak_allocation_of([&] { match_conventional_heading(line); }), kSmallAllocation);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/analysis.h"
 #include "engine/engine_error.h"
 #include "tests/support/engine_failures.h"
 #include "tests/support/pilot_script.h"
@@ -183,6 +184,10 @@ TEST_F(SceneExportTest, GroupKeysFollowBundleOptions) {
       {"012B", {"012", "012B", "012", "012B"}},
       {"12\u00C9", {"12", "12", "12", "12\u00C9"}},
       {"\u0661\u0662A", {"\u0661\u0662", "\u0661\u0662A", "\u0661\u0662", "\u0661\u0662A"}},
+      {"A12", {"12", "A12", "12", "A12"}},
+      {"AA7", {"7", "AA7", "7", "AA7"}},
+      {"12-A", {"12", "12-A", "12", "12-A"}},
+      {"B12pt1/2", {"12", "B12", "B12pt1-2", "B12pt1-2"}},
   };
   const ExportOptions option_sets[] = {
       option_flags(true, true, true, false),
@@ -287,44 +292,59 @@ TEST_F(SceneExportTest, ScriptsWithoutWrittenPartsLeaveEmptyOutputFolder) {
   }
 }
 
-TEST_F(SceneExportTest, OmittedFilterComparesTypeWordWithCase) {
-  const std::string script = "12 OMITTED 12\n13 Omitted 13\n14 omitted\n15 OMITTEDLY\n";
+// OMITTED in any case makes an omitted row in the list, and the export drops exactly those.
+TEST_F(SceneExportTest, OmittedFilterIgnoresCase) {
+  const std::string script = "12 OMITTED 12\n13 Omitted 13\n14 omitted \n15 OMITTEDLY\n16 INT. A\n";
   ExportSummary summary = export_script(script, kNoFolders);
-  expect_files(summary, {{"Pilot SC13.txt", {"13"}}, {"Pilot SC14.txt", {"14"}}});
-  EXPECT_EQ(summary.part_count, 2u);
+  expect_files(summary, {{"Pilot SC16.txt", {"16"}}});
+  EXPECT_EQ(summary.part_count, 1u);
 
   summary = export_script(script, option_flags(false, true, true, false));
   expect_files(summary, {{"Pilot SC12.txt", {"12"}},
                          {"Pilot SC13.txt", {"13"}},
                          {"Pilot SC14.txt", {"14"}},
-                         {"Pilot SC15.txt", {"15"}}});
+                         {"Pilot SC16.txt", {"16"}}});
   EXPECT_EQ(read_file(output_folder() / "Pilot SC12.txt"), scene_file({"12 OMITTED 12"}));
+  EXPECT_EQ(read_file(output_folder() / "Pilot SC14.txt"),
+            scene_file({"14 omitted \n15 OMITTEDLY"}));
 }
 
-TEST_F(SceneExportTest, AutoNumberingCountsEveryExportHeading) {
-  std::string script =
-      "TITLE\n"
-      "INT -- KITCHEN -- DAY\nTea.\n"
-      "INT -- \n"  // no location: no row in the scene list, but a heading here
-      "1 INT. NUMBERED 1\n"
-      "EXT - GARDEN\nINT. -- HALL\n"
-      "int./ext -- CAR";
-  for (int scene = 5; scene <= 11; ++scene) {
-    script += "\nEXT -- ROAD " + std::to_string(scene);
-  }
-  for (const ExportOptions& options : {kAllOn, option_flags(false, false, false, true)}) {
-    const ExportSummary summary = export_script(script, options, false);
-    std::vector<ExpectedFile> expected;
-    for (int scene = 1; scene <= 11; ++scene) {
-      const std::string number = std::to_string(scene);
-      expected.push_back(
-          {(scene <= 10 ? "1-10/" : "11-20/") + ("Pilot SC" + number + ".txt"), {number}});
+// The export cuts at the headings that the scene list shows and nowhere else, so that its files
+// and their numbers match the list's rows.
+TEST_F(SceneExportTest, CutsOnlyAtTheListedHeadings) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::vector<ExpectedFile> files;
+    std::string first_file;
+  };
+  const Case cases[] = {
+      {"action lines that begin with a number and a type word's letters",
+       "3 INT. STATION 3\nA crowd.\n12 EXTRAS in period costume cross to the train.\n"
+       "3 Intelligent men wait.\n12 INT.KITCHEN\n12 INT.\n4 EXT. TRAIN 4",
+       {{"Pilot SC3.txt", {"3"}}, {"Pilot SC4.txt", {"4"}}},
+       "3 INT. STATION 3\nA crowd.\n12 EXTRAS in period costume cross to the train.\n"
+       "3 Intelligent men wait.\n12 INT.KITCHEN\n12 INT."},
+      {"a dash heading without a location takes no number",
+       "INT -- KITCHEN -- DAY\nTea.\nINT -- \nEXT - GARDEN\nINT. -- HALL\nint./ext -- CAR",
+       {{"Pilot SC1.txt", {"1"}},
+        {"Pilot SC2.txt", {"2"}},
+        {"Pilot SC3.txt", {"3"}},
+        {"Pilot SC4.txt", {"4"}}},
+       "INT -- KITCHEN -- DAY\nTea.\nINT -- "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(output_folder());
+    const ScriptAnalysis analysis = analyze_text(c.script);
+    const ExportSummary summary =
+        export_script(c.script, kNoFolders, analysis.has_explicit_numbers);
+    expect_files(summary, c.files);
+    ASSERT_EQ(analysis.rows.size(), c.files.size());
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+      EXPECT_EQ("Pilot SC" + analysis.rows[i].scene_number + ".txt", c.files[i].path);
     }
-    expect_files(summary, expected);
-    EXPECT_EQ(read_file(output_folder() / "1-10/Pilot SC2.txt"),
-              scene_file({"INT -- \n1 INT. NUMBERED 1"}));
-    EXPECT_EQ(read_file(output_folder() / "1-10/Pilot SC3.txt"),
-              scene_file({"EXT - GARDEN\nINT. -- HALL"}));
+    EXPECT_EQ(read_file(output_folder() / c.files.front().path), scene_file({c.first_file}));
   }
 }
 
@@ -480,25 +500,30 @@ TEST_F(SceneExportTest, WriteFailuresStopAtTheBlockedPath) {
 TEST(CutSceneParts, PartsRunFromHeadingToHeadingWithTheirRowKeys) {
   struct Case {
     bool has_explicit_numbers;
-    std::string text;
+    ScriptText script;
     std::vector<std::vector<std::string>> parts;  // scene number, text, type word, row key
   };
   const Case cases[] = {
       {true,
-       "TITLE\n1 INT. A\nx\n\n012A EXT. B 012A\n3 OMITTED\n4pt1/2 Intro",
+       {"TITLE\n1 INT. A\nx\n\n012A EXT. B 012A\n3 OMITTED\n4pt1/2 Intro\nA4 Omitted ", {}},
        {{"1", "1 INT. A\nx\n", "INT", "1"},
-        {"012A", "012A EXT. B 012A", "EXT", "012"},
-        {"3", "3 OMITTED", "OMITTED", "3"},
-        {"4pt1/2", "4pt1/2 Intro", "Int", "4"}}},
+        {"012A", "012A EXT. B 012A\n3 OMITTED\n4pt1/2 Intro", "EXT", "012"},
+        {"A4", "A4 Omitted ", "Omitted", "4"}}},
       {false,
-       "INT -- A -- DAY\nx\nint. -- no\nEXT -- \n",
-       {{"1", "INT -- A -- DAY\nx\nint. -- no", "INT", "1"}, {"2", "EXT -- \n", "EXT", "2"}}},
-      {true, "no heading\n", {}},
+       {"INT -- A -- DAY\nx\nint. -- no\nEXT -- \n", {}},
+       {{"1", "INT -- A -- DAY\nx", "INT", "1"}, {"2", "int. -- no\nEXT -- \n", "int", "2"}}},
+      {false,
+       {"TITLE\nINT. A - DAY\nx\nEXT. B\n", {}},
+       {{"1", "INT. A - DAY\nx", "INT", "1"}, {"2", "EXT. B\n", "EXT", "2"}}},
+      {true,
+       {"TITLE\n7 OPENING TITLES 7\nx\nEXT. B\ny", {{1, "7"}, {3, ""}}},
+       {{"7", "7 OPENING TITLES 7\nx\nEXT. B\ny", "", "7"}}},
+      {true, {"no heading\n", {}}, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.script.text);
     std::vector<std::vector<std::string>> parts;
-    for (const ScenePart& part : cut_scene_parts(c.text, c.has_explicit_numbers)) {
+    for (const ScenePart& part : cut_scene_parts(c.script, c.has_explicit_numbers)) {
       parts.push_back({part.scene_number, std::string(part.text), std::string(part.type_word),
                        row_key_of(part, c.has_explicit_numbers)});
     }

@@ -56,7 +56,22 @@ TEST(NaturalSortKey, OrdersEdgeCases) {
             (std::vector<std::string>{"11", "\u0661\u0662", "13"}));
 }
 
-// The comparison that walks two texts agrees with the comparison of their keys on every pair.
+// Scenes inserted before a scene take one or two capitals before its number and come before it.
+TEST(NaturalLess, PutsNumbersWithCapitalsFirstWithinTheirValue) {
+  std::vector<std::string> numbers = {"12A", "A",    "12",  "13",   "B12", "A12",
+                                      "11",  "AA12", "A13", "12-A", "012", "A012"};
+  std::stable_sort(numbers.begin(), numbers.end(), natural_less);
+  EXPECT_EQ(numbers, (std::vector<std::string>{"11", "A12", "A012", "AA12", "B12", "12", "012",
+                                               "12-A", "12A", "A13", "13", "A"}));
+  for (const std::string& a : numbers) {
+    for (const std::string& b : numbers) {
+      EXPECT_FALSE(natural_less(a, b) && natural_less(b, a)) << a << " " << b;
+    }
+  }
+}
+
+// Without capitals before the digits, the comparison that walks two texts agrees with the
+// comparison of their keys on every pair.
 TEST(NaturalSortKey, NaturalLessComparesAsTheKeysDo) {
   const std::vector<std::string> texts = {"",
                                           "0",
@@ -101,10 +116,23 @@ TEST(NaturalSortKey, NaturalLessComparesAsTheKeysDo) {
 
 TEST(SceneNumber, BaseNumberIsTheLeadingDigitsAsWritten) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"12", "12"},      {"12A", "12"},      {"12.1", "12"},
-      {"12pt1/2", "12"}, {"12Apt1/2", "12"}, {"123", "123"},
-      {"012", "012"},    {"012A", "012"},    {"\u0661\u0662a", "\u0661\u0662"},
-      {"A12", ""},       {"", ""},
+      {"12", "12"},
+      {"12A", "12"},
+      {"12.1", "12"},
+      {"12pt1/2", "12"},
+      {"12Apt1/2", "12"},
+      {"123", "123"},
+      {"012", "012"},
+      {"012A", "012"},
+      {"\u0661\u0662a", "\u0661\u0662"},
+      {"A12", "12"},
+      {"AA7", "7"},
+      {"12-A", "12"},
+      {"B012pt1/2", "012"},
+      // Only a number that the format gives can lack digits; it is its own base number.
+      {"I", "I"},
+      {"ABC12", "ABC12"},
+      {"", ""},
   };
   for (const auto& [number, base] : cases) {
     EXPECT_EQ(base_number(number), base) << number;
@@ -113,13 +141,16 @@ TEST(SceneNumber, BaseNumberIsTheLeadingDigitsAsWritten) {
 
 TEST(SceneNumber, RecognisesTheFourShapes) {
   for (const std::string token :
-       {"12", "012", "123", "12pt1/2", "12PT1/2", "12A", "12.1", "12_3", "12pt1", "12Apt1/2",
-        "12.1pt1/2", "12A12pt3/4", "\u0661\u0662", "12\u00b2", "1pt2pt3/4"}) {
+       {"12",           "012",      "123",       "12pt1/2",  "12PT1/2",       "12A",
+        "12.1",         "12_3",     "12pt1",     "12Apt1/2", "12.1pt1/2",     "12A12pt3/4",
+        "\u0661\u0662", "12\u00b2", "1pt2pt3/4", "A12",      "AA7",           "B12pt1/2",
+        "A1.5",         "12-A",     "12-AB",     "A12-B",    "\u0661\u0662-A"}) {
     EXPECT_TRUE(is_scene_number(token)) << token;
   }
   for (const std::string token :
-       {"", "12.", "12A.", "12-A", "A12", "12/3", "12pt1/", "12pt1/2A", "12.pt1/2", "pt1/2", "12 A",
-        "12.1.2", "12pt1/2/3", "12\u0301", "12\u203f3"}) {
+       {"",     "12.",    "12A.",      "12/3",     "12pt1/",    "12pt1/2A", "12.pt1/2", "pt1/2",
+        "12 A", "12.1.2", "12pt1/2/3", "12\u0301", "12\u203f3", "ABC12",    "a12",      "A",
+        "AB",   "12-a",   "12-A1",     "12-",      "12A-B",     "\u00c912"}) {
     EXPECT_FALSE(is_scene_number(token)) << token;
   }
 }

@@ -1,0 +1,133 @@
+#include "engine/scene_headings.h"
+
+#include <optional>
+
+#include "engine/decoded_line.h"
+#include "engine/heading_match.h"
+#include "engine/unicode_text.h"
+
+namespace tavrin {
+namespace {
+
+// The marked headings, asked for line by line in ascending order.
+class MarkCursor {
+ public:
+  explicit MarkCursor(const std::vector<MarkedHeading>& marks) : marks_(marks) {}
+
+  const MarkedHeading* at(std::size_t line) {
+    while (next_ < marks_.size() && marks_[next_].line < line) {
+      ++next_;
+    }
+    return next_ < marks_.size() && marks_[next_].line == line ? &marks_[next_] : nullptr;
+  }
+
+ private:
+  const std::vector<MarkedHeading>& marks_;
+  std::size_t next_ = 0;
+};
+
+// The heading line without the scene number that the reader put at either end.
+std::string_view without_scene_numbers(std::string_view line, std::string_view number) {
+  line = unicode::trim(line);
+  if (number.empty()) {
+    return line;
+  }
+  const DecodedLine decoded(line);
+  if (line.starts_with(number) && decoded.is_space(number.size())) {
+    line = unicode::trim(line.substr(number.size()));
+  }
+  if (line.ends_with(number) && line.size() > number.size() &&
+      DecodedLine(line).spaces_before(line.size() - number.size()) < line.size() - number.size()) {
+    line = unicode::trim(line.substr(0, line.size() - number.size()));
+  }
+  return line;
+}
+
+// A heading that the format marks, whatever its words: its type word and location as the
+// patterns read them where they can.
+SceneHeading marked_heading(std::size_t index, std::string_view line, const MarkedHeading& mark) {
+  SceneHeading heading{index, line, mark.scene_number, {}, {}};
+  if (!mark.scene_number.empty()) {
+    if (const auto numbered = match_numbered_heading(line)) {
+      heading.type_word = numbered->type_word;
+      heading.location = numbered->location;
+      return heading;
+    }
+  }
+  const std::string_view words = without_scene_numbers(line, mark.scene_number);
+  auto unnumbered = match_unnumbered_heading(words);
+  if (!unnumbered) {
+    unnumbered = match_type_word_and_location(words);
+  }
+  if (unnumbered) {
+    heading.type_word = unnumbered->type_word;
+    heading.location = unnumbered->location;
+  } else {
+    heading.location = words;
+  }
+  return heading;
+}
+
+SceneHeadings numbered_headings(std::string_view text, const std::vector<MarkedHeading>& marks) {
+  SceneHeadings found;
+  MarkCursor cursor(marks);
+  std::size_t index = 0;
+  for (const std::string_view line : Lines(text)) {
+    const MarkedHeading* mark = cursor.at(index);
+    if (mark != nullptr && !mark->scene_number.empty()) {
+      found.headings.push_back(marked_heading(index, line, *mark));
+    } else if (const auto heading = match_numbered_heading(line)) {
+      found.headings.push_back(
+          {index, line, std::string(heading->scene_number), heading->type_word, heading->location});
+    } else if (mark != nullptr || match_unnumbered_heading(line) ||
+               match_conventional_heading(line)) {
+      found.unnumbered_lines.push_back(index);
+    }
+    ++index;
+  }
+  return found;
+}
+
+SceneHeadings unnumbered_headings(std::string_view text, const std::vector<MarkedHeading>& marks) {
+  struct Candidate {
+    SceneHeading heading;
+    bool conventional_only;  // a heading only when the script has no dash-form heading
+  };
+  std::vector<Candidate> candidates;
+  bool has_dash_form = false;
+  MarkCursor cursor(marks);
+  std::size_t index = 0;
+  for (const std::string_view line : Lines(text)) {
+    if (const MarkedHeading* mark = cursor.at(index)) {
+      candidates.push_back({marked_heading(index, line, *mark), false});
+    } else if (const auto dash = match_unnumbered_heading(line)) {
+      has_dash_form = true;
+      candidates.push_back({{index, line, {}, dash->type_word, dash->location}, false});
+    } else if (const auto conventional = match_conventional_heading(line)) {
+      candidates.push_back(
+          {{index, line, {}, conventional->type_word, conventional->location}, true});
+    }
+    ++index;
+  }
+  SceneHeadings found;
+  found.headings.reserve(candidates.size());
+  for (Candidate& candidate : candidates) {
+    if (has_dash_form && candidate.conventional_only) {
+      continue;
+    }
+    candidate.heading.scene_number = std::to_string(found.headings.size() + 1);
+    found.headings.push_back(std::move(candidate.heading));
+  }
+  return found;
+}
+
+}  // namespace
+
+SceneHeadings find_scene_headings(std::string_view text,
+                                  const std::vector<MarkedHeading>& marked_headings,
+                                  bool has_explicit_numbers) {
+  return has_explicit_numbers ? numbered_headings(text, marked_headings)
+                              : unnumbered_headings(text, marked_headings);
+}
+
+}  // namespace tavrin
