@@ -1,23 +1,35 @@
-// Analyses the input as the text of a script.
+// Analyses the input as the text of a script, and cuts it as the export does: the cut and the
+// scene list agree.
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "engine/analysis.h"
+#include "engine/scene_export.h"
 #include "engine/scene_number.h"
 #include "tests/fuzz/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavrin;
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const ScriptText script{std::string(reinterpret_cast<const char*>(data), size), {}};
   fuzz::run_allowing_reported_failures([&] {
-    const ScriptAnalysis analysis = analyze_text(text);
+    const ScriptAnalysis analysis = analyze_text(script.text);
     fuzz::require(std::is_sorted(analysis.rows.begin(), analysis.rows.end(),
                                  [](const AnalysisRow& a, const AnalysisRow& b) {
-                                   return natural_sort_key(a.scene_number) <
-                                          natural_sort_key(b.scene_number);
+                                   return natural_less(a.scene_number, b.scene_number);
                                  }),
                   "the analysis rows stand in natural order");
+    std::set<std::string> listed, cut;
+    for (const AnalysisRow& row : analysis.rows) {
+      listed.insert(row.scene_number);
+    }
+    for (const ScenePart& part : cut_scene_parts(script, analysis.has_explicit_numbers)) {
+      cut.insert(row_key_of(part, analysis.has_explicit_numbers));
+    }
+    fuzz::require(cut == listed,
+                  "every listed row has a scene part and every scene part a listed row");
   });
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "engine/analysis.h"
 #include "engine/scene_export.h"
 #include "tests/fuzz/fuzz_target.h"
 
@@ -31,6 +32,21 @@ void check_written_files(const ExportSummary& summary) {
   fuzz::require(parts_written == summary.part_count, "every part kept is written once");
 }
 
+// With the omitted filter off and the numbering mode of the script's own analysis, every listed
+// row yields at least one exported part, and every exported part belongs to a listed row.
+void check_rows_exported(const ExportSummary& summary, const ScriptAnalysis& analysis) {
+  std::set<std::string> listed, exported;
+  for (const AnalysisRow& row : analysis.rows) {
+    listed.insert(row.scene_number);
+  }
+  for (const CreatedFile& file : summary.created_files) {
+    for (const std::string& scene_number : file.scene_numbers) {
+      exported.insert(row_key_of({scene_number, {}, {}}, analysis.has_explicit_numbers));
+    }
+  }
+  fuzz::require(exported == listed, "the export writes the parts of exactly the listed rows");
+}
+
 void empty_scratch_folder() {
   for (const auto& entry : fs::directory_iterator(fuzz::scratch_folder())) {
     fs::remove_all(entry.path());
@@ -51,8 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.group_folders = bit(4);
   const auto script = fuzz::scratch_folder() / "script.txt";
   test::write_file(script, input.rest);
-  fuzz::run_allowing_reported_failures(
-      [&] { check_written_files(split_script_by_scene(script, bit(0), options)); });
+  fuzz::run_allowing_reported_failures([&] {
+    const ExportSummary summary = split_script_by_scene(script, bit(0), options);
+    check_written_files(summary);
+    const ScriptAnalysis analysis = analyze_file(script);
+    if (!options.ignore_omitted && analysis.has_explicit_numbers == bit(0)) {
+      check_rows_exported(summary, analysis);
+    }
+  });
   empty_scratch_folder();
   return 0;
 }
