@@ -78,10 +78,13 @@ std::string paragraph_text(pugi::xml_node paragraph) {
 }
 
 // A heading stays on one line, with its scene number on both sides when it has one.
-std::string heading_text(pugi::xml_node paragraph, std::string text) {
+ScriptParagraph heading(pugi::xml_node paragraph, std::string text) {
   std::replace(text.begin(), text.end(), '\n', ' ');
-  const std::string number = paragraph.attribute("Number").value();
-  return number.empty() ? text : number + " " + text + " " + number;
+  std::string number = paragraph.attribute("Number").value();
+  if (!number.empty()) {
+    text = number + " " + text + " " + number;
+  }
+  return {ParagraphKind::scene_heading, std::move(text), std::move(number)};
 }
 
 void append_paragraph(pugi::xml_node paragraph, std::vector<ScriptParagraph>& paragraphs) {
@@ -91,9 +94,10 @@ void append_paragraph(pugi::xml_node paragraph, std::vector<ScriptParagraph>& pa
   }
   std::string text = paragraph_text(paragraph);
   if (*kind == ParagraphKind::scene_heading) {
-    text = heading_text(paragraph, std::move(text));
+    paragraphs.push_back(heading(paragraph, std::move(text)));
+  } else {
+    paragraphs.push_back({*kind, std::move(text)});
   }
-  paragraphs.push_back({*kind, std::move(text)});
 }
 
 // A dual dialogue stands as one paragraph that holds the speeches of both speakers, the left one
@@ -192,7 +196,7 @@ void parse(pugi::xml_document& document, std::string_view bytes,
 
 }  // namespace
 
-std::string final_draft_script_text(std::string_view bytes, const std::filesystem::path& script) {
+ScriptText final_draft_script_text(std::string_view bytes, const std::filesystem::path& script) {
   pugi::xml_document document;
   parse(document, bytes, script);
   const pugi::xml_node root = document.document_element();

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 #include <string_view>
+
+#include "engine/script_text.h"
 
 namespace tavrin {
 
 // The text of a Final Draft (.fdx) script as a plain-text script: the title page, then the
 // paragraphs of the document's content laid out as on the printed page, a numbered scene heading
-// as "{Number} {text} {Number}". `script` only names the file in failures: malformed XML and
-// invalid UTF-8 (each with its line and column) and a file over 100 MB throw EngineError.
-std::string final_draft_script_text(std::string_view bytes, const std::filesystem::path& script);
+// as "{Number} {text} {Number}"; every "Scene Heading" paragraph with some text is a marked
+// heading, with its Number. `script` only names the file in failures: malformed XML and invalid
+// UTF-8 (each with its line and column) and a file over 100 MB throw EngineError.
+ScriptText final_draft_script_text(std::string_view bytes, const std::filesystem::path& script);
 
 }  // namespace tavrin

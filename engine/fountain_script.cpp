@@ -75,38 +75,44 @@ bool is_blank(std::string_view line) {
   return unicode::trim(line).empty();
 }
 
+// A Fountain text without boneyard and notes.
+struct KeptText {
+  std::string text;
+  // The lines of the text, in ascending order, that held nothing but boneyard, notes and white
+  // space; they are empty now.
+  std::vector<std::size_t> emptied_lines;
+};
+
 class MarkupRemover {
  public:
-  explicit MarkupRemover(std::string_view text) : text_(text) { out_.reserve(text.size()); }
+  explicit MarkupRemover(std::string_view text) : text_(text) { out_.text.reserve(text.size()); }
 
   // The text without boneyard ("/* ... */") and notes ("[[ ... ]]"), which may span lines. A
-  // line that held nothing but them and white space goes as a whole, so that the lines around
-  // it meet as if it had never been written.
-  std::string text() && {
+  // line that held nothing but them and white space stays as an empty line, which the reader
+  // tells from one written empty.
+  KeptText text() && {
     std::size_t i = 0;
     while (i < text_.size()) {
       const std::size_t next = kSpanStartsAndLineEnds.find_in(text_, i);
-      out_.append(text_, i, next - i);
+      out_.text.append(text_, i, next - i);
       i = next;
       if (i == text_.size()) {
         break;
       }
       if (text_[i] == '\n') {
-        if (line_stays()) {
-          out_ += '\n';
-        }
-        line_start_ = out_.size();
+        end_line();
+        out_.text += '\n';
+        line_start_ = out_.text.size();
+        ++line_;
         ++i;
       } else if (const std::size_t end = removed_span_end(i); end != npos) {
         removed_in_line_ = true;
         i = after_blanks_to_join(end);
       } else {
-        out_ += text_[i++];
+        out_.text += text_[i++];
       }
     }
-    if (!line_stays() && !out_.empty()) {
-      out_.pop_back();  // the LF before the dropped last line
-    }
+    end_line();
     return std::move(out_);
   }
 
@@ -129,7 +135,7 @@ class MarkupRemover {
   // Where the text goes on after a removed span: its blanks are skipped when a blank stands
   // before the span, so "KITCHEN [[dark]] - DAY" keeps a single blank.
   std::size_t after_blanks_to_join(std::size_t end) const {
-    if (out_.size() == line_start_ || !is_ascii_blank(out_.back())) {
+    if (out_.text.size() == line_start_ || !is_ascii_blank(out_.text.back())) {
       return end;
     }
     while (end < text_.size() && is_ascii_blank(text_[end])) {
@@ -138,20 +144,19 @@ class MarkupRemover {
     return end;
   }
 
-  // Whether the line that ends here stays; one that goes is taken back out.
-  bool line_stays() {
-    const bool stays = !removed_in_line_ || !is_blank(std::string_view(out_).substr(line_start_));
-    if (!stays) {
-      out_.resize(line_start_);
+  // Empties the line that ends here when nothing but removed spans and white space stood on it.
+  void end_line() {
+    if (removed_in_line_ && is_blank(std::string_view(out_.text).substr(line_start_))) {
+      out_.text.resize(line_start_);
+      out_.emptied_lines.push_back(line_);
     }
     removed_in_line_ = false;
-    return stays;
   }
 
   std::string_view text_;
   NextMarker boneyard_end_{text_, "*/"}, note_end_{text_, "]]"}, empty_line_{text_, "\n\n"};
-  std::string out_;
-  std::size_t line_start_ = 0;
+  KeptText out_;
+  std::size_t line_start_ = 0, line_ = 0;
   bool removed_in_line_ = false;
 };
 
@@ -271,9 +276,9 @@ std::optional<std::string_view> heading_of(std::string_view line) {
   return std::nullopt;
 }
 
-// "INT. KITCHEN - DAY #12A#" as "12A INT. KITCHEN - DAY 12A". A scene number holds no white
-// space, so "#" signs around one that does stay part of the heading.
-std::string heading_text(std::string_view heading) {
+// "INT. KITCHEN - DAY #12A#" as "12A INT. KITCHEN - DAY 12A", with its scene number. A scene
+// number holds no white space, so "#" signs around one that does stay part of the heading.
+ScriptParagraph heading_paragraph(std::string_view heading) {
   heading = unicode::trim(heading);
   if (heading.size() >= 2 && heading.back() == '#') {
     const std::size_t open = heading.rfind('#', heading.size() - 2);
@@ -281,10 +286,11 @@ std::string heading_text(std::string_view heading) {
         open == npos ? std::string_view() : heading.substr(open + 1, heading.size() - open - 2);
     if (!number.empty() && std::none_of(number.begin(), number.end(), is_ascii_blank)) {
       const std::string text = without_emphasis(unicode::trim(heading.substr(0, open)));
-      return std::string(number) + " " + text + " " + std::string(number);
+      return {ParagraphKind::scene_heading,
+              std::string(number) + " " + text + " " + std::string(number), std::string(number)};
     }
   }
-  return without_emphasis(heading);
+  return {ParagraphKind::scene_heading, without_emphasis(heading)};
 }
 
 bool is_page_break(std::string_view line) {
@@ -347,11 +353,18 @@ bool is_title_key_line(std::string_view line) {
 
 // ---- Paragraphs ----------------------------------------------------------------------------
 
+// Reads the elements line by line. A line emptied of boneyard and notes stands for an empty line
+// around it (so a transition before it and a heading after it are what they were), except under
+// a cue and within a speech, which go on across it unless a heading follows it.
 class FountainReader {
  public:
-  explicit FountainReader(std::string_view text) {
-    for (const std::string_view line : Lines(text)) {
+  explicit FountainReader(const KeptText& kept) {
+    for (const std::string_view line : Lines(kept.text)) {
       lines_.push_back(line);
+    }
+    emptied_.resize(lines_.size());
+    for (const std::size_t line : kept.emptied_lines) {
+      emptied_[line] = true;
     }
   }
 
@@ -371,8 +384,11 @@ class FountainReader {
       return;
     }
     std::string text;
-    for (; next_ < lines_.size() && !is_blank(lines_[next_]); ++next_) {
+    for (; next_ < lines_.size() && (emptied_[next_] || !is_blank(lines_[next_])); ++next_) {
       const std::string_view line = lines_[next_];
+      if (emptied_[next_]) {
+        continue;
+      }
       text += text.empty() ? "" : "\n";
       text += is_title_key_line(line) ? "" : "    ";
       text += without_emphasis(unicode::trim(line));
@@ -381,6 +397,10 @@ class FountainReader {
   }
 
   void read_line(std::string_view line) {
+    if (emptied_[next_] && in_speech_) {
+      after_emptied_line_ = true;
+      return;
+    }
     if (is_two_spaces(line) && !after_empty_line_) {
       ++held_empty_lines_;
       return;
@@ -390,16 +410,21 @@ class FountainReader {
       end_element();
       return;
     }
+    if (in_speech_ && after_emptied_line_ && heading_of(trimmed)) {
+      end_element();
+    }
     if (in_speech_) {
       read_speech_line(trimmed);
     } else {
       read_element_line(line, trimmed);
     }
     after_empty_line_ = false;
+    after_emptied_line_ = false;
   }
 
   void end_element() {
     after_empty_line_ = true;
+    after_emptied_line_ = false;
     in_speech_ = false;
     held_empty_lines_ = 0;
   }
@@ -414,7 +439,7 @@ class FountainReader {
 
   void read_element_line(std::string_view line, std::string_view trimmed) {
     if (const auto heading = after_empty_line_ ? heading_of(trimmed) : std::nullopt) {
-      add(ParagraphKind::scene_heading, heading_text(*heading));
+      add(heading_paragraph(*heading));
     } else if (is_centered(trimmed)) {
       add(ParagraphKind::centered,
           without_emphasis(unicode::trim(trimmed.substr(1, trimmed.size() - 2))));
@@ -422,11 +447,11 @@ class FountainReader {
       add(ParagraphKind::transition, without_emphasis(without_forcing(trimmed, '>')));
     } else if (trimmed.starts_with("!") || trimmed.starts_with("~")) {
       add(ParagraphKind::action, action_text(trimmed.substr(1)));
+    } else if (after_empty_line_ && is_transition(trimmed)) {
+      add(ParagraphKind::transition, without_emphasis(trimmed));
     } else if (after_empty_line_ && is_cue(trimmed)) {
       add(ParagraphKind::character, cue_text(trimmed));
       in_speech_ = true;
-    } else if (after_empty_line_ && is_transition(trimmed)) {
-      add(ParagraphKind::transition, without_emphasis(trimmed));
     } else {
       add(ParagraphKind::action, action_text(line));
     }
@@ -436,45 +461,64 @@ class FountainReader {
     return line.starts_with(forcing) ? unicode::trim(line.substr(1)) : line;
   }
 
-  bool next_line_is_empty() const {
-    return next_ + 1 == lines_.size() || is_blank(lines_[next_ + 1]);
+  // Whether the next line ends the element: an empty line, an emptied one or, since the
+  // element is no speech yet, a section, synopsis or page break.
+  bool next_line_ends_element() const {
+    const std::size_t next = next_ + 1;
+    return next == lines_.size() || emptied_[next] || is_blank(lines_[next]) ||
+           is_structure(unicode::trim(lines_[next]));
+  }
+
+  // Whether text follows on the next line but for emptied ones, which a speech goes on across.
+  bool text_follows() const {
+    std::size_t next = next_ + 1;
+    while (next < lines_.size() && emptied_[next]) {
+      ++next;
+    }
+    return next < lines_.size() && !is_blank(lines_[next]);
   }
 
   bool is_cue(std::string_view line) const {
-    return line.starts_with("@") || (is_cue_name(line) && !next_line_is_empty());
+    return line.starts_with("@") || (is_cue_name(line) && text_follows());
   }
 
   bool is_transition(std::string_view line) const {
-    return is_upper_case(line) && line.ends_with("TO:") && next_line_is_empty();
+    return !line.starts_with("@") && is_upper_case(line) && line.ends_with("TO:") &&
+           next_line_ends_element();
   }
 
   // Action, dialogue and centred text go on across lines; a line of two spaces among them is an
   // empty line of the paragraph.
-  void add(ParagraphKind kind, std::string text) {
+  void add(ParagraphKind kind, std::string text) { add({kind, std::move(text)}); }
+
+  void add(ScriptParagraph paragraph) {
+    const ParagraphKind kind = paragraph.kind;
     const bool continues = !paragraphs_.empty() && !after_empty_line_ &&
                            paragraphs_.back().kind == kind &&
                            (kind == ParagraphKind::action || kind == ParagraphKind::dialogue ||
                             kind == ParagraphKind::centered);
     if (continues) {
-      paragraphs_.back().text.append(held_empty_lines_ + 1, '\n') += text;
+      paragraphs_.back().text.append(held_empty_lines_ + 1, '\n') += paragraph.text;
     } else {
-      paragraphs_.push_back({kind, std::move(text)});
+      paragraphs_.push_back(std::move(paragraph));
     }
     held_empty_lines_ = 0;
   }
 
   std::vector<std::string_view> lines_;
+  std::vector<bool> emptied_;  // per line
   std::size_t next_ = 0;
   std::vector<ScriptParagraph> paragraphs_;
   bool after_empty_line_ = true;  // the start of the script counts as one
   bool in_speech_ = false;
+  bool after_emptied_line_ = false;  // within a speech
   std::size_t held_empty_lines_ = 0;
 };
 
 }  // namespace
 
-std::string fountain_script_text(std::string_view text) {
-  const std::string kept = MarkupRemover(without_byte_order_mark(text)).text();
+ScriptText fountain_script_text(std::string_view text) {
+  const KeptText kept = MarkupRemover(without_byte_order_mark(text)).text();
   return lay_out_screenplay(FountainReader(kept).paragraphs());
 }
 

@@ -41,7 +41,8 @@ struct Word {
 
 struct Line {
   double middle = 0;
-  std::vector<Word> words;  // left to right
+  std::vector<Word> words;            // left to right
+  std::size_t blank_lines_above = 0;  // on a page's first line, after the page before
 };
 
 struct PrintedPage {
@@ -344,15 +345,31 @@ void remove_head(std::vector<Line>& lines, bool speech_goes_on) {
   }
 }
 
+// A paragraph goes on across a page break only at the indentation of the last line of the page
+// before (`left_before`). A page's first line at another one (a cue after action) begins a new
+// paragraph, one blank line below the one before, as on a page; the blank lines at the head of
+// the page are the margin's, and those under a CONTINUED: line went with it.
+void separate_paragraph(Line& first, bool speech_goes_on, double left_before, const Grid& grid) {
+  if (!speech_goes_on &&
+      std::abs(first.words.front().left - left_before) >= grid.column_width / 2) {
+    first.blank_lines_above = 1;
+  }
+}
+
 // The script's lines, page after page, without the page furniture.
 std::vector<std::vector<Line>> script_lines(std::vector<PrintedPage> pages, const Grid& grid) {
   std::vector<std::vector<Line>> script;
   bool speech_goes_on = false;
+  double left_before = NAN;
   for (PrintedPage& page : pages) {
     std::vector<Line> lines = lines_of(std::move(page.words), grid);
     remove_margin_furniture(lines, page);
     const bool next_speech_goes_on = remove_foot(lines);
     remove_head(lines, speech_goes_on);
+    if (!lines.empty()) {
+      separate_paragraph(lines.front(), speech_goes_on, left_before, grid);
+      left_before = lines.back().words.front().left;
+    }
     speech_goes_on = next_speech_goes_on;
     script.push_back(std::move(lines));
   }
@@ -404,9 +421,9 @@ std::string text_of(const std::vector<std::vector<Line>>& script, const Grid& gr
   for (const std::vector<Line>& page : script) {
     const Line* before = nullptr;
     for (const Line& line : page) {
-      if (before != nullptr) {
-        text.append(blank_lines_between(*before, line, grid), '\n');
-      }
+      text.append(
+          before != nullptr ? blank_lines_between(*before, line, grid) : line.blank_lines_above,
+          '\n');
       append_line(text, line, left, grid);
       before = &line;
     }

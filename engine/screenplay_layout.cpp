@@ -81,17 +81,29 @@ void append_line(std::string& out, ParagraphKind kind, std::string_view line) {
   out += '\n';
 }
 
+// An empty heading, such as the one a Final Draft user leaves at the end of a script by pressing
+// Enter twice, heads no scene.
+bool is_marked_heading(const ScriptParagraph& paragraph) {
+  return paragraph.kind == ParagraphKind::scene_heading && !unicode::trim(paragraph.text).empty();
+}
+
 }  // namespace
 
-std::string lay_out_screenplay(const std::vector<ScriptParagraph>& paragraphs) {
-  std::string out;
+ScriptText lay_out_screenplay(const std::vector<ScriptParagraph>& paragraphs) {
+  ScriptText out;
+  std::size_t lines = 0;
   const ScriptParagraph* before = nullptr;
   for (const ScriptParagraph& paragraph : paragraphs) {
     if (before != nullptr && !continues_speech(paragraph.kind, before->kind)) {
-      out += '\n';
+      out.text += '\n';
+      ++lines;
+    }
+    if (is_marked_heading(paragraph)) {
+      out.marked_headings.push_back({lines, paragraph.scene_number});
     }
     for (const std::string_view line : Lines(paragraph.text)) {
-      append_line(out, paragraph.kind, line);
+      append_line(out.text, paragraph.kind, line);
+      ++lines;
     }
     before = &paragraph;
   }

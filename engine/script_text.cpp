@@ -155,9 +155,9 @@ ScriptText read_script(const std::filesystem::path& script) {
     case ScriptFormat::pdf:
       return {pdf_script_text(bytes, script), {}};
     case ScriptFormat::final_draft:
-      return {final_draft_script_text(bytes, script), {}};
+      return final_draft_script_text(bytes, script);
     case ScriptFormat::fountain:
-      return {fountain_script_text(decoded_text(std::move(bytes), script)), {}};
+      return fountain_script_text(decoded_text(std::move(bytes), script));
     case ScriptFormat::text:
       break;
   }

@@ -16,6 +16,7 @@
 #include "engine/scene_export.h"
 #include "engine/unicode_text.h"
 #include "tests/support/engine_failures.h"
+#include "tests/support/marked_headings.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 
@@ -44,7 +45,7 @@ std::string indented(std::size_t columns, const std::string& line) {
 }
 
 std::string converted(std::string_view bytes) {
-  return final_draft_script_text(bytes, kScript);
+  return final_draft_script_text(bytes, kScript).text;
 }
 
 std::string failure_of(std::string_view bytes) {
@@ -199,6 +200,56 @@ INSTANTIATE_TEST_SUITE_P(
                         "<TagData><TagCategories/></TagData>\n"),
             "Rain.\n"}),
     [](const testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
+
+struct MarkCase {
+  const char* name;
+  std::string document;
+  std::vector<MarkedHeading> marks;
+};
+
+class FinalDraftMarkTest : public testing::TestWithParam<MarkCase> {};
+
+TEST_P(FinalDraftMarkTest, MarksEverySceneHeadingParagraph) {
+  EXPECT_EQ(final_draft_script_text(GetParam().document, kScript).marked_headings,
+            GetParam().marks);
+}
+
+std::string numbered_heading(const std::string& number, const std::string& text) {
+  return "<Paragraph Number=\"" + number + "\" Type=\"Scene Heading\"><Text>" + text +
+         "</Text></Paragraph>\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headings, FinalDraftMarkTest,
+    testing::Values(
+        MarkCase{"WhateverTheirWords",
+                 final_draft(paragraph("Scene Heading", "OPENING TITLES") +
+                             paragraph("Action", "INT. KITCHEN - DAY") +
+                             paragraph("Scene Heading", "kitchen, later")),
+                 {{0, ""}, {4, ""}}},
+        MarkCase{
+            "WithTheirNumbers",
+            final_draft(numbered_heading("A1", "INT. HALL") + paragraph("Action", "Rain.") +
+                        numbered_heading("12-A", "I/E CAR") + numbered_heading("3", "OMITTED")),
+            {{0, "A1"}, {4, "12-A"}, {6, "3"}}},
+        MarkCase{"AfterTitlePageAndSpeech",
+                 final_draft(paragraph("Character", "MARA") + paragraph("Dialogue", "One\ntwo.") +
+                                 numbered_heading("5", "EXT. PIER"),
+                             "<TitlePage><Content>\n"
+                             "<Paragraph Alignment=\"Center\"><Text>TITLE</Text></Paragraph>\n"
+                             "</Content></TitlePage>\n"),
+                 {{6, "5"}}},
+        MarkCase{
+            "EmptyHeadingsHeadNothing",
+            final_draft(paragraph("Scene Heading", "INT. HALL") + paragraph("Action", "Rain.") +
+                        paragraph("Scene Heading", "") + paragraph("Scene Heading", " ")),
+            {{0, ""}}},
+        MarkCase{
+            "TitlePageHeadsNothing",
+            final_draft("", "<TitlePage><Content>\n" + paragraph("Scene Heading", "INT. HALL") +
+                                "</Content></TitlePage>\n"),
+            {}}),
+    [](const testing::TestParamInfo<MarkCase>& info) { return info.param.name; });
 
 // A text of the Basic Multilingual Plane in UTF-16, with its byte-order mark.
 std::string utf16(std::string_view utf8, bool big_endian) {

@@ -12,6 +12,7 @@
 #include "engine/analysis.h"
 #include "engine/scene_export.h"
 #include "engine/screenplay_layout.h"
+#include "tests/support/marked_headings.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 
@@ -20,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ScriptParagraph heading(std::string text) {
-  return {ParagraphKind::scene_heading, std::move(text)};
+ScriptParagraph heading(std::string text, std::string scene_number = "") {
+  return {ParagraphKind::scene_heading, std::move(text), std::move(scene_number)};
 }
 ScriptParagraph action(std::string text) {
   return {ParagraphKind::action, std::move(text)};
@@ -54,8 +55,12 @@ void PrintTo(const ConversionCase& conversion, std::ostream* out) {
 
 class FountainConversionTest : public testing::TestWithParam<ConversionCase> {};
 
+// The text, and its headings marked with their scene numbers.
 TEST_P(FountainConversionTest, GivesTheLayoutOfItsParagraphs) {
-  EXPECT_EQ(fountain_script_text(GetParam().fountain), lay_out_screenplay(GetParam().paragraphs));
+  const ScriptText read = fountain_script_text(GetParam().fountain);
+  const ScriptText expected = lay_out_screenplay(GetParam().paragraphs);
+  EXPECT_EQ(read.text, expected.text);
+  EXPECT_EQ(read.marked_headings, expected.marked_headings);
 }
 
 std::string case_name(const testing::TestParamInfo<ConversionCase>& info) {
@@ -86,17 +91,17 @@ INSTANTIATE_TEST_SUITE_P(
                        {heading("FLASHBACK"), action("..and then"), action("."), action(".")}},
         ConversionCase{"SceneNumbersInBothMargins",
                        "INT. KITCHEN - DAY #12A#\n\n.OMITTED #4#\n\nEXT. PIER #12pt1/2#  ",
-                       {heading("12A INT. KITCHEN - DAY 12A"), heading("4 OMITTED 4"),
-                        heading("12pt1/2 EXT. PIER 12pt1/2")}},
+                       {heading("12A INT. KITCHEN - DAY 12A", "12A"), heading("4 OMITTED 4", "4"),
+                        heading("12pt1/2 EXT. PIER 12pt1/2", "12pt1/2")}},
         ConversionCase{"SceneNumberWithBlankIsText",
                        "INT. ROOM #1 2#\n\nINT. ROOM ##",
                        {heading("INT. ROOM #1 2#"), heading("INT. ROOM ##")}},
         ConversionCase{"NoteAndBoneyardInside",
                        "Action.\n\n[[moved]] INT. KITCHEN [[dark]] - DAY /* was NIGHT */ #3#\n",
-                       {action("Action."), heading("3 INT. KITCHEN - DAY 3")}},
+                       {action("Action."), heading("3 INT. KITCHEN - DAY 3", "3")}},
         ConversionCase{"EmphasisRemovedButNotFromTheNumber",
                        "INT. *DARK* ROOM #1_2_#",
-                       {heading("1_2_ INT. DARK ROOM 1_2_")}}),
+                       {heading("1_2_ INT. DARK ROOM 1_2_", "1_2_")}}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,13 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{
             "HeadingInsideBoneyardIsNone",
             "Action.\n\n/*\nINT. OLD - DAY #9#\n\nOld action.\n*/\n\nINT. NEW - DAY #10#",
-            {action("Action."), heading("10 INT. NEW - DAY 10")}},
+            {action("Action."), heading("10 INT. NEW - DAY 10", "10")}},
         ConversionCase{"InsideAndAcrossLines",
                        "She /* slowly */ opens\nthe /* old\nversion of the */ door.",
                        {action("She opens\nthe door.")}},
-        ConversionCase{"LineOfOnlyRemovedTextGoes",
-                       "Action.\n/* cut */\nINT. X\n\nMARA\n  [[loud]]  \nHello.\n[[end]]",
-                       {action("Action.\nINT. X"), cue("MARA"), dialogue("Hello.")}},
+        ConversionCase{"LineOfOnlyRemovedTextIsAnEmptyLine",
+                       "Action.\n/* cut */\nINT. X\n[[end]]",
+                       {action("Action."), heading("INT. X")}},
         ConversionCase{"NoteAcrossLines",
                        "MARA\nHello [[a note\nthat goes on]] there.",
                        {cue("MARA"), dialogue("Hello there.")}},
@@ -124,6 +129,45 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"FirstOpenerWins",
                        "A [[ b /* ]] c */ d /* e [[ */ f ]] g",
                        {action("A c */ d f ]] g")}}),
+    case_name);
+
+// A line that held nothing but boneyard or notes keeps what stands around it what it was, as an
+// empty line would, but under a cue and within a speech.
+INSTANTIATE_TEST_SUITE_P(
+    RemovedLines, FountainConversionTest,
+    testing::Values(
+        ConversionCase{"TransitionBoneyardHeading",
+                       "Go.\n\nCUT TO:\n/* A scene we lost. */\nEXT. STREET - DAY #3#\nRain.",
+                       {action("Go."), transition("CUT TO:"), heading("3 EXT. STREET - DAY 3", "3"),
+                        action("Rain.")}},
+        ConversionCase{"TransitionLongBoneyardHeading",
+                       "Go.\n\nCUT TO:\n/*\nINT. OLD - DAY #2#\n\nOld.\n*/\nEXT. STREET #3#",
+                       {action("Go."), transition("CUT TO:"), heading("3 EXT. STREET 3", "3")}},
+        ConversionCase{"TransitionNoteHeading",
+                       "Go.\n\nCUT TO:\n  [[check the order]]\nEXT. STREET #3#",
+                       {action("Go."), transition("CUT TO:"), heading("3 EXT. STREET 3", "3")}},
+        ConversionCase{"TransitionSectionHeading",
+                       "Go.\n\nCUT TO:\n# ACT TWO\nEXT. STREET #3#",
+                       {action("Go."), transition("CUT TO:"), heading("3 EXT. STREET 3", "3")}},
+        ConversionCase{"NoteUnderCue",
+                       "MARA\n  [[loud]]  \nHello.\n[[end]]",
+                       {cue("MARA"), dialogue("Hello.")}},
+        ConversionCase{
+            "ForcedCueBeforeNote", "@TALK TO:\n[[n]]\nHi.", {cue("TALK TO:"), dialogue("Hi.")}},
+        ConversionCase{
+            "SpeechGoesOnAcross",
+            "MARA\nHello.\n/* Hi. */\n(beat)\nGoodbye.",
+            {cue("MARA"), dialogue("Hello."), parenthetical("(beat)"), dialogue("Goodbye.")}},
+        ConversionCase{
+            "HeadingEndsSpeech",
+            "MARA\nHello.\n/* Goodbye. */\nEXT. STREET #3#\n\nRain.",
+            {cue("MARA"), dialogue("Hello."), heading("3 EXT. STREET 3", "3"), action("Rain.")}},
+        ConversionCase{"CueAfterRemovedLine",
+                       "Rain.\n[[wet]]\nMARA\nHello.",
+                       {action("Rain."), cue("MARA"), dialogue("Hello.")}},
+        ConversionCase{"TitlePageGoesOnAcross",
+                       "Title: X\n[[working title]]\nCredit: by\n\nINT. X #1#",
+                       {action("Title: X\nCredit: by"), heading("1 INT. X 1", "1")}}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Draft date: 1/20/2012\n\nINT. X #1#",
                        {action("Title:\n    BRICK & STEEL\n    FULL RETIRED\nCredit: Written by\n"
                                "Draft date: 1/20/2012"),
-                        heading("1 INT. X 1")}},
+                        heading("1 INT. X 1", "1")}},
         ConversionCase{"EndsAtFirstEmptyLine",
                        "Title: X\nMARA\n\nMARA\nHello.",
                        {action("Title: X\n    MARA"), cue("MARA"), dialogue("Hello.")}},
@@ -163,8 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {cue("MARA"), dialogue("Hello: there.")}},
         ConversionCase{"HeadingWithColonIsNoKey",
                        "INT. HOUSE: DAY #1#\nShe waits.",
-                       {heading("1 INT. HOUSE: DAY 1"), action("She waits.")}},
-        ConversionCase{"ByteOrderMarkDropped", "\xEF\xBB\xBFINT. X #1#", {heading("1 INT. X 1")}}),
+                       {heading("1 INT. HOUSE: DAY 1", "1"), action("She waits.")}},
+        ConversionCase{
+            "ByteOrderMarkDropped", "\xEF\xBB\xBFINT. X #1#", {heading("1 INT. X 1", "1")}}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,10 +268,10 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"SectionsSynopsesAndPageBreaksGo",
                        "# ACT ONE\n\n## Mara\n= Mara finds it.\n\n===\n\nINT. X #1#\n"
                        "= She hides it.\n\n==\n\nEnd.\n\n=====",
-                       {heading("1 INT. X 1"), action("=="), action("End.")}},
+                       {heading("1 INT. X 1", "1"), action("=="), action("End.")}},
         ConversionCase{"StructureLineEndsAnElement",
                        "She waits.\n# ACT TWO\nINT. X #2#",
-                       {action("She waits."), heading("2 INT. X 2")}},
+                       {action("She waits."), heading("2 INT. X 2", "2")}},
         ConversionCase{"Empty", "", {}}),
     case_name);
 
@@ -240,7 +285,7 @@ TEST(FountainScript, LongLinesOfUnclosedOpenersStayText) {
   }
   const std::string text = notes_and_boneyard + "end\n" + stars + "end";
   // Compared as a truth value: a megabyte of text in a failure message helps nobody.
-  EXPECT_TRUE(fountain_script_text(text) == lay_out_screenplay({action(text)}));
+  EXPECT_TRUE(fountain_script_text(text).text == lay_out_screenplay({action(text)}).text);
 }
 
 }  // namespace

@@ -168,6 +168,22 @@ INSTANTIATE_TEST_SUITE_P(
                          {kRightSceneNumber, kFirst, "12A"},
                          {kAction, kFirst + 2, "She comes."}}},
                        "He waits.\nShe comes.\n"},
+        ConversionCase{"CueAfterContinuedKeepsItsBlankLine",
+                       {{{kAction, kLast, "He waits."}, {64, kFoot, "(CONTINUED)"}},
+                        {{kSceneNumber, kFirst, "12"},
+                         {kAction, kFirst, "CONTINUED:"},
+                         {kRightSceneNumber, kFirst, "12"},
+                         {kCue, kFirst + 2, "MARA"},
+                         {kDialogue, kFirst + 3, "Now."}}},
+                       "He waits.\n\n" + spaces(20) + "MARA\n" + spaces(10) + "Now.\n"},
+        ConversionCase{"CueAtPageTopAfterActionKeepsItsBlankLine",
+                       {{{kAction, kLast, "He waits."}},
+                        {{kCue, kFirst, "MARA"}, {kDialogue, kFirst + 1, "Now."}}},
+                       "He waits.\n\n" + spaces(20) + "MARA\n" + spaces(10) + "Now.\n"},
+        ConversionCase{"ActionAfterSpeechAndContinuedKeepsItsBlankLine",
+                       {{{kCue, kLast - 1, "MARA"}, {kDialogue, kLast, "Now."}},
+                        {{kAction, kFirst, "CONTINUED:"}, {kAction, kFirst + 2, "She goes."}}},
+                       spaces(20) + "MARA\n" + spaces(10) + "Now.\n\nShe goes.\n"},
         ConversionCase{"SpeechAcrossPages",
                        {{{kCue, kLast - 2, "MARA"},
                          {kDialogue, kLast - 1, "It boils."},
@@ -187,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"ContdCueAtPageTopWithoutMoreStays",
                        {{{kCue, kLast - 1, "MARA"}, {kDialogue, kLast, "It boils."}},
                         {{kCue, kFirst, "MARA (CONT'D)"}, {kDialogue, kFirst + 1, "Now."}}},
-                       spaces(10) + "MARA\nIt boils.\n" + spaces(10) + "MARA (CONT'D)\nNow.\n"},
+                       spaces(10) + "MARA\nIt boils.\n\n" + spaces(10) + "MARA (CONT'D)\nNow.\n"},
         ConversionCase{"RevisionAsterisks",
                        {{{kAction, kFirst, "He waits."},
                          {kAsterisk, kFirst, "*"},
@@ -294,7 +310,8 @@ class PdfEquivalenceTest : public testing::TestWithParam<SampleCase> {
 };
 
 TEST_P(PdfEquivalenceTest, TextHasTheSameWordsWithoutFurniture) {
-  EXPECT_EQ(test::words_of(read_script(pdf_script_).text), test::words_of(read_script(text_script_).text));
+  EXPECT_EQ(test::words_of(read_script(pdf_script_).text),
+            test::words_of(read_script(text_script_).text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, PdfEquivalenceTest,

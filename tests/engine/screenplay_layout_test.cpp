@@ -4,12 +4,19 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "tests/support/marked_headings.h"
 
 namespace tavrin {
 namespace {
 
 using Kind = ParagraphKind;
+
+std::string laid_out(const std::vector<ScriptParagraph>& paragraphs) {
+  return lay_out_screenplay(paragraphs).text;
+}
 
 std::string indented(std::size_t columns, const std::string& line) {
   return std::string(columns, ' ') + line + "\n";
@@ -24,7 +31,7 @@ struct IndentCase {
 class LayoutIndentTest : public testing::TestWithParam<IndentCase> {};
 
 TEST_P(LayoutIndentTest, PutsEachKindAtItsColumn) {
-  EXPECT_EQ(lay_out_screenplay({{GetParam().kind, "WORD"}}), indented(GetParam().indent, "WORD"));
+  EXPECT_EQ(laid_out({{GetParam().kind, "WORD"}}), indented(GetParam().indent, "WORD"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LayoutIndentTest,
@@ -54,9 +61,9 @@ TEST_P(LayoutSpacingTest, BlankLineBeforeAllButTheRestOfASpeech) {
   for (std::size_t i = 0; i < GetParam().kinds.size(); ++i) {
     paragraphs.push_back({GetParam().kinds[i], "X"});
     expected += i > 0 && GetParam().blank_before[i - 1] ? "\n" : "";
-    expected += lay_out_screenplay({{GetParam().kinds[i], "X"}});
+    expected += laid_out({{GetParam().kinds[i], "X"}});
   }
-  EXPECT_EQ(lay_out_screenplay(paragraphs), expected);
+  EXPECT_EQ(laid_out(paragraphs), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,13 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SpacingCase>& info) { return info.param.name; });
 
 TEST(Layout, NothingForNoParagraphs) {
-  EXPECT_EQ(lay_out_screenplay({}), "");
+  EXPECT_EQ(laid_out({}), "");
 }
 
 TEST(Layout, EachLineOfAParagraphAtItsIndentAndEmptyLinesBare) {
-  EXPECT_EQ(lay_out_screenplay({{Kind::dialogue, "One.\n\nTwo."}}),
+  EXPECT_EQ(laid_out({{Kind::dialogue, "One.\n\nTwo."}}),
             indented(10, "One.") + "\n" + indented(10, "Two."));
-  EXPECT_EQ(lay_out_screenplay({{Kind::centered, "THE END\nOF IT ALL"}}),
+  EXPECT_EQ(laid_out({{Kind::centered, "THE END\nOF IT ALL"}}),
             indented(26, "THE END") + indented(25, "OF IT ALL"));
 }
 
@@ -92,8 +99,25 @@ TEST(Layout, EachLineOfAParagraphAtItsIndentAndEmptyLinesBare) {
 // "12 INT. HALL" at the start of a line, which reads as a scene heading.
 TEST(Layout, NeverWraps) {
   const std::string action = std::string(55, 'x') + " 12 INT. HALL - DAY";
-  EXPECT_EQ(lay_out_screenplay({{Kind::action, action}}), action + "\n");
-  EXPECT_EQ(lay_out_screenplay({{Kind::dialogue, action}}), indented(10, action));
+  EXPECT_EQ(laid_out({{Kind::action, action}}), action + "\n");
+  EXPECT_EQ(laid_out({{Kind::dialogue, action}}), indented(10, action));
+}
+
+// Each heading is marked at its line, blank lines and lines of other paragraphs counted, with the
+// number it carries; one without text heads nothing.
+TEST(Layout, MarksHeadingsAtTheirLines) {
+  const ScriptText text = lay_out_screenplay({{Kind::action, "Title\nby A. Writer"},
+                                              {Kind::scene_heading, "1 INT. X 1", "1"},
+                                              {Kind::character, "MARA"},
+                                              {Kind::dialogue, "One.\n\nTwo."},
+                                              {Kind::scene_heading, ".OPENING"},
+                                              {Kind::scene_heading, " "},
+                                              {Kind::scene_heading, "A7 EXT. Y A7", "A7"}});
+  EXPECT_EQ(text.marked_headings, (std::vector<MarkedHeading>{{3, "1"}, {10, ""}, {14, "A7"}}));
+  const std::vector<std::string_view> lines(Lines(text.text).begin(), Lines(text.text).end());
+  EXPECT_EQ(lines[3], "1 INT. X 1");
+  EXPECT_EQ(lines[10], ".OPENING");
+  EXPECT_EQ(lines[14], "A7 EXT. Y A7");
 }
 
 struct CentringCase {
@@ -105,7 +129,7 @@ struct CentringCase {
 class LayoutCentringTest : public testing::TestWithParam<CentringCase> {};
 
 TEST_P(LayoutCentringTest, CentresByColumnsOnThePage) {
-  EXPECT_EQ(lay_out_screenplay({{Kind::centered, GetParam().line}}),
+  EXPECT_EQ(laid_out({{Kind::centered, GetParam().line}}),
             indented(GetParam().indent, GetParam().line));
 }
 

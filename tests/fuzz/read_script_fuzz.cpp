@@ -2,9 +2,13 @@
 // formats told from the name are reached too; the rest is the file's content.
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/analysis.h"
+#include "engine/script_text.h"
 #include "engine/unicode_text.h"
 #include "tests/fuzz/fuzz_target.h"
 
@@ -23,9 +27,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto script = fuzz::scratch_folder() / kScriptNames[input.choice % kScriptNames.size()];
   test::write_file(script, input.rest);
   fuzz::run_allowing_reported_failures([&] {
-    const std::string text = read_script(script).text;
+    const ScriptText read = read_script(script);
+    const std::string& text = read.text;
     fuzz::require(text.find('\r') == std::string::npos, "a script reads with LF line ends only");
     fuzz::require(!unicode::find_invalid_utf8(text), "a script reads as valid UTF-8");
+    const std::vector<MarkedHeading>& marks = read.marked_headings;
+    std::size_t next = 0, index = 0;
+    for (const std::string_view line : Lines(text)) {
+      if (next < marks.size() && marks[next].line == index) {
+        fuzz::require(!unicode::trim(line).empty(), "a marked heading's line holds text");
+        ++next;
+      }
+      ++index;
+    }
+    fuzz::require(next == marks.size(),
+                  "marked headings stand on lines of the text, one each, in ascending order");
   });
   return 0;
 }
