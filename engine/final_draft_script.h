@@ -1,15 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace tavrin {
 
+// Larger Final Draft files are refused: the parsed document takes several times the file's size.
+inline constexpr std::size_t kMaxFinalDraftBytes = std::size_t{100} << 20;
+
 // The text of a Final Draft (.fdx) script as a plain-text script: the title page, then the
 // paragraphs of the document's content laid out as on the printed page, a numbered scene heading
 // as "{Number} {text} {Number}". `script` only names the file in failures: malformed XML and
-// invalid UTF-8 (each with its line and column) and a file over 100 MB throw EngineError.
+// invalid UTF-8 (each with its line and column) and a file over 100 MB throw EngineError. A
+// character reference to a character that XML does not allow gives U+FFFD.
 std::string final_draft_script_text(std::string_view bytes, const std::filesystem::path& script);
 
 }  // namespace tavrin

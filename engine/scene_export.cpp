@@ -1,9 +1,14 @@
 #include "engine/scene_export.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -36,9 +41,12 @@ std::string base_name_of(const std::string& file_name) {
   return file_name.substr(0, dot);
 }
 
-fs::path output_folder_of(const fs::path& input_file, const std::string& base_name) {
-  const fs::path script_folder = input_file.has_parent_path() ? input_file.parent_path() : ".";
-  return script_folder / (base_name + " (Tavrin)");
+fs::path script_folder_of(const fs::path& input_file) {
+  return input_file.has_parent_path() ? input_file.parent_path() : ".";
+}
+
+std::string output_folder_name(const std::string& base_name) {
+  return base_name + " (Tavrin)";
 }
 
 // The parts that the options keep: with ignore_omitted, parts whose type word is exactly
@@ -160,15 +168,72 @@ class WrittenNames {
   std::unordered_map<std::string, std::unordered_set<std::string>> taken_;
 };
 
-// Creates the folder, or clears an existing one of what a killed export left in it.
-void prepare_folder(const fs::path& folder) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) {
-    throw EngineError("Could not create folder \"" + folder.string() + "\": " + error.message());
-  }
-  remove_stale_temporary_files(folder);
+[[noreturn]] void throw_folder_error(const fs::path& folder, int error_number) {
+  throw EngineError("Could not create folder " + quoted(folder) + ": " +
+                    std::strerror(error_number));
 }
+
+// A folder of the export, held open: the folders inside it are created and entered through it
+// rather than through a path, which a link put in place of a folder of the path could redirect.
+class OpenFolder {
+ public:
+  // The script's folder, links and all, since the user chose it; created when missing.
+  static OpenFolder script_folder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      throw_folder_error(folder, errno);
+    }
+    return OpenFolder(fd, folder);
+  }
+
+  // The folder of that name inside this one, created when missing. A symbolic link there, even
+  // one that leads nowhere, is refused: the export writes nothing through it.
+  OpenFolder enter(const std::string& name) const {
+    const fs::path path = path_ / name;
+    if (::mkdirat(fd_, name.c_str(), 0777) != 0 && errno != EEXIST) {
+      throw_folder_error(path, errno);
+    }
+    const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      const int error_number = errno;
+      struct stat status {};
+      if (::fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(status.st_mode)) {
+        throw EngineError(quoted(path) +
+                          " is a symbolic link; Tavrin does not write through links in its "
+                          "output folder");
+      }
+      throw_folder_error(path, error_number);
+    }
+    // Clears the folder of what a killed export left in it.
+    remove_stale_temporary_files(path);
+    return OpenFolder(fd, path);
+  }
+
+  const fs::path& path() const { return path_; }
+
+  OpenFolder(OpenFolder&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(other.path_) {}
+  OpenFolder& operator=(OpenFolder&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    path_ = other.path_;
+    return *this;
+  }
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  ~OpenFolder() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
+
+ private:
+  OpenFolder(int fd, fs::path path) : fd_(fd), path_(std::move(path)) {}
+
+  int fd_;
+  fs::path path_;
+};
 
 std::string file_content(const Group& group) {
   std::string content = "\n\n\n\n";
@@ -189,19 +254,20 @@ constexpr std::size_t kCommitBatch = 4096;
 // in the summary. Files are staged and committed a batch at a time; the caller commits the last
 // batch. Stops at the first failure.
 void stage_group_files(const std::vector<Group>& groups, const std::string& output_prefix,
-                       bool group_folders, ExportSummary& summary,
+                       bool group_folders, const OpenFolder& output_folder, ExportSummary& summary,
                        std::vector<StagedFile>& staged) {
   WrittenNames written_names;
   // Groups stand in order of value, so each ten-scene folder comes once.
-  fs::path folder_in_use = summary.output_folder;
+  std::optional<OpenFolder> ten_scene_folder;
   for (const Group& group : groups) {
-    const fs::path folder =
-        group_folders
-            ? summary.output_folder / ten_scene_folder_name(leading_number_value(group.key))
-            : summary.output_folder;
-    if (folder != folder_in_use) {
-      prepare_folder(folder);
-      folder_in_use = folder;
+    fs::path folder = summary.output_folder;
+    if (group_folders) {
+      const std::string name = ten_scene_folder_name(leading_number_value(group.key));
+      if (!ten_scene_folder || ten_scene_folder->path().filename() != name) {
+        ten_scene_folder.reset();
+        ten_scene_folder.emplace(output_folder.enter(name));
+      }
+      folder = ten_scene_folder->path();
     }
     const fs::path path =
         written_names.claim(folder, output_prefix + clean_scene_number(group.key));
@@ -260,15 +326,16 @@ ExportSummary split_script_text(const fs::path& input_file, std::string_view tex
     return group_key(part.scene_number, has_explicit_numbers, options);
   });
 
+  const OpenFolder output_folder =
+      OpenFolder::script_folder(script_folder_of(input_file)).enter(output_folder_name(base_name));
   ExportSummary summary;
-  summary.output_folder = output_folder_of(input_file, base_name);
+  summary.output_folder = output_folder.path();
   summary.group_count = groups.size();
   summary.part_count = parts.size();
-  prepare_folder(summary.output_folder);
 
   std::vector<StagedFile> staged;
   try {
-    stage_group_files(groups, output_prefix, options.group_folders, summary, staged);
+    stage_group_files(groups, output_prefix, options.group_folders, output_folder, summary, staged);
   } catch (...) {
     commit_staged_files(staged);  // the files of the groups before the failure stay
     throw;
