@@ -28,6 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxScriptBytes = std::size_t{2} << 30;
 constexpr std::size_t kMaxGrowth = std::size_t{64} << 20;
+constexpr std::size_t kReadBlock = std::size_t{1} << 16;
 
 [[noreturn]] void throw_read_error(const fs::path& path, int error) {
   throw EngineError("Could not read " + quoted(path) + ": " + std::strerror(error));
@@ -113,7 +114,7 @@ std::string read_bytes(const fs::path& path) {
   check_final_draft_size(path, file, status);
   const auto reported = static_cast<std::size_t>(status.st_size);
   const std::size_t most = std::min(kMaxScriptBytes, reported + kMaxGrowth);
-  std::string bytes(reported > 0 ? reported + 1 : std::size_t{1} << 16, '\0');
+  std::string bytes(reported > 0 ? reported + 1 : kReadBlock, '\0');
   std::size_t size = 0;
   for (;;) {
     if (size == bytes.size()) {
@@ -124,7 +125,8 @@ std::string read_bytes(const fs::path& path) {
         throw EngineError(quoted(path) + " gives far more bytes than its size of " +
                           std::to_string(reported) + " says; it is no script file");
       }
-      bytes.resize(std::min(bytes.size() * 2, most + 1));
+      // Past the bound by whole blocks: some files (of /proc) take only reads of whole entries.
+      bytes.resize(std::min(bytes.size() * 2, most + kReadBlock));
     }
     const ssize_t n = ::read(file.fd(), bytes.data() + size, bytes.size() - size);
     if (n > 0) {
