@@ -573,6 +573,36 @@ TEST_F(SceneExportTest, LinkAtASceneFilesPlaceIsReplacedNotFollowed) {
   EXPECT_EQ(read_file(elsewhere), "not a scene");
 }
 
+// Nor does a link in place of a folder that the export creates or enters redirect its files: the
+// export stops at the link, names it, and writes nothing through it.
+TEST_F(SceneExportTest, LinkInPlaceOfAnOutputFolderIsRefused) {
+  const fs::path outside = folder_ / "outside";
+  const struct {
+    const char* name;
+    std::string link;  // relative to the script's folder
+    std::string target;
+  } cases[] = {
+      {"output folder", "Pilot (Tavrin)", "outside"},
+      {"ten-scene folder", "Pilot (Tavrin)/1-10", "../outside"},
+      {"dangling link", "Pilot (Tavrin)/1-10", "../nowhere"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(output_folder());
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    const fs::path link = folder_ / c.link;
+    fs::create_directories(link.parent_path());
+    fs::create_directory_symlink(c.target, link);
+
+    EXPECT_EQ(test::failure_of([&] { export_script(kPilot, kAllOn); }),
+              quoted(link) +
+                  " is a symbolic link; Tavrin does not write through links in its output folder");
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+}
+
 // The temporary files of an export killed before its renames go with the next export into the
 // same folders; nothing else goes, and no other folder is touched.
 TEST_F(SceneExportTest, LeftoversOfKilledExportsGoFromTheFoldersItWrites) {
