@@ -5,6 +5,7 @@
 
 #include "engine/heading_match.h"
 #include "engine/natural_groups.h"
+#include "engine/scene_file_name.h"
 #include "engine/scene_number.h"
 #include "engine/script_text.h"
 
@@ -41,6 +42,14 @@ std::vector<HeadingRecord> unnumbered_headings(const Lines& lines) {
   return records;
 }
 
+// A scene number too long to name a scene file is refused now rather than by the export, which
+// would stop at it.
+void check_scene_numbers(const std::vector<HeadingRecord>& records) {
+  for (const HeadingRecord& record : records) {
+    check_scene_number_length(record.scene_number);
+  }
+}
+
 bool is_omitted(std::string_view type_word) {
   return std::equal(type_word.begin(), type_word.end(), std::string_view("OMITTED").begin(),
                     std::string_view("OMITTED").end(),
@@ -75,6 +84,7 @@ ScriptAnalysis analyze_text(std::string_view text) {
   ScriptAnalysis analysis;
   std::vector<HeadingRecord> records = numbered_headings(lines);
   analysis.has_explicit_numbers = !records.empty();
+  check_scene_numbers(records);
   if (!analysis.has_explicit_numbers) {
     records = unnumbered_headings(lines);
   }

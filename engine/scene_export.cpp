@@ -21,6 +21,7 @@
 #include "engine/engine_error.h"
 #include "engine/heading_match.h"
 #include "engine/natural_groups.h"
+#include "engine/scene_file_name.h"
 #include "engine/scene_number.h"
 #include "engine/script_text.h"
 
@@ -285,6 +286,13 @@ void stage_group_files(const std::vector<Group>& groups, const std::string& outp
   }
 }
 
+// Every file name can be made, before the first file is written.
+void check_file_names(const std::vector<Group>& groups, const std::string& output_prefix) {
+  for (const Group& group : groups) {
+    check_scene_file_name(output_prefix + clean_scene_number(group.key), group.key);
+  }
+}
+
 }  // namespace
 
 std::vector<ScenePart> cut_scene_parts(std::string_view text, bool has_explicit_numbers) {
@@ -325,6 +333,7 @@ ExportSummary split_script_text(const fs::path& input_file, std::string_view tex
   const std::vector<Group> groups = group_in_natural_order(parts, [&](const ScenePart& part) {
     return group_key(part.scene_number, has_explicit_numbers, options);
   });
+  check_file_names(groups, output_prefix);
 
   const OpenFolder output_folder =
       OpenFolder::script_folder(script_folder_of(input_file)).enter(output_folder_name(base_name));

@@ -573,6 +573,20 @@ TEST_F(SceneExportTest, LinkAtASceneFilesPlaceIsReplacedNotFollowed) {
   EXPECT_EQ(read_file(elsewhere), "not a scene");
 }
 
+// A file name that the system would refuse stops the export before it writes anything.
+TEST_F(SceneExportTest, FileNameTooLongIsRefusedBeforeAnyFileIsWritten) {
+  const fs::path script = folder_ / (std::string(220, 'P') + ".txt");
+  const std::string scene = "2" + std::string(40, 'A');
+  write_file(script, "1 INT. A\n" + scene + " INT. B\n");
+  EXPECT_EQ(test::failure_of([&] {
+              split_script_by_scene(script, true, option_flags(true, false, false, true));
+            }),
+            "The scene number \"" + scene.substr(0, 40) +
+                "...\" (41 characters) is too long to name a scene file; it may take at most 23 "
+                "bytes");
+  EXPECT_EQ(test::names_in(folder_), std::vector<std::string>{script.filename().string()});
+}
+
 // Nor does a link in place of a folder that the export creates or enters redirect its files: the
 // export stops at the link, names it, and writes nothing through it.
 TEST_F(SceneExportTest, LinkInPlaceOfAnOutputFolderIsRefused) {
