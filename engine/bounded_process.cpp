@@ -50,18 +50,55 @@ class Descriptor {
   throw EngineError("Could not start " + quoted(program) + ": " + std::strerror(error));
 }
 
+#if defined(__linux__)
+constexpr int kSendFlags = MSG_NOSIGNAL;
+
+int open_socket_pair(int ends[2]) {
+  return ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends);
+}
+
+int open_pipe(int ends[2]) {
+  return ::pipe2(ends, O_CLOEXEC);
+}
+#else
+constexpr int kSendFlags = 0;
+
+// Elsewhere the descriptors are marked afterwards; the program's other threads start no processes
+// of their own meanwhile.
+int close_on_exec(int result, const int ends[2]) {
+  if (result == 0) {
+    ::fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+  }
+  return result;
+}
+
+int open_socket_pair(int ends[2]) {
+  const int result = close_on_exec(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), ends);
+  if (result == 0) {
+    const int on = 1;
+    ::setsockopt(ends[0], SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
+  }
+  return result;
+}
+
+int open_pipe(int ends[2]) {
+  return close_on_exec(::pipe(ends), ends);
+}
+#endif
+
 // The standard input is one end of a socket pair rather than a pipe: writing to a socket can be
 // told not to raise SIGPIPE when the process has stopped reading, whereas a pipe needs the signal
 // ignored process-wide.
 struct Channels {
   explicit Channels(const fs::path& program) {
     int input[2], output[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0) {
+    if (open_socket_pair(input) != 0) {
       fail_to_start(program, errno);
     }
     input_parent.reset(input[0]);
     input_child.reset(input[1]);
-    if (::pipe2(output, O_CLOEXEC) != 0) {
+    if (open_pipe(output) != 0) {
       fail_to_start(program, errno);
     }
     output_parent.reset(output[0]);
@@ -116,7 +153,7 @@ ProcessOutcome::End exchange(Channels& channels, std::string_view input, std::st
     }
     if (count == 2 && watched[1].revents != 0) {
       const ssize_t sent =
-          ::send(channels.input_parent.get(), input.data(), input.size(), MSG_NOSIGNAL);
+          ::send(channels.input_parent.get(), input.data(), input.size(), kSendFlags);
       if (sent > 0) {
         input.remove_prefix(static_cast<std::size_t>(sent));
       }

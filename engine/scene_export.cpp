@@ -214,6 +214,7 @@ class OpenFolder {
   }
 
   const fs::path& path() const { return path_; }
+  int fd() const { return fd_; }
 
   OpenFolder(OpenFolder&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(other.path_) {}
   OpenFolder& operator=(OpenFolder&& other) noexcept {
@@ -286,6 +287,25 @@ void stage_group_files(const std::vector<Group>& groups, const std::string& outp
   }
 }
 
+// The folder keeps the file name of the script whose export last wrote into it, as an extended
+// attribute. Gives that name when it is another script's, and puts this script's in its place. A
+// file system without extended attributes keeps no name, and nothing is told.
+constexpr const char* kScriptAttribute = "user.tavrin.script";
+
+std::string previous_script(const OpenFolder& folder, const std::string& script_name) {
+  std::string previous(kMaxFileNameBytes, '\0');
+#if defined(__APPLE__)
+  const ssize_t size =
+      ::fgetxattr(folder.fd(), kScriptAttribute, previous.data(), previous.size(), 0, 0);
+  ::fsetxattr(folder.fd(), kScriptAttribute, script_name.data(), script_name.size(), 0, 0);
+#else
+  const ssize_t size = ::fgetxattr(folder.fd(), kScriptAttribute, previous.data(), previous.size());
+  ::fsetxattr(folder.fd(), kScriptAttribute, script_name.data(), script_name.size(), 0);
+#endif
+  previous.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+  return previous == script_name ? std::string() : previous;
+}
+
 // Every file name can be made, before the first file is written.
 void check_file_names(const std::vector<Group>& groups, const std::string& output_prefix) {
   for (const Group& group : groups) {
@@ -339,6 +359,7 @@ ExportSummary split_script_text(const fs::path& input_file, std::string_view tex
       OpenFolder::script_folder(script_folder_of(input_file)).enter(output_folder_name(base_name));
   ExportSummary summary;
   summary.output_folder = output_folder.path();
+  summary.shared_with = previous_script(output_folder, input_file.filename().string());
   summary.group_count = groups.size();
   summary.part_count = parts.size();
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/engine_error.h"
+#include "engine/export_report.h"
 #include "tests/support/engine_failures.h"
 #include "tests/support/pilot_script.h"
 #include "tests/support/sync_recorder.h"
@@ -571,6 +572,23 @@ TEST_F(SceneExportTest, LinkAtASceneFilesPlaceIsReplacedNotFollowed) {
   EXPECT_FALSE(fs::is_symlink(link));
   EXPECT_EQ(read_file(link), scene_file({"1 INT. A\n"}));
   EXPECT_EQ(read_file(elsewhere), "not a scene");
+}
+
+// Scripts of one name but for the extension share an output folder: the export of the second
+// tells whose files stand there too, once, until another script's export comes.
+TEST_F(SceneExportTest, TellsWhenAnotherScriptsExportWroteTheOutputFolder) {
+  const fs::path fountain = folder_ / "Pilot.fountain";
+  write_file(fountain, "\nINT. KITCHEN - DAY #1#\n");
+  EXPECT_EQ(export_script(kPilot, kAllOn).shared_with, "");
+  EXPECT_EQ(export_script(kPilot, kAllOn).shared_with, "");
+  EXPECT_EQ(split_script_by_scene(fountain, true, kAllOn).shared_with, "Pilot.txt");
+  EXPECT_EQ(split_script_by_scene(fountain, true, kAllOn).shared_with, "");
+  const ExportSummary again = export_script(kPilot, kAllOn);
+  EXPECT_EQ(again.shared_with, "Pilot.fountain");
+  EXPECT_NE(build_export_report(again, true)
+                .find("\nWarning: the output folder also holds files exported from "
+                      "\"Pilot.fountain\"; files of the same name have been replaced\n"),
+            std::string::npos);
 }
 
 // A file name that the system would refuse stops the export before it writes anything.
