@@ -140,6 +140,9 @@ std::vector<PrintedPage> read_pages(PDFDoc& document, const fs::path& script) {
   TextOutputDev output(nullptr, false, 0, false, false);
   std::vector<PrintedPage> pages;
   for (int number = 1; number <= count; ++number) {
+    if (document.getPage(number) == nullptr) {
+      fail(script, "is damaged or not a PDF");
+    }
     pages.push_back(printed_page(document, number, output));
   }
   if (std::all_of(pages.begin(), pages.end(),
