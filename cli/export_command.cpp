@@ -67,6 +67,10 @@ int export_scripts(const ExportRequest& request, const Console& console) {
                     << "\n";
       }
       console.out << std::flush;
+      if (!done.summary.shared_with.empty()) {
+        console.err << "tavrin-cli: " << script << ": " << shared_folder_warning(done.summary)
+                    << "\n";
+      }
       first_report = false;
     } catch (const std::exception& failure) {
       report_failure(console, script, failure.what());

@@ -2,10 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/unicode_text.h"
+
 namespace tavrin::cli {
 namespace {
 
 using nlohmann::ordered_json;
+
+// JSON holds text, and a path is bytes: each byte that is not part of valid UTF-8 is given as
+// U+FFFD. The text output keeps the bytes.
+std::string path_text(const std::string& path) {
+  return unicode::with_invalid_utf8_replaced(path);
+}
 
 ordered_json row_json(const AnalysisRow& row) {
   return {{"scene", row.scene_number},
@@ -16,7 +24,7 @@ ordered_json row_json(const AnalysisRow& row) {
 }
 
 ordered_json created_file_json(const CreatedFile& file) {
-  return {{"path", file.path.string()},
+  return {{"path", path_text(file.path.string())},
           {"part_count", file.part_count},
           {"scene_numbers", file.scene_numbers}};
 }
@@ -40,8 +48,8 @@ std::string export_json(const std::string& script, const ExportSummary& summary,
   for (const CreatedFile& file : summary.created_files) {
     created_files.push_back(created_file_json(file));
   }
-  return ordered_json{{"script", script},
-                      {"output_folder", summary.output_folder.string()},
+  return ordered_json{{"script", path_text(script)},
+                      {"output_folder", path_text(summary.output_folder.string())},
                       {"group_count", summary.group_count},
                       {"part_count", summary.part_count},
                       {"created_files", created_files},

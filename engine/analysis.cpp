@@ -7,6 +7,7 @@
 #include "engine/heading_match.h"
 #include "engine/natural_groups.h"
 #include "engine/scene_headings.h"
+#include "engine/scene_file_name.h"
 #include "engine/scene_number.h"
 #include "engine/script_text.h"
 
@@ -18,6 +19,14 @@ using Group = KeyedGroup<SceneHeading>;
 // Warnings list at most this many line numbers, and at most this many scene numbers.
 constexpr std::size_t kListedLines = 3;
 constexpr std::size_t kListedNumbers = 3;
+
+// A scene number too long to name a scene file is refused now rather than by the export, which
+// would stop at it.
+void check_scene_numbers(const std::vector<SceneHeading>& headings) {
+  for (const SceneHeading& heading : headings) {
+    check_scene_number_length(heading.scene_number);
+  }
+}
 
 std::string parts_text(const Group& group) {
   std::string parts;
@@ -134,6 +143,7 @@ ScriptAnalysis analyze(std::string_view text, const std::vector<MarkedHeading>& 
   ScriptAnalysis analysis;
   SceneHeadings found = find_scene_headings(text, marked_headings, true);
   analysis.has_explicit_numbers = !found.headings.empty();
+  check_scene_numbers(found.headings);
   if (!analysis.has_explicit_numbers) {
     found = find_scene_headings(text, marked_headings, false);
   }

@@ -44,12 +44,20 @@ std::string sample_files(const std::vector<CreatedFile>& files) {
 
 }  // namespace
 
+std::string shared_folder_warning(const ExportSummary& summary) {
+  return "Warning: the output folder also holds files exported from \"" + summary.shared_with +
+         "\"; files of the same name have been replaced";
+}
+
 std::string build_export_report(const ExportSummary& summary, bool has_explicit_numbers) {
   std::string report = "Export completed!\n\n";
   report += "Total scene files created: " + std::to_string(summary.group_count) + "\n";
   report += "Total scene parts processed: " + std::to_string(summary.part_count) + "\n";
   if (!has_explicit_numbers) {
     report += "\nNote: Scenes were auto-numbered (no scene numbers detected in script)\n";
+  }
+  if (!summary.shared_with.empty()) {
+    report += "\n" + shared_folder_warning(summary) + "\n";
   }
   report += "\n";
   report += sample_files(summary.created_files);

@@ -22,8 +22,6 @@
 namespace tavrin {
 namespace {
 
-constexpr std::size_t kMaxScriptBytes = std::size_t{100} << 20;
-
 // pugixml reads past a document type declaration without acting on it, so the entities it
 // declares are neither expanded nor fetched: only XML's own escapes and character references are
 // decoded.
@@ -77,10 +75,18 @@ std::string paragraph_text(pugi::xml_node paragraph) {
   return with_lf_line_ends(std::move(text));
 }
 
+// A scene number written with line breaks in it ("12&#10;") stands on one line all the same.
+std::string one_line_number(std::string_view number) {
+  std::string line(unicode::trim(number));
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return line;
+}
+
 // A heading stays on one line, with its scene number on both sides when it has one.
 ScriptParagraph heading(pugi::xml_node paragraph, std::string text) {
   std::replace(text.begin(), text.end(), '\n', ' ');
-  std::string number = paragraph.attribute("Number").value();
+  std::string number = one_line_number(paragraph.attribute("Number").value());
   if (!number.empty()) {
     text = number + " " + text + " " + number;
   }
@@ -172,25 +178,108 @@ std::string position_of(std::string_view text, std::size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Whether XML allows the character in a document.
+bool is_xml_character(unsigned long c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The length of the character reference ("&#65;", "&#x41;") at the start of the text and the
+// character that it names, past U+10FFFF counting as 0x110000; nothing when no complete
+// reference starts there.
+struct Reference {
+  std::size_t length;
+  unsigned long character;
+};
+std::optional<Reference> reference_at(std::string_view text) {
+  const bool hex = text.size() > 2 && text[2] == 'x';
+  const unsigned long base = hex ? 16 : 10;
+  unsigned long character = 0;
+  std::size_t end = hex ? 3 : 2;
+  const std::size_t first_digit = end;
+  for (; end < text.size() && text[end] != ';'; ++end) {
+    const char c = text[end];
+    unsigned long digit = base;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<unsigned long>(c - '0');
+    } else if (hex && ((c | 0x20) >= 'a' && (c | 0x20) <= 'f')) {
+      digit = static_cast<unsigned long>((c | 0x20) - 'a' + 10);
+    }
+    if (digit >= base) {
+      return std::nullopt;
+    }
+    character = std::min(character * base + digit, 0x110000UL);
+  }
+  if (end == text.size() || end == first_digit) {
+    return std::nullopt;
+  }
+  return Reference{end + 1, character};
+}
+
+// The document with every character reference to a character that XML does not allow (NUL, a
+// surrogate, a value past U+10FFFF ...) turned into one to U+FFFD: decoded, such a reference
+// would put bytes that are no UTF-8, or a NUL that ends the text, into the script. Comments and
+// CDATA sections hold no references.
+std::string with_unrepresentable_references_replaced(std::string_view text) {
+  std::string replaced;
+  std::size_t copied = 0;
+  for (std::size_t at = text.find_first_of("&<"); at != std::string_view::npos;
+       at = text.find_first_of("&<", at + 1)) {
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with("<!--") || rest.starts_with("<![CDATA[")) {
+      const std::size_t end = text.find(rest[2] == '-' ? "-->" : "]]>", at);
+      if (end == std::string_view::npos) {
+        break;
+      }
+      at = end;
+    } else if (rest.starts_with("&#")) {
+      const std::optional<Reference> reference = reference_at(rest);
+      if (reference && !is_xml_character(reference->character)) {
+        replaced.append(text.substr(copied, at - copied));
+        replaced += "&#xFFFD;";
+        copied = at + reference->length;
+      }
+    }
+  }
+  replaced.append(text.substr(copied));
+  return replaced;
+}
+
+[[noreturn]] void fail_malformed(const std::filesystem::path& script, std::string_view text,
+                                 std::size_t offset, std::string_view description) {
+  throw EngineError(quoted(script) + " is not well-formed XML: " + position_of(text, offset) +
+                    ": " + std::string(description));
+}
+
+// The encoding of the document, as pugixml tells it from its first bytes and declaration.
+pugi::xml_encoding encoding_of(std::string_view bytes) {
+  pugi::xml_document document;
+  return document.load_buffer(bytes.data(), bytes.size(), pugi::parse_minimal).encoding;
+}
+
 // Parses the document, which must be well-formed and, when it is UTF-8, valid UTF-8: pugixml
-// decodes other encodings itself but passes the bytes of a UTF-8 document through unchecked.
+// decodes other encodings itself but passes the bytes of a UTF-8 document through unchecked. A
+// document in another encoding is parsed as its UTF-8 form.
 void parse(pugi::xml_document& document, std::string_view bytes,
            const std::filesystem::path& script) {
-  if (bytes.size() > kMaxScriptBytes) {
+  if (bytes.size() > kMaxFinalDraftBytes) {
     throw EngineError(quoted(script) + " is larger than 100 MB");
   }
-  const pugi::xml_parse_result parsed =
-      document.load_buffer(bytes.data(), bytes.size(), kParseOptions);
-  if (!parsed) {
-    throw EngineError(
-        quoted(script) + " is not well-formed XML: " +
-        position_of(parsed_text(bytes, parsed.encoding), static_cast<std::size_t>(parsed.offset)) +
-        ": " + parsed.description());
-  }
-  if (parsed.encoding == pugi::encoding_utf8) {
-    if (const auto invalid = unicode::find_invalid_utf8(bytes)) {
-      throw EngineError(quoted(script) + " is not valid UTF-8: " + position_of(bytes, *invalid));
+  const pugi::xml_encoding encoding = encoding_of(bytes);
+  const std::string text = parsed_text(bytes, encoding);
+  if (encoding == pugi::encoding_utf8) {
+    if (const auto invalid = unicode::find_invalid_utf8(text)) {
+      throw EngineError(quoted(script) + " is not valid UTF-8: " + position_of(text, *invalid));
     }
+  }
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    fail_malformed(script, text, nul, "NUL character");
+  }
+  const std::string checked = with_unrepresentable_references_replaced(text);
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(checked.data(), checked.size(), kParseOptions, pugi::encoding_utf8);
+  if (!parsed) {
+    fail_malformed(script, checked, static_cast<std::size_t>(parsed.offset), parsed.description());
   }
 }
 

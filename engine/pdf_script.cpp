@@ -1,11 +1,12 @@
 #include "engine/pdf_script.h"
 
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-page.h>
+#include <Error.h>
+#include <GlobalParams.h>
+#include <PDFDoc.h>
+#include <Stream.h>
+#include <TextOutputDev.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
@@ -33,6 +34,12 @@ constexpr double kMarginDepth = 0.8 * kInch;
 constexpr double kRightMarginWidth = 1.0 * kInch;
 // Scripts are set ten characters and six lines to the inch.
 constexpr double kLineHeightInColumns = 10.0 / 6.0;
+// Bounds of the grid, so that the text stays a small multiple of the words whatever the sizes and
+// distances on the page: no column narrower than a point (a script's is seven), and no more blanks
+// between two words or empty lines between two lines than the widest and longest page holds.
+constexpr double kMinColumnWidth = 1.0;
+constexpr std::size_t kMaxBlanks = 120;
+constexpr std::size_t kMaxEmptyLines = 60;
 
 struct Word {
   std::string text;
@@ -48,6 +55,7 @@ struct Line {
 struct PrintedPage {
   double width = 0, height = 0;
   std::vector<Word> words;
+  bool has_hidden_words = false;  // turned or off the page
 };
 
 struct Grid {
@@ -61,59 +69,89 @@ struct Grid {
 
 // ---- Reading the words
 
-void ignore_message(const std::string&, void*) {}
+void ignore_message(ErrorCategory, Goffset, const char*) {}
 
-std::unique_ptr<poppler::document> open_document(std::string_view bytes, const fs::path& script) {
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-    fail(script, "is too large to read");
+// The document over the bytes, which must outlive it. Poppler reads the pages' objects as they
+// are asked for, from one cross-reference table for the whole document.
+std::unique_ptr<PDFDoc> open_document(std::string_view bytes, const fs::path& script) {
+  if (!globalParams) {
+    globalParams = std::make_unique<GlobalParams>();
+    globalParams->setTextEncoding("UTF-8");
+    // Poppler reports what it finds wrong on the console unless told otherwise.
+    setErrorCallback(ignore_message);
   }
-  // Poppler reports what it finds wrong on the console unless told otherwise.
-  poppler::set_debug_error_function(ignore_message, nullptr);
-  std::unique_ptr<poppler::document> document(
-      poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
-  if (!document) {
-    fail(script, "is damaged or not a PDF");
-  }
-  if (document->is_locked()) {
-    fail(script, "is protected by a password");
+  auto document = std::make_unique<PDFDoc>(
+      new MemStream(bytes.data(), 0, static_cast<Goffset>(bytes.size()), Object(objNull)));
+  if (!document->isOk()) {
+    fail(script, document->getErrorCode() == errEncrypted ? "is protected by a password"
+                                                          : "is damaged or not a PDF");
   }
   return document;
 }
 
+// A word's text with what cannot stand in a line of text (bytes that are no UTF-8, control
+// characters such as NUL or a line break) replaced by U+FFFD.
+std::string printable(const GooString& text) {
+  std::string printable;
+  for (const char c : unicode::with_invalid_utf8_replaced(text.toStr())) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      printable += "\xEF\xBF\xBD";
+    } else {
+      printable += c;
+    }
+  }
+  return printable;
+}
+
 // The page's words, but for those that nobody sees: words outside the page and words turned,
 // since a script's text runs from left to right and anything turned is a stamp or a watermark.
-PrintedPage printed_page(const poppler::page& page) {
-  const poppler::rectf box = page.page_rect();
-  PrintedPage printed{box.width(), box.height(), {}};
-  for (const poppler::text_box& text_box : page.text_list()) {
-    const poppler::rectf bounds = text_box.bbox();
-    const double centre = (bounds.left() + bounds.right()) / 2;
-    const double middle = (bounds.top() + bounds.bottom()) / 2;
-    if (text_box.rotation() != 0 || centre < 0 || centre > printed.width || middle < 0 ||
+PrintedPage printed_page(PDFDoc& document, int number, TextOutputDev& output) {
+  // The text of a page is laid out in the orientation in which the page is shown.
+  const bool turned = document.getPageRotate(number) % 180 != 0;
+  const double crop_width = document.getPageCropWidth(number),
+               crop_height = document.getPageCropHeight(number);
+  PrintedPage printed{turned ? crop_height : crop_width, turned ? crop_width : crop_height, {}};
+  document.displayPage(&output, number, 72, 72, 0, false, false, false);
+  const std::unique_ptr<TextWordList> words = output.makeWordList();
+  for (int index = 0; words && index < words->getLength(); ++index) {
+    const TextWord* word = words->get(index);
+    double left = 0, top = 0, right = 0, bottom = 0;
+    word->getBBox(&left, &top, &right, &bottom);
+    const double centre = (left + right) / 2;
+    const double middle = (top + bottom) / 2;
+    if (word->getRotation() != 0 || !std::isfinite(centre) || !std::isfinite(middle) ||
+        !std::isfinite(right - left) || centre < 0 || centre > printed.width || middle < 0 ||
         middle > printed.height) {
+      printed.has_hidden_words = true;
       continue;
     }
-    const poppler::byte_array text = text_box.text().to_utf8();
-    if (!text.empty()) {
-      printed.words.push_back(
-          {std::string(text.begin(), text.end()), bounds.left(), bounds.right(), middle});
+    const std::unique_ptr<GooString> text(word->getText());
+    if (text && text->getLength() > 0) {
+      printed.words.push_back({printable(*text), left, right, middle});
     }
   }
   return printed;
 }
 
-std::vector<PrintedPage> read_pages(const poppler::document& document, const fs::path& script) {
+std::vector<PrintedPage> read_pages(PDFDoc& document, const fs::path& script) {
+  const int count = document.getNumPages();
+  if (count <= 0) {
+    fail(script, "has no pages");
+  }
+  TextOutputDev output(nullptr, false, 0, false, false);
   std::vector<PrintedPage> pages;
-  for (int index = 0; index < document.pages(); ++index) {
-    const std::unique_ptr<poppler::page> page(document.create_page(index));
-    if (!page) {
+  for (int number = 1; number <= count; ++number) {
+    if (document.getPage(number) == nullptr) {
       fail(script, "is damaged or not a PDF");
     }
-    pages.push_back(printed_page(*page));
+    pages.push_back(printed_page(document, number, output));
   }
   if (std::all_of(pages.begin(), pages.end(),
                   [](const PrintedPage& page) { return page.words.empty(); })) {
-    fail(script, "has no text to read: it may be a scanned script");
+    fail(script, std::any_of(pages.begin(), pages.end(),
+                             [](const PrintedPage& page) { return page.has_hidden_words; })
+                     ? "has no upright text on its pages: its text is turned or off the page"
+                     : "has no text to read: it may be a scanned script");
   }
   return pages;
 }
@@ -130,7 +168,7 @@ Grid grid_of(const std::vector<PrintedPage>& pages) {
   }
   const auto median = widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2);
   std::nth_element(widths.begin(), median, widths.end());
-  return {*median > 0 ? *median : kInch / 10};
+  return {std::max(*median, kMinColumnWidth)};
 }
 
 // ---- Rebuilding the lines
@@ -378,9 +416,10 @@ std::vector<std::vector<Line>> script_lines(std::vector<PrintedPage> pages, cons
 
 // ---- Writing the text
 
-std::size_t steps(double distance, double step) {
-  const long count = std::lround(distance / step);
-  return count > 0 ? static_cast<std::size_t>(count) : 0;
+// Whole steps in the distance, at most `most`.
+std::size_t steps(double distance, double step, std::size_t most) {
+  const double count = std::round(distance / step);
+  return count > 0 ? static_cast<std::size_t>(std::min(count, static_cast<double>(most))) : 0;
 }
 
 double left_edge(const std::vector<std::vector<Line>>& script) {
@@ -398,9 +437,9 @@ double left_edge(const std::vector<std::vector<Line>>& script) {
 void append_line(std::string& text, const Line& line, double left, const Grid& grid) {
   const Word* before = nullptr;
   for (const Word& word : line.words) {
-    text.append(before == nullptr
-                    ? steps(word.left - left, grid.column_width)
-                    : std::max<std::size_t>(1, steps(word.left - before->right, grid.column_width)),
+    text.append(before == nullptr ? steps(word.left - left, grid.column_width, kMaxBlanks)
+                                  : std::max<std::size_t>(1, steps(word.left - before->right,
+                                                                   grid.column_width, kMaxBlanks)),
                 ' ');
     text += word.text;
     before = &word;
@@ -410,7 +449,8 @@ void append_line(std::string& text, const Line& line, double left, const Grid& g
 
 // Vertical distances on a page become blank lines on the grid.
 std::size_t blank_lines_between(const Line& above, const Line& below, const Grid& grid) {
-  const std::size_t lines_down = steps(below.middle - above.middle, grid.line_height());
+  const std::size_t lines_down =
+      steps(below.middle - above.middle, grid.line_height(), kMaxEmptyLines + 1);
   return lines_down > 1 ? lines_down - 1 : 0;
 }
 
@@ -434,7 +474,7 @@ std::string text_of(const std::vector<std::vector<Line>>& script, const Grid& gr
 }  // namespace
 
 std::string pdf_script_text(std::string_view bytes, const fs::path& script) {
-  const std::unique_ptr<poppler::document> document = open_document(bytes, script);
+  const std::unique_ptr<PDFDoc> document = open_document(bytes, script);
   std::vector<PrintedPage> pages = read_pages(*document, script);
   const Grid grid = grid_of(pages);
   return text_of(script_lines(std::move(pages), grid), grid);

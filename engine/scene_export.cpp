@@ -1,9 +1,15 @@
 #include "engine/scene_export.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -17,6 +23,7 @@
 #include "engine/heading_match.h"
 #include "engine/natural_groups.h"
 #include "engine/scene_headings.h"
+#include "engine/scene_file_name.h"
 #include "engine/scene_number.h"
 #include "engine/script_text.h"
 
@@ -37,9 +44,12 @@ std::string base_name_of(const std::string& file_name) {
   return file_name.substr(0, dot);
 }
 
-fs::path output_folder_of(const fs::path& input_file, const std::string& base_name) {
-  const fs::path script_folder = input_file.has_parent_path() ? input_file.parent_path() : ".";
-  return script_folder / (base_name + " (Tavrin)");
+fs::path script_folder_of(const fs::path& input_file) {
+  return input_file.has_parent_path() ? input_file.parent_path() : ".";
+}
+
+std::string output_folder_name(const std::string& base_name) {
+  return base_name + " (Tavrin)";
 }
 
 // The parts that the options keep: with ignore_omitted, parts whose type word is OMITTED in any
@@ -174,15 +184,73 @@ class WrittenNames {
   std::unordered_map<std::string, std::unordered_set<std::string>> taken_;
 };
 
-// Creates the folder, or clears an existing one of what a killed export left in it.
-void prepare_folder(const fs::path& folder) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) {
-    throw EngineError("Could not create folder \"" + folder.string() + "\": " + error.message());
-  }
-  remove_stale_temporary_files(folder);
+[[noreturn]] void throw_folder_error(const fs::path& folder, int error_number) {
+  throw EngineError("Could not create folder " + quoted(folder) + ": " +
+                    std::strerror(error_number));
 }
+
+// A folder of the export, held open: the folders inside it are created and entered through it
+// rather than through a path, which a link put in place of a folder of the path could redirect.
+class OpenFolder {
+ public:
+  // The script's folder, links and all, since the user chose it; created when missing.
+  static OpenFolder script_folder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      throw_folder_error(folder, errno);
+    }
+    return OpenFolder(fd, folder);
+  }
+
+  // The folder of that name inside this one, created when missing. A symbolic link there, even
+  // one that leads nowhere, is refused: the export writes nothing through it.
+  OpenFolder enter(const std::string& name) const {
+    const fs::path path = path_ / name;
+    if (::mkdirat(fd_, name.c_str(), 0777) != 0 && errno != EEXIST) {
+      throw_folder_error(path, errno);
+    }
+    const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      const int error_number = errno;
+      struct stat status {};
+      if (::fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(status.st_mode)) {
+        throw EngineError(quoted(path) +
+                          " is a symbolic link; Tavrin does not write through links in its "
+                          "output folder");
+      }
+      throw_folder_error(path, error_number);
+    }
+    // Clears the folder of what a killed export left in it.
+    remove_stale_temporary_files(path);
+    return OpenFolder(fd, path);
+  }
+
+  const fs::path& path() const { return path_; }
+  int fd() const { return fd_; }
+
+  OpenFolder(OpenFolder&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(other.path_) {}
+  OpenFolder& operator=(OpenFolder&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    path_ = other.path_;
+    return *this;
+  }
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  ~OpenFolder() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
+
+ private:
+  OpenFolder(int fd, fs::path path) : fd_(fd), path_(std::move(path)) {}
+
+  int fd_;
+  fs::path path_;
+};
 
 std::string file_content(const Group& group) {
   std::string content = "\n\n\n\n";
@@ -203,19 +271,20 @@ constexpr std::size_t kCommitBatch = 4096;
 // in the summary. Files are staged and committed a batch at a time; the caller commits the last
 // batch. Stops at the first failure.
 void stage_group_files(const std::vector<Group>& groups, const std::string& output_prefix,
-                       bool group_folders, ExportSummary& summary,
+                       bool group_folders, const OpenFolder& output_folder, ExportSummary& summary,
                        std::vector<StagedFile>& staged) {
   WrittenNames written_names;
   // Groups stand in order of value, so each ten-scene folder comes once.
-  fs::path folder_in_use = summary.output_folder;
+  std::optional<OpenFolder> ten_scene_folder;
   for (const Group& group : groups) {
-    const fs::path folder =
-        group_folders
-            ? summary.output_folder / ten_scene_folder_name(leading_number_value(group.key))
-            : summary.output_folder;
-    if (folder != folder_in_use) {
-      prepare_folder(folder);
-      folder_in_use = folder;
+    fs::path folder = summary.output_folder;
+    if (group_folders) {
+      const std::string name = ten_scene_folder_name(leading_number_value(group.key));
+      if (!ten_scene_folder || ten_scene_folder->path().filename() != name) {
+        ten_scene_folder.reset();
+        ten_scene_folder.emplace(output_folder.enter(name));
+      }
+      folder = ten_scene_folder->path();
     }
     const fs::path path =
         written_names.claim(folder, output_prefix + clean_scene_number(group.key));
@@ -230,6 +299,32 @@ void stage_group_files(const std::vector<Group>& groups, const std::string& outp
     for (const ScenePart* part : group.items) {
       created.scene_numbers.push_back(part->scene_number);
     }
+  }
+}
+
+// The folder keeps the file name of the script whose export last wrote into it, as an extended
+// attribute. Gives that name when it is another script's, and puts this script's in its place. A
+// file system without extended attributes keeps no name, and nothing is told.
+constexpr const char* kScriptAttribute = "user.tavrin.script";
+
+std::string previous_script(const OpenFolder& folder, const std::string& script_name) {
+  std::string previous(kMaxFileNameBytes, '\0');
+#if defined(__APPLE__)
+  const ssize_t size =
+      ::fgetxattr(folder.fd(), kScriptAttribute, previous.data(), previous.size(), 0, 0);
+  ::fsetxattr(folder.fd(), kScriptAttribute, script_name.data(), script_name.size(), 0, 0);
+#else
+  const ssize_t size = ::fgetxattr(folder.fd(), kScriptAttribute, previous.data(), previous.size());
+  ::fsetxattr(folder.fd(), kScriptAttribute, script_name.data(), script_name.size(), 0);
+#endif
+  previous.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+  return previous == script_name ? std::string() : previous;
+}
+
+// Every file name can be made, before the first file is written.
+void check_file_names(const std::vector<Group>& groups, const std::string& output_prefix) {
+  for (const Group& group : groups) {
+    check_scene_file_name(output_prefix + clean_scene_number(group.key), group.key);
   }
 }
 
@@ -273,16 +368,19 @@ ExportSummary split_script_text(const fs::path& input_file, const ScriptText& sc
   const std::vector<Group> groups = group_in_natural_order(parts, [&](const ScenePart& part) {
     return group_key(part.scene_number, has_explicit_numbers, options);
   });
+  check_file_names(groups, output_prefix);
 
+  const OpenFolder output_folder =
+      OpenFolder::script_folder(script_folder_of(input_file)).enter(output_folder_name(base_name));
   ExportSummary summary;
-  summary.output_folder = output_folder_of(input_file, base_name);
+  summary.output_folder = output_folder.path();
+  summary.shared_with = previous_script(output_folder, input_file.filename().string());
   summary.group_count = groups.size();
   summary.part_count = parts.size();
-  prepare_folder(summary.output_folder);
 
   std::vector<StagedFile> staged;
   try {
-    stage_group_files(groups, output_prefix, options.group_folders, summary, staged);
+    stage_group_files(groups, output_prefix, options.group_folders, output_folder, summary, staged);
   } catch (...) {
     commit_staged_files(staged);  // the files of the groups before the failure stay
     throw;

@@ -43,6 +43,9 @@ struct ExportSummary {
   std::size_t group_count = 0;
   std::size_t part_count = 0;
   std::filesystem::path output_folder;
+  // The file name of the script whose export wrote into the output folder before this one, when
+  // that was another script: "Pilot.txt" and "Pilot.fountain" share the folder "Pilot (Tavrin)".
+  std::string shared_with;
 };
 
 // Cuts the script into scene parts, bundles them into groups and writes one file per group into

@@ -1,7 +1,11 @@
 #include "engine/script_format.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/ascii_text.h"
 #include "engine/script_text.h"
+#include "engine/utf16_text.h"
 
 namespace tavrin {
 namespace {
@@ -17,16 +21,25 @@ std::string_view after(std::string_view text, std::string_view end) {
   return found == std::string_view::npos ? std::string_view() : text.substr(found + end.size());
 }
 
-// Skips a document type declaration, whose internal subset in brackets may hold ">" itself.
+// Skips a document type declaration, whose internal subset in brackets may hold ">" itself, also
+// inside quoted values and comments, which may hold brackets and quotes too.
 std::string_view after_doctype(std::string_view text) {
   int depth = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '[') {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {
+      i = text.find(c, i + 1);
+    } else if (text.substr(i).starts_with("<!--")) {
+      i = text.find("-->", i + 4);
+    } else if (c == '[') {
       ++depth;
-    } else if (text[i] == ']') {
+    } else if (c == ']') {
       --depth;
-    } else if (text[i] == '>' && depth <= 0) {
+    } else if (c == '>' && depth <= 0) {
       return text.substr(i + 1);
+    }
+    if (i == std::string_view::npos) {
+      break;
     }
   }
   return {};
@@ -53,13 +66,31 @@ bool has_final_draft_root(std::string_view text) {
   return false;
 }
 
+// Other readers take a PDF whose marker follows a byte-order mark or blank lines.
+bool is_pdf(std::string_view bytes) {
+  return skip_xml_blanks(without_byte_order_mark(bytes)).starts_with("%PDF-");
+}
+
+// The start of the document as UTF-8, for one in UTF-16 with a byte-order mark; enough for its
+// prolog.
+std::string utf8_prefix(std::string_view bytes) {
+  constexpr std::size_t kPrefix = std::size_t{64} << 10;
+  std::size_t size = std::min(bytes.size(), kPrefix) & ~std::size_t{1};
+  // Not half a surrogate pair: a unit D800 to DBFF comes first in a pair.
+  const std::size_t high_byte = bytes.starts_with("\xFF\xFE") ? 1 : 0;
+  if (size > 2 && (static_cast<unsigned char>(bytes[size - 2 + high_byte]) & 0xFC) == 0xD8) {
+    size -= 2;
+  }
+  return utf16_to_utf8(bytes.substr(0, size)).value_or("");
+}
+
 }  // namespace
 
 ScriptFormat script_format(const std::filesystem::path& script, std::string_view bytes) {
-  if (bytes.starts_with("%PDF-")) {
+  if (is_pdf(bytes)) {
     return ScriptFormat::pdf;
   }
-  if (has_final_draft_root(bytes)) {
+  if (has_final_draft_root(has_utf16_byte_order_mark(bytes) ? utf8_prefix(bytes) : bytes)) {
     return ScriptFormat::final_draft;
   }
   if (ends_with_caseless(script.filename().string(), ".fountain")) {

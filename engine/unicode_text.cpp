@@ -68,6 +68,25 @@ CodePoint decode_multibyte(std::string_view text, std::size_t offset) {
   return {value, length};
 }
 
+std::string with_invalid_utf8_replaced(std::string text) {
+  std::optional<std::size_t> invalid = find_invalid_utf8(text);
+  if (!invalid) {
+    return text;
+  }
+  std::string valid = text.substr(0, *invalid);
+  for (std::size_t offset = *invalid; offset < text.size();) {
+    const std::size_t length = valid_sequence_length(text, offset);
+    if (length == 0) {
+      valid += "\xEF\xBF\xBD";  // U+FFFD
+      ++offset;
+    } else {
+      valid.append(text, offset, length);
+      offset += length;
+    }
+  }
+  return valid;
+}
+
 CodePoint decode_multibyte_before(std::string_view text, std::size_t end) {
   // A code point starts at the nearest byte that is no continuation byte, at most four back.
   std::size_t start = end - 1;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tavrin::unicode {
@@ -28,6 +29,9 @@ inline CodePoint decode_before(std::string_view text, std::size_t end) {
 // Byte offset of the first byte that is not part of valid UTF-8 (no overlong forms, surrogates
 // or values past U+10FFFF), or nothing when the whole text is valid.
 std::optional<std::size_t> find_invalid_utf8(std::string_view text);
+
+// The text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
+std::string with_invalid_utf8_replaced(std::string text);
 
 // The classes of characters past ASCII; the inline functions below answer ASCII themselves,
 // since nearly every character of a script is ASCII.

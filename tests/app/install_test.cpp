@@ -49,5 +49,23 @@ TEST(InstalledProgram, HasTheCommandLineInBinWithTheSameVersion) {
 }
 #endif
 
+#ifdef TAVRIN_READS_PDF
+// PDF scripts are read by a program of their own, which must stand beside each program that reads
+// them: the window's, and the command line's in bin.
+TEST(InstalledProgram, HasThePdfReaderBesideEachProgram) {
+  EXPECT_TRUE(QFileInfo(QDir(executable_folder).filePath("tavrin-pdf-reader")).isExecutable());
+#ifdef TAVRIN_INSTALLED_CLI
+  const QString cli_folder = QFileInfo(QStringLiteral(TAVRIN_INSTALLED_CLI)).path();
+  EXPECT_TRUE(QFileInfo(QDir(cli_folder).filePath("tavrin-pdf-reader")).isExecutable());
+  QProcess command_line;
+  command_line.start(QStringLiteral(TAVRIN_INSTALLED_CLI),
+                     {QStringLiteral("list"), QStringLiteral(TAVRIN_PDF_FIXTURE)});
+  ASSERT_TRUE(command_line.waitForFinished());
+  EXPECT_EQ(command_line.exitCode(), 0) << command_line.readAllStandardError().toStdString();
+  EXPECT_TRUE(command_line.readAllStandardOutput().contains("KITCHEN - DAY"));
+#endif
+}
+#endif
+
 }  // namespace
 }  // namespace tavrin

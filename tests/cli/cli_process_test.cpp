@@ -153,6 +153,25 @@ TEST_F(ProgramTest, ABareScriptNameExportsIntoTheCurrentFolder) {
             std::string::npos);
 }
 
+// JSON holds text: a script name that is not UTF-8 (here Latin-1) shows U+FFFD for the byte
+// there, while the text report keeps the bytes; the export succeeds either way.
+TEST_F(ProgramTest, NamesThatAreNotUtf8ShowTheReplacementCharacterInJson) {
+  write_file(folder_ / "Caf\xE9.txt", read_file(folder_ / "Pilot.txt"));
+  const Finished json = run({"export", "--json", "Caf\xE9.txt"});
+  EXPECT_EQ(json.status, 0) << json.err;
+  const std::string replaced = "Caf\xEF\xBF\xBD";
+  EXPECT_NE(json.out.find("\"script\":\"" + replaced + ".txt\",\"output_folder\":\"./" + replaced +
+                          " (Tavrin)\""),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"path\":\"./" + replaced + " (Tavrin)/1-10/" + replaced + " SC1.txt\""),
+            std::string::npos)
+      << json.out;
+  const Finished text = run({"export", "Caf\xE9.txt"});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_TRUE(text.out.ends_with("./Caf\xE9 (Tavrin)\n")) << text.out;
+}
+
 TEST_F(ProgramTest, ProgressLinesGoToATerminalForErrors) {
   const std::string terminal = terminal_of_program({"export", "Pilot.txt", "Missing.txt"}, folder_);
   EXPECT_EQ(terminal.rfind("[1/2] Pilot.txt\r\n[2/2] Missing.txt\r\ntavrin-cli: Missing.txt: ", 0),

@@ -300,5 +300,16 @@ TEST(AnalysisInfoText, ComparesTheCountsAlone) {
   EXPECT_EQ(analysis_info_text(0, 9, false), "Search: 0 of 9 shown (auto-numbered)");
 }
 
+// A scene number too long to name a scene file is refused when the script is analysed, not by an
+// export that would stop at it after writing the files before it.
+TEST(Analysis, RefusesSceneNumbersTooLongForAFileName) {
+  const std::string longest(200, '1'), too_long(201, '2');
+  EXPECT_EQ(analyze_text(longest + " INT. A\n").rows.size(), 1u);
+  EXPECT_EQ(test::failure_of([&] { analyze_text("1 INT. A\n" + too_long + " INT. B\n"); }),
+            "The scene number \"" + too_long.substr(0, 40) +
+                "...\" (201 characters) is too long to name a scene file; it may take at most 200 "
+                "bytes");
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -11,7 +11,7 @@ CreatedFile created(const std::string& path, std::vector<std::string> scene_numb
 
 // One file per scene, auto-numbered names like "Notes SC3.txt".
 ExportSummary single_part_files(std::size_t count) {
-  ExportSummary summary{{}, count, count, "/Users/editor/Scripts/Notes (Tavrin)"};
+  ExportSummary summary{{}, count, count, "/Users/editor/Scripts/Notes (Tavrin)", ""};
   for (std::size_t i = 1; i <= count; ++i) {
     const std::string number = std::to_string(i);
     summary.created_files.push_back(
@@ -27,7 +27,8 @@ TEST(ExportReport, ExplicitNumberingWorkedExample) {
                                created(folder + "/1-10/Pilot SC4.txt", {"4pt1/2", "4pt2/2"})},
                               3,
                               5,
-                              folder};
+                              folder,
+                              ""};
   EXPECT_EQ(build_export_report(summary, true),
             "Export completed!\n"
             "\n"

@@ -280,6 +280,45 @@ TEST(FinalDraftEncoding, RefusesInvalidUtf8WithItsPlace) {
             "\"/x/Pilot.fdx\" is not valid UTF-8: line 4, column 37");
 }
 
+// What the text cannot hold (bytes that are no UTF-8, NUL, a line break inside a heading) never
+// reaches it from a character reference: XML forbids the character and the text gets U+FFFD.
+TEST(FinalDraftEncoding, ReferencesToForbiddenCharactersGiveReplacementCharacters) {
+  const struct {
+    const char* name;
+    std::string content, text;
+  } cases[] = {
+      {"Surrogates", paragraph("Action", "a&#xD800;b&#xDFFF;c"), "a\uFFFDb\uFFFDc\n"},
+      {"PastTheLastCharacter", paragraph("Action", "a&#x110000;b"), "a\uFFFDb\n"},
+      {"Nul", paragraph("Action", "a&#0;b&#x0;c"), "a\uFFFDb\uFFFDc\n"},
+      {"ControlCharacter", paragraph("Action", "a&#1;b&#x1F;c"), "a\uFFFDb\uFFFDc\n"},
+      {"NotACharacter", paragraph("Action", "a&#xFFFE;b"), "a\uFFFDb\n"},
+      {"WrapsAroundToALetter", paragraph("Action", "a&#4294967362;b&#x100000041;c"),
+       "a\uFFFDb\uFFFDc\n"},
+      {"AllowedOnesStay", paragraph("Action", "&#65;&#x1F600;&#9;"), "A\U0001F600\t\n"},
+      {"InAComment", "<!-- &#0; -->" + paragraph("Action", "a"), "a\n"},
+      {"InCdata", "<Paragraph Type=\"Action\"><Text><![CDATA[&#0;]]></Text></Paragraph>", "&#0;\n"},
+      {"NumberOnOneLine",
+       "<Paragraph Number=\"12&#13;&#10;\" Type=\"Scene Heading\"><Text>INT. A</Text>"
+       "</Paragraph>",
+       "12 INT. A 12\n"},
+      {"NumberWithABreakInside",
+       "<Paragraph Number=\"1&#10;2\" Type=\"Scene Heading\"><Text>INT. A</Text></Paragraph>",
+       "1 2 INT. A 1 2\n"},
+      {"NumberWithAForbiddenCharacter",
+       "<Paragraph Number=\"1&#xD800;\" Type=\"Scene Heading\"><Text>INT. A</Text>"
+       "</Paragraph>",
+       "1\uFFFD INT. A 1\uFFFD\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(converted(final_draft(c.content)), c.text) << c.name;
+  }
+}
+
+TEST(FinalDraftEncoding, RefusesANulByteWithItsPlace) {
+  EXPECT_EQ(failure_of(final_draft(paragraph("Action", std::string("a\0b", 3)))),
+            "\"/x/Pilot.fdx\" is not well-formed XML: line 4, column 33: NUL character");
+}
+
 struct MalformedCase {
   const char* name;
   std::string document;

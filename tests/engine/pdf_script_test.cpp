@@ -1,7 +1,8 @@
-#include "engine/pdf_script.h"
+#include "engine/pdf_reading.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -56,7 +57,8 @@ struct ConversionCase : NamedCase {
 class PdfConversionTest : public testing::TestWithParam<ConversionCase> {};
 
 TEST_P(PdfConversionTest, GivesTheScriptAsText) {
-  EXPECT_EQ(pdf_script_text(samples::text_pdf(GetParam().pages), "Pilot.pdf"), GetParam().expected);
+  EXPECT_EQ(read_pdf_script(samples::text_pdf(GetParam().pages), "Pilot.pdf").text,
+            GetParam().expected);
 }
 
 // Lines rebuilt from the positions of their words.
@@ -219,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Failures
 
 const fs::path kFixtures = TAVRIN_ENGINE_FIXTURES_DIR;
+// Small PDFs that cost a reader unbounded time or memory, made by make_pdfs.py there.
+const fs::path kHostile = kFixtures / "hostile";
 
 struct FailureCase : NamedCase {
   std::string (*bytes)();  // made when the test runs, not whenever the test program starts
@@ -277,7 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
             "GarbageAfterMarker",
             [] { return std::string("%PDF-1.7\n\x01\x02 not a document \xff\xfe\n%%EOF\n"); },
             "is damaged or not a PDF"},
-        FailureCase{"MarkerOnly", [] { return std::string("%PDF-"); }, "is damaged or not a PDF"}),
+        FailureCase{"MarkerOnly", [] { return std::string("%PDF-"); }, "is damaged or not a PDF"},
+        FailureCase{"NoPages", [] { return test::read_file(kHostile / "no_pages.pdf"); },
+                    "has no pages"},
+        FailureCase{"OnlySidewaysText", [] { return test::read_file(kHostile / "sideways.pdf"); },
+                    "has no upright text on its pages: its text is turned or off the page"}),
     case_name<FailureCase>);
 
 // A script that may be opened without a password but forbids copying and printing, as scripts
@@ -288,6 +296,63 @@ TEST(PdfScriptTest, ReadsAScriptThatForbidsCopying) {
   EXPECT_EQ(read_script(kFixtures / "copy_protected.pdf").text,
             "1    INT. KITCHEN - DAY" + spaces(40) + "1\n\n     The kettle boils.\n");
 }
+
+// ---- Hostile files: each read ends within its budget, in a text of bounded size or a failure
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryIsBounded = false;  // the sanitizers' shadow takes terabytes of addresses
+#elif defined(__has_feature)
+constexpr bool kMemoryIsBounded = !__has_feature(address_sanitizer);
+#else
+constexpr bool kMemoryIsBounded = true;
+#endif
+
+struct HostileCase : NamedCase {
+  const char* file;
+  PdfBudget budget;
+  std::string reason;  // of the failure; empty when the file is read
+  std::size_t most_bytes_of_text = 0;
+};
+
+class PdfHostileTest : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(PdfHostileTest, EndsWithinItsBudget) {
+  const HostileCase& c = GetParam();
+  if (c.budget.memory < PdfBudget{}.memory && !kMemoryIsBounded) {
+    GTEST_SKIP() << "no memory bound under the address sanitizer";
+  }
+  const std::string bytes = test::read_file(kHostile / c.file);
+  if (c.reason.empty()) {
+    const std::string text = read_pdf_script(bytes, c.file, c.budget).text;
+    EXPECT_LE(text.size(), c.most_bytes_of_text);
+  } else {
+    EXPECT_EQ(test::failure_of([&] { read_pdf_script(bytes, c.file, c.budget); }),
+              quoted(c.file) + " " + c.reason);
+  }
+}
+
+using namespace std::chrono_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, PdfHostileTest,
+    testing::Values(
+        // Four words at a millionth of a point: the grid's column would be as narrow.
+        HostileCase{"TinyFont", "tiny_font.pdf", {}, "", 400},
+        // A page of 1e8 points with a word in each corner.
+        HostileCase{"HugePage", "huge_page.pdf", {}, "", 400},
+        // A hundred pages and a cross-reference table of five million entries: poppler-cpp copied
+        // the table for each page.
+        HostileCase{"LongCrossReferenceTable", "long_xref.pdf", {10s}, "", 1900},
+        // Forms nested six deep, each drawing the one below ten times.
+        HostileCase{"NestedFormsTakeTooLong",
+                    "nested_forms.pdf",
+                    {2s},
+                    "took too long to read; it may be damaged"},
+        HostileCase{"NestedFormsTakeTooMuchMemory",
+                    "nested_forms.pdf",
+                    {20s, std::size_t{100} << 20},
+                    "needs more than 100 MiB of memory to read; it may be damaged"}),
+    case_name<HostileCase>);
 
 // ---- The same script as text and as PDF: the words of the whole text, title page included
 

@@ -13,6 +13,7 @@
 
 #include "engine/analysis.h"
 #include "engine/engine_error.h"
+#include "engine/export_report.h"
 #include "tests/support/engine_failures.h"
 #include "tests/support/pilot_script.h"
 #include "tests/support/sync_recorder.h"
@@ -596,6 +597,67 @@ TEST_F(SceneExportTest, LinkAtASceneFilesPlaceIsReplacedNotFollowed) {
   EXPECT_FALSE(fs::is_symlink(link));
   EXPECT_EQ(read_file(link), scene_file({"1 INT. A\n"}));
   EXPECT_EQ(read_file(elsewhere), "not a scene");
+}
+
+// Scripts of one name but for the extension share an output folder: the export of the second
+// tells whose files stand there too, once, until another script's export comes.
+TEST_F(SceneExportTest, TellsWhenAnotherScriptsExportWroteTheOutputFolder) {
+  const fs::path fountain = folder_ / "Pilot.fountain";
+  write_file(fountain, "\nINT. KITCHEN - DAY #1#\n");
+  EXPECT_EQ(export_script(kPilot, kAllOn).shared_with, "");
+  EXPECT_EQ(export_script(kPilot, kAllOn).shared_with, "");
+  EXPECT_EQ(split_script_by_scene(fountain, true, kAllOn).shared_with, "Pilot.txt");
+  EXPECT_EQ(split_script_by_scene(fountain, true, kAllOn).shared_with, "");
+  const ExportSummary again = export_script(kPilot, kAllOn);
+  EXPECT_EQ(again.shared_with, "Pilot.fountain");
+  EXPECT_NE(build_export_report(again, true)
+                .find("\nWarning: the output folder also holds files exported from "
+                      "\"Pilot.fountain\"; files of the same name have been replaced\n"),
+            std::string::npos);
+}
+
+// A file name that the system would refuse stops the export before it writes anything.
+TEST_F(SceneExportTest, FileNameTooLongIsRefusedBeforeAnyFileIsWritten) {
+  const fs::path script = folder_ / (std::string(220, 'P') + ".txt");
+  const std::string scene = "2" + std::string(40, 'A');
+  write_file(script, "1 INT. A\n" + scene + " INT. B\n");
+  EXPECT_EQ(test::failure_of([&] {
+              split_script_by_scene(script, true, option_flags(true, false, false, true));
+            }),
+            "The scene number \"" + scene.substr(0, 40) +
+                "...\" (41 characters) is too long to name a scene file; it may take at most 23 "
+                "bytes");
+  EXPECT_EQ(test::names_in(folder_), std::vector<std::string>{script.filename().string()});
+}
+
+// Nor does a link in place of a folder that the export creates or enters redirect its files: the
+// export stops at the link, names it, and writes nothing through it.
+TEST_F(SceneExportTest, LinkInPlaceOfAnOutputFolderIsRefused) {
+  const fs::path outside = folder_ / "outside";
+  const struct {
+    const char* name;
+    std::string link;  // relative to the script's folder
+    std::string target;
+  } cases[] = {
+      {"output folder", "Pilot (Tavrin)", "outside"},
+      {"ten-scene folder", "Pilot (Tavrin)/1-10", "../outside"},
+      {"dangling link", "Pilot (Tavrin)/1-10", "../nowhere"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(output_folder());
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    const fs::path link = folder_ / c.link;
+    fs::create_directories(link.parent_path());
+    fs::create_directory_symlink(c.target, link);
+
+    EXPECT_EQ(test::failure_of([&] { export_script(kPilot, kAllOn); }),
+              quoted(link) +
+                  " is a symbolic link; Tavrin does not write through links in its output folder");
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
 }
 
 // The temporary files of an export killed before its renames go with the next export into the

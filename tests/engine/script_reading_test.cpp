@@ -136,6 +136,65 @@ TEST_F(RegularFileTest, OverTwoGibibytesIsRefusedBeforeReading) {
             quoted(path) + " is larger than 2 GiB, too large for a script");
 }
 
+// /proc/self/pagemap reports a size of 0 and gives eight bytes for each page of the address space.
+TEST_F(RegularFileTest, FileGivingFarMoreThanItsSizeIsRefused) {
+  const fs::path path = "/proc/self/pagemap";
+  if (::access(path.c_str(), R_OK) != 0) {
+    GTEST_SKIP() << path << " cannot be read here";
+  }
+  EXPECT_EQ(failure_of([&] { read_script(path); }, path),
+            quoted(path) + " gives far more bytes than its size of 0 says; it is no script file");
+}
+
+std::string utf16_little_endian(std::string_view ascii) {
+  std::string bytes = "\xFF\xFE";
+  for (const char c : ascii) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+// Each format gives valid UTF-8 with LF line ends and no NUL, or a failure that says what the
+// file is and what to do.
+TEST_F(RegularFileTest, ReadsOrRefusesEachEncoding) {
+  const std::string save = "; save the script as UTF-8 text";
+  const struct {
+    const char* file;
+    std::string bytes, text_or_failure;
+  } cases[] = {
+      {"Utf16.txt", utf16_little_endian("1 INT. A 1\r\nx\r"),
+       "\xEF\xBB\xBF"
+       "1 INT. A 1\nx\n"},
+      {"Utf16.fountain", utf16_little_endian("\nINT. A\n"), "INT. A\n"},
+      {"Utf16.fdx",
+       utf16_little_endian("<?xml version=\"1.0\" encoding=\"UTF-16\"?><FinalDraft><Content>"
+                           "<Paragraph Type=\"Action\"><Text>a&#xD800;</Text></Paragraph>"
+                           "</Content></FinalDraft>"),
+       "a\uFFFD\n"},
+      {"Unpaired.txt", utf16_little_endian("a") + std::string("\x00\xD8", 2),
+       " is not valid UTF-16: an unpaired surrogate or an odd byte" + save},
+      {"Latin1.txt", "Caf\xE9", " is not valid UTF-8: invalid byte at offset 3" + save},
+      {"Nul.txt", std::string("ab\0", 3), " is not a text: NUL byte at offset 2" + save},
+      {"Utf16WithoutMark.txt", std::string("1\0 \0", 4),
+       " is not a text: NUL byte at offset 1" + save},
+      {"Document.pdf", std::string("PK\x03\x04\x14\0\0\0", 8),
+       " is not a script format Tavrin reads (PDF, Final Draft, Fountain or text)"},
+      {"Old.doc", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1",
+       " is not a script format Tavrin reads (PDF, Final Draft, Fountain or text)"},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = folder_ / c.file;
+    test::write_file(path, c.bytes);
+    const std::string result = failure_of([&] { read_script(path); }, path);
+    if (result == "no failure") {
+      EXPECT_EQ(read_script(path).text, c.text_or_failure) << c.file;
+    } else {
+      EXPECT_EQ(result, quoted(path) + c.text_or_failure) << c.file;
+    }
+  }
+}
+
 TEST_F(RegularFileTest, LinkToARegularFileIsReadThrough) {
   test::write_file(folder_ / "script.txt", "1 INT. KITCHEN 1\r\n");
   fs::create_symlink(folder_ / "script.txt", folder_ / "link.txt");

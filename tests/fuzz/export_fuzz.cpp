@@ -1,5 +1,7 @@
 // Exports the input as a script into a scratch folder, emptied after each run. The first byte
-// chooses the numbering mode (bit 0) and the four options (bits 1 to 4); the rest is the script.
+// chooses the numbering mode (bit 0), the four options (bits 1 to 4) and a symbolic link planted
+// where the export creates a folder (bits 5 and 6: none, the output folder, the ten-scene folder
+// 1-10, a dangling link at the output folder); the rest is the script.
 
 #include <set>
 
@@ -47,6 +49,26 @@ void check_rows_exported(const ExportSummary& summary, const ScriptAnalysis& ana
   fuzz::require(exported == listed, "the export writes the parts of exactly the listed rows");
 }
 
+// Plants the chosen link, which leads to the folder "outside".
+void plant_link(unsigned choice, const fs::path& output_folder) {
+  const fs::path outside = fuzz::scratch_folder() / "outside";
+  fs::create_directory(outside);
+  switch (choice) {
+    case 1:
+      fs::create_directory_symlink(outside, output_folder);
+      break;
+    case 2:
+      fs::create_directory(output_folder);
+      fs::create_directory_symlink(outside, output_folder / "1-10");
+      break;
+    case 3:
+      fs::create_directory_symlink(fuzz::scratch_folder() / "nowhere", output_folder);
+      break;
+    default:
+      break;
+  }
+}
+
 void empty_scratch_folder() {
   for (const auto& entry : fs::directory_iterator(fuzz::scratch_folder())) {
     fs::remove_all(entry.path());
@@ -67,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.group_folders = bit(4);
   const auto script = fuzz::scratch_folder() / "script.txt";
   test::write_file(script, input.rest);
+  plant_link((input.choice >> 5) & 3U, fuzz::scratch_folder() / "script (Tavrin)");
   fuzz::run_allowing_reported_failures([&] {
     const ExportSummary summary = split_script_by_scene(script, bit(0), options);
     check_written_files(summary);
@@ -75,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check_rows_exported(summary, analysis);
     }
   });
+  fuzz::require(fs::is_empty(fuzz::scratch_folder() / "outside"),
+                "nothing is written through a link in the output folder");
   empty_scratch_folder();
   return 0;
 }

@@ -1,6 +1,7 @@
 // Reads the input as a script file. The first byte chooses the file name's extension, so that the
 // formats told from the name are reached too; the rest is the file's content.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& text = read.text;
     fuzz::require(text.find('\r') == std::string::npos, "a script reads with LF line ends only");
     fuzz::require(!unicode::find_invalid_utf8(text), "a script reads as valid UTF-8");
+    fuzz::require(text.find('\0') == std::string::npos, "a script reads without NUL");
     const std::vector<MarkedHeading>& marks = read.marked_headings;
     std::size_t next = 0, index = 0;
     for (const std::string_view line : Lines(text)) {
@@ -42,6 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::require(next == marks.size(),
                   "marked headings stand on lines of the text, one each, in ascending order");
+    for (const MarkedHeading& heading : marks) {
+      fuzz::require(heading.scene_number.find_first_of("\r\n") == std::string::npos &&
+                        !unicode::find_invalid_utf8(heading.scene_number),
+                    "a marked scene number is one line of valid UTF-8");
+    }
   });
   return 0;
 }

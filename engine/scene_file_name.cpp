@@ -1,0 +1,46 @@
+#include "engine/scene_file_name.h"
+
+#include "engine/engine_error.h"
+#include "engine/unicode_text.h"
+
+namespace tavrin {
+namespace {
+
+constexpr std::size_t kShownBytes = 40;
+constexpr std::string_view kCopyAndExtension = " (99).txt";
+
+// The scene number as failures show it: its start when it is long, never cut inside a character.
+std::string shown(std::string_view scene_number) {
+  if (scene_number.size() <= kShownBytes) {
+    return std::string(scene_number);
+  }
+  std::size_t end = kShownBytes;
+  while (end > 0 && (static_cast<unsigned char>(scene_number[end]) & 0xC0) == 0x80) {
+    --end;
+  }
+  return std::string(scene_number.substr(0, end)) + "...";
+}
+
+[[noreturn]] void throw_too_long(std::string_view scene_number, std::size_t most) {
+  throw EngineError("The scene number \"" + shown(scene_number) + "\" (" +
+                    std::to_string(unicode::code_point_count(scene_number)) +
+                    " characters) is too long to name a scene file; it may take at most " +
+                    std::to_string(most) + " bytes");
+}
+
+}  // namespace
+
+void check_scene_number_length(std::string_view scene_number) {
+  if (scene_number.size() > kMaxSceneNumberBytes) {
+    throw_too_long(scene_number, kMaxSceneNumberBytes);
+  }
+}
+
+void check_scene_file_name(std::string_view stem, std::string_view scene_number) {
+  if (stem.size() + kCopyAndExtension.size() > kMaxFileNameBytes) {
+    const std::size_t rest = stem.size() - scene_number.size() + kCopyAndExtension.size();
+    throw_too_long(scene_number, rest < kMaxFileNameBytes ? kMaxFileNameBytes - rest : 0);
+  }
+}
+
+}  // namespace tavrin

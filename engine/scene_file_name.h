@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tavrin {
+
+// File systems hold names of at most 255 bytes. A scene file's name is the script's name, " SC",
+// the scene number (or its group key) and ".txt", with " (2)" and the like for a second file of
+// the same name, so a scene number takes at most 200 bytes, leaving room for the rest.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
+inline constexpr std::size_t kMaxSceneNumberBytes = 200;
+
+// Throws EngineError naming the scene number when it is too long to make a file name.
+void check_scene_number_length(std::string_view scene_number);
+
+// Throws EngineError naming the scene number when the file name stem ("{script} SC{number}") with
+// ".txt" and room for a copy number is too long for a file name.
+void check_scene_file_name(std::string_view stem, std::string_view scene_number);
+
+}  // namespace tavrin

@@ -1,0 +1,71 @@
+#include "engine/bounded_process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/engine_error.h"
+
+namespace tavrin {
+namespace {
+
+using namespace std::chrono_literals;
+using End = ProcessOutcome::End;
+
+struct ProcessCase {
+  const char* name;
+  std::string script;  // for /bin/sh -c
+  std::string input;
+  ProcessBounds bounds;
+  End end;
+  int status;
+  std::string output;
+};
+
+class BoundedProcessTest : public testing::TestWithParam<ProcessCase> {};
+
+TEST_P(BoundedProcessTest, EndsAsItShould) {
+  const ProcessCase& c = GetParam();
+  const ProcessOutcome outcome = run_bounded("/bin/sh", {"-c", c.script}, c.input, c.bounds);
+  EXPECT_EQ(outcome.end, c.end);
+  EXPECT_EQ(outcome.status, c.status);
+  if (c.end == End::exited) {
+    EXPECT_EQ(outcome.output, c.output);
+  }
+}
+
+const std::string kMegabyte(1 << 20, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Processes, BoundedProcessTest,
+    testing::Values(
+        // Input and output at once, each larger than a pipe holds.
+        ProcessCase{"EchoesItsInput", "cat", kMegabyte, {}, End::exited, 0, kMegabyte},
+        ProcessCase{"ReadsNoInput", "echo done; exit 3", kMegabyte, {}, End::exited, 3, "done\n"},
+        ProcessCase{"NoInput", "printf x", "", {}, End::exited, 0, "x"},
+        ProcessCase{"Signalled", "kill -KILL $$", "", {}, End::signalled, 9, ""},
+        ProcessCase{"RunsTooLong", "sleep 30", "", {300ms}, End::out_of_time, 0, ""},
+        ProcessCase{
+            "ClosesItsOutputAndRunsOn", "exec >&-; sleep 30", "", {300ms}, End::out_of_time, 0, ""},
+        ProcessCase{"WritesTooMuch",
+                    "while :; do echo xxxxxxxx; done",
+                    "",
+                    {20s, 1000},
+                    End::too_much_output,
+                    0,
+                    ""}),
+    [](const testing::TestParamInfo<ProcessCase>& info) { return info.param.name; });
+
+TEST(BoundedProcess, MissingProgramIsAFailureNamingIt) {
+  try {
+    run_bounded("/nonexistent/tavrin-program", {}, "", {});
+    ADD_FAILURE() << "a missing program ran";
+  } catch (const EngineError& error) {
+    EXPECT_NE(std::string(error.what()).find("/nonexistent/tavrin-program"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -1,0 +1,41 @@
+#include "engine/script_text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/engine_error.h"
+#include "tests/support/engine_failures.h"
+
+namespace tavrin {
+namespace {
+
+TEST(ScriptTextEncoding, GivesBackTheScriptByteForByte) {
+  constexpr char kText[] = "1 INT. A 1\n\ntext 9\nfailure 3\n\0\xFF";
+  const ScriptText script{std::string(kText, sizeof kText - 1), {{0, "1"}, {7, ""}, {12, "12 A"}}};
+  const ScriptText decoded = decode_script_text(encode_script_text(script));
+  EXPECT_EQ(decoded.text, script.text);
+  EXPECT_EQ(decoded.marked_headings, script.marked_headings);
+}
+
+TEST(ScriptTextEncoding, SkipsFieldsItDoesNotKnow) {
+  const std::string bytes = "positions 3\n1 2\ntext 2\nx\n\n";
+  EXPECT_EQ(decode_script_text(bytes).text, "x\n");
+}
+
+TEST(ScriptTextEncoding, AFailureIsThrownWithItsDescription) {
+  EXPECT_EQ(test::failure_of([] { decode_script_text(encode_failure("\"a.pdf\" is damaged")); }),
+            "\"a.pdf\" is damaged");
+}
+
+TEST(ScriptTextEncoding, RefusesWhatIsNoEncodedScript) {
+  for (const std::string bytes :
+       {"", "text 5\nabc\n", "text 3\nabcd\n", "text x\nabc\n", "text 3 abc\n", "heading 2\n1\n",
+        "text 1\na\nheading 1\n7\n", "text 99999999999999999999\n"}) {
+    EXPECT_THROW(decode_script_text(bytes), std::invalid_argument) << bytes;
+  }
+}
+
+}  // namespace
+}  // namespace tavrin
