@@ -13,18 +13,19 @@ namespace {
 // The marked headings, asked for line by line in ascending order.
 class MarkCursor {
  public:
-  explicit MarkCursor(const std::vector<MarkedHeading>& marks) : marks_(marks) {}
+  explicit MarkCursor(const std::vector<MarkedHeading>& marks)
+      : next_(marks.data()), end_(marks.data() + marks.size()) {}
 
   const MarkedHeading* at(std::size_t line) {
-    while (next_ < marks_.size() && marks_[next_].line < line) {
+    while (next_ != end_ && next_->line < line) {
       ++next_;
     }
-    return next_ < marks_.size() && marks_[next_].line == line ? &marks_[next_] : nullptr;
+    return next_ != end_ && next_->line == line ? next_ : nullptr;
   }
 
  private:
-  const std::vector<MarkedHeading>& marks_;
-  std::size_t next_ = 0;
+  const MarkedHeading* next_;
+  const MarkedHeading* end_;
 };
 
 // The heading line without the scene number that the reader put at either end.
