@@ -18,7 +18,8 @@ struct ScriptExport {
 // Throws when the script cannot be read, has no scenes, has none of the chosen ones, or cannot
 // be exported; nothing is written in the first three cases.
 ScriptExport export_script(const std::string& script, const ExportRequest& request) {
-  const std::string text = read_script(script).text;
+  const PrintedScript printed = read_printed_script(script);
+  const std::string& text = printed.script.text;
   const ScriptAnalysis analysis = analyze_text(text);
   if (analysis.rows.empty()) {
     throw std::runtime_error("no scenes detected");
@@ -31,7 +32,8 @@ ScriptExport export_script(const std::string& script, const ExportRequest& reque
     }
   }
   return {analysis.has_explicit_numbers,
-          split_script_text(script, text, analysis.has_explicit_numbers, options)};
+          split_script_text(script, text, analysis.has_explicit_numbers, options,
+                            {printed.pdf, printed.script.line_positions})};
 }
 
 void show_progress(const Console& console, std::size_t index, std::size_t count,

@@ -12,8 +12,8 @@ namespace tavrin::cli {
 std::string analysis_json(const ScriptAnalysis& analysis);
 
 // {"script", "output_folder", "group_count", "part_count", "created_files": [{"path",
-// "part_count", "scene_numbers"}, ...]} on one line, with the script as typed and the paths as
-// the engine gives them.
+// "part_count", "scene_numbers", "pdf_path" when a PDF was written}, ...]} on one line, with the
+// script as typed and the paths as the engine gives them.
 std::string export_json(const std::string& script, const ExportSummary& summary);
 
 }  // namespace tavrin::cli

@@ -26,6 +26,17 @@ struct ScriptAnalysis {
 // lone CR turned into LF, a byte-order mark kept. Throws EngineError naming the path.
 ScriptText read_script(const std::filesystem::path& script);
 
+// The text of a script whose bytes have been read already, as read_script gives it.
+ScriptText script_text_of(const std::filesystem::path& script, std::string bytes);
+
+// A script read as read_script reads it, and for a PDF script also its bytes, from which its
+// pages are copied; other formats leave them empty.
+struct PrintedScript {
+  ScriptText script;
+  std::string pdf;
+};
+PrintedScript read_printed_script(const std::filesystem::path& script);
+
 // Analyses text already read by read_script.
 ScriptAnalysis analyze_text(std::string_view text);
 

@@ -16,7 +16,9 @@
 #include "engine/engine_error.h"
 #include "engine/heading_match.h"
 #include "engine/natural_groups.h"
+#include "engine/pdf_sides.h"
 #include "engine/scene_number.h"
+#include "engine/scene_pages.h"
 #include "engine/script_text.h"
 
 namespace tavrin {
@@ -25,16 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Group = KeyedGroup<ScenePart>;
-
-// The file name without its last extension. Dots at the start of the name are part of the name,
-// so ".script" keeps its whole name while "script." gives "script".
-std::string base_name_of(const std::string& file_name) {
-  const std::size_t dot = file_name.rfind('.');
-  if (dot == std::string::npos || file_name.find_first_not_of('.') >= dot) {
-    return file_name;
-  }
-  return file_name.substr(0, dot);
-}
 
 fs::path output_folder_of(const fs::path& input_file, const std::string& base_name) {
   const fs::path script_folder = input_file.has_parent_path() ? input_file.parent_path() : ".";
@@ -110,12 +102,6 @@ std::string ten_scene_folder_name(const std::string& n) {
   return tens + "1-" + incremented(tens.empty() ? "0" : tens) + "0";
 }
 
-std::string clean_scene_number(std::string key) {
-  std::replace(key.begin(), key.end(), '/', '-');
-  std::replace(key.begin(), key.end(), '.', '_');
-  return key;
-}
-
 // The name as a disk that ignores case and normalisation form sees it: NFD(casefold(NFD(name))).
 std::string caseless_name(std::string_view name) {
   if (std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; })) {
@@ -181,16 +167,32 @@ std::string file_content(const Group& group) {
   return content;
 }
 
+// The PDF of each group's pages, for a PDF script.
+class GroupPdfs {
+ public:
+  GroupPdfs(std::string_view text, const ScriptPages& pages, const fs::path& script)
+      : text_(text), positions_(pages.line_positions), sides_(pages.pdf, script) {}
+
+  std::string of(const Group& group) {
+    return sides_.sides(chosen_pages(text_, positions_, group.items), false);
+  }
+
+ private:
+  std::string_view text_;
+  std::span<const LinePosition> positions_;
+  PdfSides sides_;
+};
+
 // Files are committed in batches: one flush to disk for a batch costs far less than one per file,
 // and a batch bounds the memory that staged files hold in an export of a million scenes.
 constexpr std::size_t kCommitBatch = 4096;
 
-// Writes one file per group, in the ten-scene folder of its key with group_folders, and lists it
-// in the summary. Files are staged and committed a batch at a time; the caller commits the last
-// batch. Stops at the first failure.
+// Writes one file per group, in the ten-scene folder of its key with group_folders, and the PDF
+// of its pages beside it when `pdfs` is given, and lists them in the summary. Files are staged and
+// committed a batch at a time; the caller commits the last batch. Stops at the first failure.
 void stage_group_files(const std::vector<Group>& groups, const std::string& output_prefix,
-                       bool group_folders, ExportSummary& summary,
-                       std::vector<StagedFile>& staged) {
+                       bool group_folders, ExportSummary& summary, std::vector<StagedFile>& staged,
+                       GroupPdfs* pdfs) {
   WrittenNames written_names;
   // Groups stand in order of value, so each ten-scene folder comes once.
   fs::path folder_in_use = summary.output_folder;
@@ -209,9 +211,15 @@ void stage_group_files(const std::vector<Group>& groups, const std::string& outp
       commit_staged_files(std::exchange(staged, {}));  // nothing left to commit should this fail
     }
     staged.push_back(stage_file(path, file_content(group)));
+    fs::path pdf_path;
+    if (pdfs != nullptr) {
+      pdf_path = fs::path(path).replace_extension(".pdf");
+      staged.push_back(stage_file(pdf_path, pdfs->of(group)));
+    }
 
     CreatedFile& created = summary.created_files.emplace_back();
     created.path = path;
+    created.pdf_path = std::move(pdf_path);
     created.part_count = group.items.size();
     for (const ScenePart* part : group.items) {
       created.scene_numbers.push_back(part->scene_number);
@@ -220,6 +228,20 @@ void stage_group_files(const std::vector<Group>& groups, const std::string& outp
 }
 
 }  // namespace
+
+std::string base_name_of(const std::string& file_name) {
+  const std::size_t dot = file_name.rfind('.');
+  if (dot == std::string::npos || file_name.find_first_not_of('.') >= dot) {
+    return file_name;
+  }
+  return file_name.substr(0, dot);
+}
+
+std::string clean_scene_number(std::string key) {
+  std::replace(key.begin(), key.end(), '/', '-');
+  std::replace(key.begin(), key.end(), '.', '_');
+  return key;
+}
 
 std::vector<ScenePart> cut_scene_parts(std::string_view text, bool has_explicit_numbers) {
   std::vector<ScenePart> parts;
@@ -246,11 +268,17 @@ std::string row_key_of(const ScenePart& part, bool has_explicit_numbers) {
 
 ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explicit_numbers,
                                     const ExportOptions& options) {
+  if (options.pdf_files) {
+    const PrintedScript printed = read_printed_script(input_file);
+    return split_script_text(input_file, printed.script.text, has_explicit_numbers, options,
+                             {printed.pdf, printed.script.line_positions});
+  }
   return split_script_text(input_file, read_script(input_file).text, has_explicit_numbers, options);
 }
 
 ExportSummary split_script_text(const fs::path& input_file, std::string_view text,
-                                bool has_explicit_numbers, const ExportOptions& options) {
+                                bool has_explicit_numbers, const ExportOptions& options,
+                                const ScriptPages& pages) {
   const std::string base_name = base_name_of(input_file.filename().string());
   const std::string output_prefix = base_name + " SC";
 
@@ -264,11 +292,16 @@ ExportSummary split_script_text(const fs::path& input_file, std::string_view tex
   summary.output_folder = output_folder_of(input_file, base_name);
   summary.group_count = groups.size();
   summary.part_count = parts.size();
+  std::optional<GroupPdfs> pdfs;  // read before anything is written
+  if (options.pdf_files && !pages.pdf.empty()) {
+    pdfs.emplace(text, pages, input_file);
+  }
   prepare_folder(summary.output_folder);
 
   std::vector<StagedFile> staged;
   try {
-    stage_group_files(groups, output_prefix, options.group_folders, summary, staged);
+    stage_group_files(groups, output_prefix, options.group_folders, summary, staged,
+                      pdfs ? &*pdfs : nullptr);
   } catch (...) {
     commit_staged_files(staged);  // the files of the groups before the failure stay
     throw;

@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/script_text.h"
 
 namespace tavrin {
 
@@ -13,6 +16,9 @@ struct ExportOptions {
   // The keys of the scene list's rows (row_key_of) whose scene parts are exported; empty
   // exports every part.
   std::vector<std::string> chosen_rows;
+  // For a PDF script, also a PDF beside each scene file, of the same name but for ".pdf", with
+  // the group's pages and the text of other scenes on them struck out.
+  bool pdf_files = false;
 };
 
 // The script from one of the export's headings up to the next.
@@ -34,6 +40,7 @@ struct CreatedFile {
   std::filesystem::path path;
   std::size_t part_count = 0;
   std::vector<std::string> scene_numbers;
+  std::filesystem::path pdf_path;  // of the PDF beside the file; empty when none was written
 };
 
 struct ExportSummary {
@@ -49,9 +56,24 @@ struct ExportSummary {
 ExportSummary split_script_by_scene(const std::filesystem::path& input_file,
                                     bool has_explicit_numbers, const ExportOptions& options);
 
+// A PDF script's own bytes and the positions of the lines of its text (ScriptText).
+struct ScriptPages {
+  std::string_view pdf;
+  std::span<const LinePosition> line_positions;
+};
+
 // The same for a script whose text has been read already (read_script): the input file then
-// only gives the output folder and the file names.
+// only gives the output folder and the file names. The PDFs of pdf_files are made from `pages`,
+// and only when it holds a PDF. When the pages cannot be read, nothing is written.
 ExportSummary split_script_text(const std::filesystem::path& input_file, std::string_view text,
-                                bool has_explicit_numbers, const ExportOptions& options);
+                                bool has_explicit_numbers, const ExportOptions& options,
+                                const ScriptPages& pages = {});
+
+// The file name without its last extension. Dots at the start of the name are part of the name,
+// so ".script" keeps its whole name while "script." gives "script".
+std::string base_name_of(const std::string& file_name);
+
+// A scene number or group key as file names carry it: "/" becomes "-" and "." becomes "_".
+std::string clean_scene_number(std::string key);
 
 }  // namespace tavrin

@@ -149,19 +149,31 @@ std::string with_lf_line_ends(std::string bytes) {
   return bytes;
 }
 
-ScriptText read_script(const std::filesystem::path& script) {
-  std::string bytes = read_bytes(script);
+ScriptText script_text_of(const std::filesystem::path& script, std::string bytes) {
   switch (script_format(script, bytes)) {
     case ScriptFormat::pdf:
-      return {pdf_script_text(bytes, script), {}};
+      return pdf_script_text(bytes, script);
     case ScriptFormat::final_draft:
-      return {final_draft_script_text(bytes, script), {}};
+      return {final_draft_script_text(bytes, script), {}, {}};
     case ScriptFormat::fountain:
-      return {fountain_script_text(decoded_text(std::move(bytes), script)), {}};
+      return {fountain_script_text(decoded_text(std::move(bytes), script)), {}, {}};
     case ScriptFormat::text:
       break;
   }
-  return {decoded_text(std::move(bytes), script), {}};
+  return {decoded_text(std::move(bytes), script), {}, {}};
+}
+
+ScriptText read_script(const std::filesystem::path& script) {
+  return script_text_of(script, read_bytes(script));
+}
+
+PrintedScript read_printed_script(const std::filesystem::path& script) {
+  std::string bytes = read_bytes(script);
+  if (script_format(script, bytes) != ScriptFormat::pdf) {
+    return {script_text_of(script, std::move(bytes)), {}};
+  }
+  ScriptText text = script_text_of(script, bytes);
+  return {std::move(text), std::move(bytes)};
 }
 
 }  // namespace tavrin

@@ -56,7 +56,8 @@ struct ConversionCase : NamedCase {
 class PdfConversionTest : public testing::TestWithParam<ConversionCase> {};
 
 TEST_P(PdfConversionTest, GivesTheScriptAsText) {
-  EXPECT_EQ(pdf_script_text(samples::text_pdf(GetParam().pages), "Pilot.pdf"), GetParam().expected);
+  EXPECT_EQ(pdf_script_text(samples::text_pdf(GetParam().pages), "Pilot.pdf").text,
+            GetParam().expected);
 }
 
 // Lines rebuilt from the positions of their words.
@@ -294,7 +295,8 @@ class PdfEquivalenceTest : public testing::TestWithParam<SampleCase> {
 };
 
 TEST_P(PdfEquivalenceTest, TextHasTheSameWordsWithoutFurniture) {
-  EXPECT_EQ(test::words_of(read_script(pdf_script_).text), test::words_of(read_script(text_script_).text));
+  EXPECT_EQ(test::words_of(read_script(pdf_script_).text),
+            test::words_of(read_script(text_script_).text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, PdfEquivalenceTest,
