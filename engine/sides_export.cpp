@@ -14,17 +14,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<const ScenePart*> chosen_parts(const std::vector<ScenePart>& parts,
-                                           bool has_explicit_numbers,
-                                           const std::vector<std::string>& chosen_rows) {
-  const std::unordered_set<std::string> chosen(chosen_rows.begin(), chosen_rows.end());
+// The script's scene parts and those of them that the rows choose, in script order.
+struct TakenParts {
+  std::vector<ScenePart> parts;
   std::vector<const ScenePart*> taken;
-  for (const ScenePart& part : parts) {
+};
+
+TakenParts taken_parts(const fs::path& script, std::string_view text, bool has_explicit_numbers,
+                       const std::vector<std::string>& chosen_rows) {
+  TakenParts parts{cut_scene_parts(text, has_explicit_numbers), {}};
+  const std::unordered_set<std::string> chosen(chosen_rows.begin(), chosen_rows.end());
+  for (const ScenePart& part : parts.parts) {
     if (chosen.empty() || chosen.contains(row_key_of(part, has_explicit_numbers))) {
-      taken.push_back(&part);
+      parts.taken.push_back(&part);
     }
   }
-  return taken;
+  if (parts.taken.empty()) {
+    throw EngineError("None of the chosen scenes is in " + quoted(script));
+  }
+  return parts;
+}
+
+fs::path first_to_last_path(const fs::path& script, const std::vector<const ScenePart*>& taken) {
+  return sides_path(script, taken.front()->scene_number, taken.back()->scene_number);
 }
 
 }  // namespace
@@ -33,6 +45,13 @@ fs::path sides_path(const fs::path& script, const std::string& first, const std:
   return script.parent_path() /
          (base_name_of(script.filename().string()) + " sides " + clean_scene_number(first) + "-" +
           clean_scene_number(last) + ".pdf");
+}
+
+fs::path default_sides_path(const fs::path& script, const PrintedScript& printed,
+                            bool has_explicit_numbers,
+                            const std::vector<std::string>& chosen_rows) {
+  return first_to_last_path(
+      script, taken_parts(script, printed.script.text, has_explicit_numbers, chosen_rows).taken);
 }
 
 void require_pdf(const fs::path& script, const PrintedScript& printed) {
@@ -46,21 +65,15 @@ SidesSummary write_sides(const fs::path& script, const PrintedScript& printed,
                          bool has_explicit_numbers, const SidesOptions& options) {
   require_pdf(script, printed);
   const std::string& text = printed.script.text;
-  const std::vector<ScenePart> parts = cut_scene_parts(text, has_explicit_numbers);
-  const std::vector<const ScenePart*> taken =
-      chosen_parts(parts, has_explicit_numbers, options.chosen_rows);
-  if (taken.empty()) {
-    throw EngineError("None of the chosen scenes is in " + quoted(script));
-  }
-  const std::vector<ChosenPage> pages = chosen_pages(text, printed.script.line_positions, taken);
+  const TakenParts parts = taken_parts(script, text, has_explicit_numbers, options.chosen_rows);
+  const std::vector<ChosenPage> pages =
+      chosen_pages(text, printed.script.line_positions, parts.taken);
   PdfSides source(printed.pdf, script);
   const std::string sides = source.sides(pages, options.two_up);
 
   SidesSummary summary;
-  summary.path = options.output.empty()
-                     ? sides_path(script, taken.front()->scene_number, taken.back()->scene_number)
-                     : options.output;
-  for (const ScenePart* part : taken) {
+  summary.path = options.output.empty() ? first_to_last_path(script, parts.taken) : options.output;
+  for (const ScenePart* part : parts.taken) {
     summary.scene_numbers.push_back(part->scene_number);
   }
   summary.page_count = pages.size();

@@ -29,6 +29,12 @@ struct SidesSummary {
 std::filesystem::path sides_path(const std::filesystem::path& script, const std::string& first,
                                  const std::string& last);
 
+// The file that write_sides writes when no output is given: sides_path of the first and last
+// parts taken. Throws EngineError when no part is chosen.
+std::filesystem::path default_sides_path(const std::filesystem::path& script,
+                                         const PrintedScript& printed, bool has_explicit_numbers,
+                                         const std::vector<std::string>& chosen_rows);
+
 // Throws EngineError unless the script was read as a PDF.
 void require_pdf(const std::filesystem::path& script, const PrintedScript& printed);
 

@@ -30,8 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::SeenWord;
 
-// Scene 1 opens the script's first page; 2 runs from its middle over three pages; 3 and 4 share a
-// page with the end of 2 and the start of 5; 6 ends the script mid-page.
+// Scene 1 opens the script's first page; 2 runs from its middle over three pages; 3 starts at the
+// foot of the third and ends on the fourth, which 4 and the start of 5 share; 6 ends the script
+// mid-page.
 const std::vector<std::size_t> kSceneLines = {12, 130, 8, 8, 40, 10};
 
 struct Script {
@@ -167,8 +168,9 @@ TEST_P(PdfSidesTest, TwoUpPutsTwoPagesOnALandscapeSheet) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PdfSidesTest,
                          testing::Values(SidesCase{"SceneOverThreePages", {"2"}},
-                                         SidesCase{"SceneMidPage", {"3"}},
-                                         SidesCase{"TwoScenesOfOnePage", {"3", "4"}},
+                                         SidesCase{"SceneAcrossAPageBreak", {"3"}},
+                                         SidesCase{"SceneMidPage", {"4"}},
+                                         SidesCase{"ScenesSharingAPage", {"3", "4"}},
                                          SidesCase{"ScenesApart", {"1", "5"}},
                                          SidesCase{"FirstAndLastScenes", {"1", "6"}},
                                          SidesCase{"EveryScene", {"1", "2", "3", "4", "5", "6"}}),
