@@ -85,7 +85,10 @@ std::unique_ptr<poppler::document> open_document(std::string_view bytes, const f
 // since a script's text runs from left to right and anything turned is a stamp or a watermark.
 PrintedPage printed_page(const poppler::page& page) {
   const poppler::rectf box = page.page_rect();
-  PrintedPage printed{box.width(), box.height(), {}};
+  // The words stand where the page is shown, turned as its /Rotate says; its box is not turned.
+  const bool turned = page.orientation() == poppler::page::landscape ||
+                      page.orientation() == poppler::page::seascape;
+  PrintedPage printed{turned ? box.height() : box.width(), turned ? box.width() : box.height(), {}};
   for (const poppler::text_box& text_box : page.text_list()) {
     const poppler::rectf bounds = text_box.bbox();
     const double centre = (bounds.left() + bounds.right()) / 2;

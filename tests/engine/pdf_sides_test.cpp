@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -177,6 +178,37 @@ INSTANTIATE_TEST_SUITE_P(Scenes, PdfSidesTest,
                          [](const testing::TestParamInfo<SidesCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The script with each page's content turned by -degrees and the page shown turned by +degrees,
+// so that it reads upright as before: how some programs set a page that they print sideways.
+std::string turned_pdf(int degrees) {
+  test::TemporaryFolder folder("tavrin-turned");
+  const fs::path upright = folder.path() / "upright.pdf", turned = folder.path() / "turned.pdf",
+                 content = folder.path() / "content.pdf", shown = folder.path() / "shown.pdf";
+  test::write_file(upright, script().pdf);
+  const std::string angle = std::to_string(degrees);
+  const std::string command =
+      "qpdf '" + upright.string() + "' --rotate=-" + angle + " '" + turned.string() +
+      "' && qpdf '" + turned.string() + "' --flatten-rotation '" + content.string() +
+      "' && qpdf '" + content.string() + "' --rotate=+" + angle + " '" + shown.string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return test::read_file(shown);
+}
+
+class TurnedPagesTest : public testing::TestWithParam<int> {};
+
+TEST_P(TurnedPagesTest, MarksStandWhereTheLinesAreShown) {
+  const std::string pdf = turned_pdf(GetParam());
+  const ScriptText text = pdf_script_text(pdf, "Turned.pdf");
+  ASSERT_EQ(text.text, script().text.text);
+  const std::vector<ScenePart> parts = cut_scene_parts(text.text, true);
+  const std::vector<const ScenePart*> chosen = {&parts.at(2), &parts.at(3)};
+  const std::string sides = PdfSides(pdf, "Turned.pdf")
+                                .sides(chosen_pages(text.text, text.line_positions, chosen), false);
+  expect_marked_by_scene(test::seen_pages(sides), {"3", "4"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Degrees, TurnedPagesTest, testing::Values(90, 180, 270));
 
 // Where a text's lines stand, by hand: a title page, then a page with the end of one scene, a
 // blank line and the start of the next, whose last line runs onto a third page.
