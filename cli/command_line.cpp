@@ -70,8 +70,9 @@ void define_export(CLI::App& command, ExportRequest& request) {
 const std::string sides_footer =
     "The pages that hold the chosen scenes, in script order and each once, copied from the PDF\n"
     "as printed, with the text of other scenes on them struck out. Without -o the sides are\n"
-    "\"{script name} sides {first}-{last}.pdf\" beside the script; a file of that name is\n"
-    "replaced. Prints the path of the sides, then the number of pages and the scenes taken.\n\n" +
+    "\"{script name} sides {first}-{last}.pdf\" beside the script, or when a file has that name\n"
+    "\"... (2).pdf\" and so on: only -o replaces a file. Prints the path of the sides, then the\n"
+    "number of pages and the scenes taken.\n\n" +
     program_footer;
 
 void define_sides(CLI::App& command, SidesRequest& request) {

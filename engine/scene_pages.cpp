@@ -12,18 +12,14 @@ struct LineRange {
   std::size_t first = 0, last = 0;  // inclusive
 };
 
-// The lines of the parts, in order of the parts: a part's lines follow from where its text stands
-// in the script's text.
+// The lines of the parts, which stand in script order: a part's lines follow from where its text
+// stands in the script's text.
 std::vector<LineRange> line_ranges(std::string_view text,
                                    const std::vector<const ScenePart*>& parts) {
   std::vector<LineRange> ranges;
   std::size_t line = 0, counted_to = 0;
   for (const ScenePart* part : parts) {
     const auto begin = static_cast<std::size_t>(part->text.data() - text.data());
-    if (begin < counted_to) {  // parts out of script order: count again from the start
-      line = 0;
-      counted_to = 0;
-    }
     line += static_cast<std::size_t>(
         std::count(text.begin() + static_cast<std::ptrdiff_t>(counted_to),
                    text.begin() + static_cast<std::ptrdiff_t>(begin), '\n'));

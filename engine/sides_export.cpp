@@ -35,6 +35,16 @@ TakenParts taken_parts(const fs::path& script, std::string_view text, bool has_e
   return parts;
 }
 
+// The path, or when a file stands there the first of "{stem} (2){extension}", ... that is free.
+fs::path free_path(const fs::path& path) {
+  fs::path free = path;
+  for (int copy = 2; fs::exists(fs::symlink_status(free)); ++copy) {
+    free = path.parent_path() /
+           (path.stem().string() + " (" + std::to_string(copy) + ")" + path.extension().string());
+  }
+  return free;
+}
+
 fs::path first_to_last_path(const fs::path& script, const std::vector<const ScenePart*>& taken) {
   return sides_path(script, taken.front()->scene_number, taken.back()->scene_number);
 }
@@ -72,7 +82,8 @@ SidesSummary write_sides(const fs::path& script, const PrintedScript& printed,
   const std::string sides = source.sides(pages, options.two_up);
 
   SidesSummary summary;
-  summary.path = options.output.empty() ? first_to_last_path(script, parts.taken) : options.output;
+  summary.path =
+      options.output.empty() ? free_path(first_to_last_path(script, parts.taken)) : options.output;
   for (const ScenePart* part : parts.taken) {
     summary.scene_numbers.push_back(part->scene_number);
   }

@@ -14,7 +14,7 @@ struct SidesOptions {
   // part.
   std::vector<std::string> chosen_rows;
   bool two_up = false;  // two pages to a landscape sheet
-  // Where the sides go; empty for sides_path beside the script.
+  // Where the sides go; empty for default_sides_path, or the first free name after it.
   std::filesystem::path output;
 };
 
@@ -40,9 +40,11 @@ void require_pdf(const std::filesystem::path& script, const PrintedScript& print
 
 // Writes the sides of the chosen scene parts of a PDF script read already (read_printed_script),
 // cut in the given numbering mode: the pages that hold them, in script order and each once, with
-// the text of other scenes on them struck out (chosen_pages, PdfSides). A file of the same name
-// is replaced. Throws EngineError when the script is not a PDF, when no part is chosen, or when
-// its pages cannot be copied; nothing is written then.
+// the text of other scenes on them struck out (chosen_pages, PdfSides). A file named as the
+// output is replaced; without an output, the default name never replaces a file, sides marked by
+// hand among them, and becomes "{name} (2).pdf", "{name} (3).pdf", ... instead. Throws EngineError
+// when the script is not a PDF, when no part is chosen, or when its pages cannot be copied; nothing
+// is written then.
 SidesSummary write_sides(const std::filesystem::path& script, const PrintedScript& printed,
                          bool has_explicit_numbers, const SidesOptions& options);
 

@@ -41,7 +41,7 @@ class SidesCommandTest : public ::testing::Test {
   const fs::path pdf_ = folder_ / "Pilot.pdf";
 };
 
-TEST_F(SidesCommandTest, WritesTheSidesBesideTheScript) {
+TEST_F(SidesCommandTest, WritesTheSidesBesideTheScriptReplacingNoFile) {
   const Outcome outcome = run({"sides", "--scenes", "3-4", pdf_.string()});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   const fs::path sides = folder_ / "Pilot sides 3-4.pdf";
@@ -49,6 +49,14 @@ TEST_F(SidesCommandTest, WritesTheSidesBesideTheScript) {
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(test::seen_pages(test::read_file(sides)).size(), 2U);
   EXPECT_TRUE(test::passes_qpdf_check(sides));
+
+  const std::string marked_by_hand = "sides with a note";
+  test::write_file(sides, marked_by_hand);
+  const fs::path second = folder_ / "Pilot sides 3-4 (2).pdf";
+  EXPECT_EQ(run({"sides", "--scenes", "3-4", pdf_.string()}).out,
+            second.string() + "\n2 pages, scenes 3, 4\n");
+  EXPECT_EQ(test::read_file(sides), marked_by_hand);
+  EXPECT_EQ(test::seen_pages(test::read_file(second)).size(), 2U);
 }
 
 TEST_F(SidesCommandTest, EveryScenePutTwoUpIntoTheGivenFile) {
