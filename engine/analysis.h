@@ -26,9 +26,6 @@ struct ScriptAnalysis {
 // lone CR turned into LF, a byte-order mark kept. Throws EngineError naming the path.
 ScriptText read_script(const std::filesystem::path& script);
 
-// The text of a script whose bytes have been read already, as read_script gives it.
-ScriptText script_text_of(const std::filesystem::path& script, std::string bytes);
-
 // A script read as read_script reads it, and for a PDF script also its bytes, from which its
 // pages are copied; other formats leave them empty.
 struct PrintedScript {

@@ -149,6 +149,9 @@ std::string with_lf_line_ends(std::string bytes) {
   return bytes;
 }
 
+namespace {
+
+// The text of a script whose bytes have been read already.
 ScriptText script_text_of(const std::filesystem::path& script, std::string bytes) {
   switch (script_format(script, bytes)) {
     case ScriptFormat::pdf:
@@ -162,6 +165,8 @@ ScriptText script_text_of(const std::filesystem::path& script, std::string bytes
   }
   return {decoded_text(std::move(bytes), script), {}, {}};
 }
+
+}  // namespace
 
 ScriptText read_script(const std::filesystem::path& script) {
   return script_text_of(script, read_bytes(script));
