@@ -72,6 +72,17 @@ TEST_F(SidesCommand, SavesTheSidesWhereTheSaveDialogSays) {
   EXPECT_EQ(test::seen_pages(sides.readAll().toStdString()).size(), 3U);
 }
 
+TEST_F(SidesCommand, AScriptThatIsNoLongerAPdfFailsWritingNothing) {
+  const QString path = choose_pdf();
+  write_file("pilot.pdf", "1 INT. KITCHEN - DAY 1\nSteam.\n");
+  ASSERT_TRUE(export_sides_of({"2"}));
+  const ShownMessage& message = only_message();
+  EXPECT_EQ(message.title, "Error");
+  EXPECT_EQ(message.text, "An error occurred:\n\"" + path +
+                              "\" is not a PDF: sides are copied from the pages of a PDF script");
+  EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files), QStringList({"pilot.pdf"}));
+}
+
 TEST_F(SidesCommand, PreferenceWritesEachFilesPagesBesideIt) {
   choose_pdf();
   app_->show_preferences();
