@@ -13,7 +13,6 @@
 #include <locale>
 #include <memory>
 #include <sstream>
-#include <utility>
 
 #include "engine/engine_error.h"
 
