@@ -115,17 +115,11 @@ void TavrinApp::export_sides() {
     status_var.set(QStringLiteral("Processing..."));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const SidesSummary summary = write_sides(script, printed, has_explicit_numbers, options);
-    QString scenes;
-    for (const std::string& scene : summary.scene_numbers) {
-      scenes += (scenes.isEmpty() ? "" : ", ") + QString::fromStdString(scene);
-    }
-    const bool show_folder =
-        dialogs->show_message_offering(MessageKind::information, QStringLiteral("Success"),
-                                       QStringLiteral("Sides saved to:\n%1\n\n%2 pages, scenes %3")
-                                           .arg(to_text(summary.path))
-                                           .arg(summary.page_count)
-                                           .arg(scenes),
-                                       QStringLiteral("Show Folder"));
+    const bool show_folder = dialogs->show_message_offering(
+        MessageKind::information, QStringLiteral("Success"),
+        QStringLiteral("Sides saved to:\n%1\n\n%2")
+            .arg(to_text(summary.path), QString::fromStdString(sides_contents(summary))),
+        QStringLiteral("Show Folder"));
     status_var.set(QStringLiteral("Ready"));
     if (show_folder) {
       show_output_folder(summary.path.parent_path());

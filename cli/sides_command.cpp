@@ -31,23 +31,12 @@ SidesSummary sides_of(const SidesRequest& request) {
   return write_sides(request.script, printed, analysis.has_explicit_numbers, options);
 }
 
-std::string joined(const std::vector<std::string>& texts) {
-  std::string list;
-  for (const std::string& text : texts) {
-    list += (list.empty() ? "" : ", ") + text;
-  }
-  return list;
-}
-
 }  // namespace
 
 int cut_sides(const SidesRequest& request, const Console& console) {
   try {
     const SidesSummary summary = sides_of(request);
-    console.out << summary.path.string() << "\n"
-                << summary.page_count << (summary.page_count == 1 ? " page" : " pages")
-                << ", scenes " << joined(summary.scene_numbers) << "\n"
-                << std::flush;
+    console.out << summary.path.string() << "\n" << sides_contents(summary) << "\n" << std::flush;
     return exit_success;
   } catch (const std::exception& failure) {
     report_failure(console, request.script, failure.what());

@@ -24,6 +24,9 @@ struct SidesSummary {
   std::size_t page_count = 0;              // of the script's pages copied
 };
 
+// What the sides hold, as reports tell it: "3 pages, scenes 12, 12A, 14".
+std::string sides_contents(const SidesSummary& summary);
+
 // "{script name} sides {first}-{last}.pdf" in the script's folder, the scene numbers written as
 // in scene file names (clean_scene_number).
 std::filesystem::path sides_path(const std::filesystem::path& script, const std::string& first,

@@ -254,6 +254,19 @@ TEST_F(SidesExportTest, NamesTheSidesAfterTheScriptAndTheirFirstAndLastScenes) {
             fs::path("Scripts/Pilot.v2 sides 4pt1-2-12_5.pdf"));
 }
 
+TEST(SidesContentsTest, CountsThePagesAndListsTheScenes) {
+  const struct {
+    SidesSummary summary;
+    std::string contents;
+  } cases[] = {
+      {{"a.pdf", {"12"}, 1}, "1 page, scenes 12"},
+      {{"a.pdf", {"12", "12A", "4pt1/2"}, 3}, "3 pages, scenes 12, 12A, 4pt1/2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sides_contents(c.summary), c.contents);
+  }
+}
+
 TEST_F(SidesExportTest, RefusesScriptsWithoutPagesAndChoicesWithoutScenesWritingNothing) {
   const fs::path text = write_script("Pilot.txt", "1 INT. KITCHEN - DAY 1\nRain.\n");
   test::expect_failure_naming(
