@@ -53,6 +53,8 @@ void TavrinApp::setup_scene_list_commands() {
                                                    [this] { preview_scene(); });
   export_selected_actions.append(scene_list_menu->addAction(
       QStringLiteral("Export Selected Scenes"), root, [this] { process_selected_scenes(); }));
+  export_sides_entry = scene_list_menu->addAction(QStringLiteral("Export Sides..."), root,
+                                                  [this] { export_sides(); });
   analysis_tree->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(analysis_tree, &QWidget::customContextMenuRequested, root,
                    [this](QPoint position) { show_scene_list_menu(position); });
@@ -136,6 +138,7 @@ void TavrinApp::update_selection_commands() {
   for (QAction* action : export_selected_actions) {
     action->setEnabled(any_selected);
   }
+  export_sides_entry->setEnabled(any_selected && input_is_pdf);
 }
 
 void TavrinApp::update_analysis_info() {

@@ -61,4 +61,9 @@ QString ModalDialogs::choose_file_to_open(const QString& title, const QString& f
   return QFileDialog::getOpenFileName(parent_, title, QString(), filters);
 }
 
+QString ModalDialogs::choose_file_to_save(const QString& title, const QString& suggested,
+                                          const QString& filters) {
+  return QFileDialog::getSaveFileName(parent_, title, suggested, filters);
+}
+
 }  // namespace tavrin

@@ -34,6 +34,11 @@ class Dialogs {
   // The chosen file's path, or an empty text when the user cancels. Filters are in Qt's form,
   // separated by ";;", the first one selected.
   virtual QString choose_file_to_open(const QString& title, const QString& filters) = 0;
+
+  // The path to save to, the suggested one offered first, or an empty text when the user
+  // cancels. The dialog asks before an existing file is replaced.
+  virtual QString choose_file_to_save(const QString& title, const QString& suggested,
+                                      const QString& filters) = 0;
 };
 
 class ModalDialogs : public Dialogs {
@@ -47,6 +52,8 @@ class ModalDialogs : public Dialogs {
                              const QString& button) override;
   bool open_folder(const QString& path) override;
   QString choose_file_to_open(const QString& title, const QString& filters) override;
+  QString choose_file_to_save(const QString& title, const QString& suggested,
+                              const QString& filters) override;
 
  private:
   QWidget* parent_;

@@ -10,6 +10,7 @@
 #include <QShortcut>
 
 #include "app/export_options_frame.h"
+#include "app/observable_text.h"
 #include "app/tavrin_app.h"
 #include "app/widget_layout.h"
 
@@ -64,6 +65,11 @@ void TavrinApp::show_preferences() {
   prefs_bundle_lettered_check = options.bundle_lettered_check;
   column->addLayout(padded(options.frame, {0, 5, 0, 5}));
   update_checkbox_states();
+  temp_pdf_files = pdf_files_value(preferences);
+  prefs_pdf_files_check =
+      new QCheckBox(QStringLiteral("For a PDF script, also export each scene's pages as a PDF"));
+  bind_check_box(prefs_pdf_files_check, temp_pdf_files);
+  column->addLayout(padded(prefs_pdf_files_check, {5, 0, 5, 0}, Qt::AlignLeft));
 
   auto* save_button = new QPushButton(QStringLiteral("Save and Close"));
   save_button->setAutoDefault(false);  // Return does not save: only the button does
@@ -84,7 +90,12 @@ void TavrinApp::save_preferences() {
   preferences["bundle_multipart"] = temp_bundle_multipart != 0;
   preferences["bundle_lettered"] = temp_bundle_lettered != 0;
   preferences["group_folders"] = temp_group_folders != 0;
+  if (temp_pdf_files != 0) {  // absent means off, so that the file keeps its four keys otherwise
+    preferences["pdf_files"] = true;
+  }
   if (prefs_manager->save_preferences(preferences)) {
+    // The window has no box of its own for this option: it takes the saved value at once.
+    pdf_files = temp_pdf_files;
     close_preferences();
     return;
   }

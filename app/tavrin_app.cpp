@@ -11,17 +11,32 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <array>
+#include <fstream>
+#include <string_view>
+
 #include "app/export_options_frame.h"
 #include "app/path_text.h"
 #include "app/scene_list.h"
 #include "app/script_drop.h"
 #include "app/widget_layout.h"
+#include "engine/script_format.h"
 
 namespace tavrin {
 
 namespace {
 
 constexpr QSize window_size(1000, 720);
+
+// Whether the script begins as a PDF does.
+bool is_pdf(const std::filesystem::path& script) {
+  std::ifstream file(script, std::ios::binary);
+  std::array<char, 5> head{};
+  file.read(head.data(), head.size());
+  return script_format(script,
+                       std::string_view(head.data(), static_cast<std::size_t>(file.gcount()))) ==
+         ScriptFormat::pdf;
+}
 
 const QString script_filters = QStringLiteral(
     "Text files (*.txt);;All files (*);;PDF scripts (*.pdf);;Final Draft scripts (*.fdx);;"
@@ -73,6 +88,11 @@ void TavrinApp::load_start_options() {
   bundle_multipart = option_value(preferences, "bundle_multipart");
   bundle_lettered = option_value(preferences, "bundle_lettered");
   group_folders = option_value(preferences, "group_folders");
+  pdf_files = pdf_files_value(preferences);
+}
+
+int pdf_files_value(const PreferenceMapping& preferences) {
+  return preferences.contains("pdf_files") && counts_as_on(preferences, "pdf_files") ? 1 : 0;
 }
 
 void TavrinApp::setup_ui() {
@@ -165,6 +185,7 @@ void TavrinApp::analyze_script() {
   has_explicit_numbers = analysis.has_explicit_numbers;
   all_tree_items = std::move(analysis.rows);
   analysis_warnings.set(warnings_text(analysis.warnings));
+  input_is_pdf = is_pdf(to_path(input_file));
   if (analysis_tree != nullptr) {
     analysis_tree->clear();  // rows picked in the script as it was are not carried over
   }

@@ -63,6 +63,8 @@ class TavrinApp {
   // Export command: every scene, or those of the selected rows.
   void process_script();
   void process_selected_scenes();
+  // "Export Sides...": the pages of the selected rows' scenes of a PDF script, into one PDF.
+  void export_sides();
 
   // Preferences dialog
   void show_preferences();
@@ -88,6 +90,10 @@ class TavrinApp {
   int bundle_multipart = 0;
   int bundle_lettered = 0;
   int group_folders = 0;
+  // Whether an export of a PDF script writes the PDF of each file's pages beside it; its start
+  // value comes from the preferences, and only the preferences dialog changes it.
+  int pdf_files = 0;
+  bool input_is_pdf = false;  // as the last analysis found the script
   std::unique_ptr<PreferencesManager> prefs_manager;
   ObservableText status_var;
 
@@ -100,6 +106,8 @@ class TavrinApp {
   // The entries that export the selected rows, enabled only while a row is selected: the scene
   // list's context menu's and, on macOS, the menu "File"'s.
   QList<QAction*> export_selected_actions;
+  // The context menu's "Export Sides...", enabled while a row of a PDF script is selected.
+  QAction* export_sides_entry = nullptr;
 
   // The preferences dialog: the most recently opened one, gone once closed, with its own copies
   // of the export options and the boxes that follow the numbering mode.
@@ -108,9 +116,11 @@ class TavrinApp {
   int temp_bundle_multipart = 0;
   int temp_bundle_lettered = 0;
   int temp_group_folders = 0;
+  int temp_pdf_files = 0;
   QPointer<QCheckBox> prefs_ignore_omitted_check;
   QPointer<QCheckBox> prefs_bundle_multipart_check;
   QPointer<QCheckBox> prefs_bundle_lettered_check;
+  QPointer<QCheckBox> prefs_pdf_files_check;
 
   // Where the about box looks for the bundle and the icon: the folder of the program's own
   // executable unless a test points elsewhere.
@@ -129,6 +139,8 @@ class TavrinApp {
   void setup_scene_list_commands();
   void show_scene_list_menu(QPoint position);
   void export_scenes(std::vector<std::string> chosen_rows);
+  bool ready_to_export();  // tells the user what is missing otherwise
+  std::vector<std::string> selected_rows() const;
   void show_output_folder(const std::filesystem::path& output_folder);
   void show_error(const QString& text);
   void show_failure(const QString& description);  // of a command that reads the script anew
@@ -139,6 +151,10 @@ class TavrinApp {
   QMenu* scene_list_menu = nullptr;
   QAction* preview_scene_entry = nullptr;
 };
+
+// Whether the preferences turn on the PDFs beside the scene files: unlike the four options, an
+// absent key means off.
+int pdf_files_value(const PreferenceMapping& preferences);
 
 // The text of the box shown when the preference folder cannot be created at start-up.
 QString preference_folder_failure_text(const std::filesystem::filesystem_error& failure);

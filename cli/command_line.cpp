@@ -5,6 +5,7 @@
 
 #include "cli/export_command.h"
 #include "cli/list_command.h"
+#include "cli/sides_command.h"
 
 namespace tavrin::cli {
 namespace {
@@ -14,18 +15,36 @@ const std::string program_footer =
     "failure is told on standard error as \"tavrin-cli: SCRIPT: DESCRIPTION\".";
 
 const std::string export_footer =
-    "The four options are on unless their second name turns them off.\n\n"
+    "The four options are on unless their second name turns them off. With --pdf, a PDF\n"
+    "script's scene files each get \"{file name}.pdf\" beside them.\n\n"
     "For each script that succeeds, the report that the window shows after \"Export Files\";\n"
     "the reports of several scripts are separated by an empty line. With --json, one JSON\n"
     "object per line and script instead:\n"
     "  {\"script\": ..., \"output_folder\": ..., \"group_count\": n, \"part_count\": n,\n"
     "   \"created_files\": [{\"path\": ..., \"part_count\": n, \"scene_numbers\": [...]}, ...]}\n"
+    "with \"pdf_path\" in each file's object when --pdf wrote one.\n"
     "A script without scenes, or without any scene that --scenes names, fails and nothing of\n"
     "it is written; the other scripts still run.\n\n" +
     program_footer;
 
 std::string usage_failure(const CLI::App*, const CLI::Error& error) {
   return "tavrin-cli: " + std::string(error.what()) + "\nRun with --help for more information.\n";
+}
+
+// --scenes LIST, into `scenes`.
+void add_scene_selection(CLI::App& command, std::optional<SceneSelection>& scenes) {
+  command
+      .add_option_function<std::string>(
+          "--scenes",
+          [&scenes](const std::string& list) {
+            try {
+              scenes.emplace(list);
+            } catch (const std::invalid_argument& bad) {
+              throw CLI::ValidationError("--scenes", bad.what());
+            }
+          },
+          "Only these scenes, such as 12,14-20 (12 names 012 and 12A too)")
+      ->type_name("LIST");
 }
 
 void define_export(CLI::App& command, ExportRequest& request) {
@@ -39,22 +58,29 @@ void define_export(CLI::App& command, ExportRequest& request) {
                    "A scene and its lettered scenes (12, 12A) in one file");
   command.add_flag("--folders,!--no-folders", options.group_folders,
                    "Files in folders of ten scenes (1-10, 11-20, ...)");
-  command
-      .add_option_function<std::string>(
-          "--scenes",
-          [&request](const std::string& list) {
-            try {
-              request.scenes.emplace(list);
-            } catch (const std::invalid_argument& bad) {
-              throw CLI::ValidationError("--scenes", bad.what());
-            }
-          },
-          "Only these scenes, such as 12,14-20 (12 names 012 and 12A too)")
-      ->type_name("LIST");
+  command.add_flag("--pdf", options.pdf_files,
+                   "For a PDF script, also a PDF of each file's pages beside it");
+  add_scene_selection(command, request.scenes);
   command.add_flag("--json", request.json, "One JSON object per script instead of the report");
   command.add_option("SCRIPT", request.scripts, "Scripts in any format that Tavrin reads")
       ->required();
   command.footer(export_footer);
+}
+
+const std::string sides_footer =
+    "The pages that hold the chosen scenes, in script order and each once, copied from the PDF\n"
+    "as printed, with the text of other scenes on them struck out. Without -o the sides are\n"
+    "\"{script name} sides {first}-{last}.pdf\" beside the script, or when a file has that name\n"
+    "\"... (2).pdf\" and so on: only -o replaces a file. Prints the path of the sides, then the\n"
+    "number of pages and the scenes taken.\n\n" +
+    program_footer;
+
+void define_sides(CLI::App& command, SidesRequest& request) {
+  add_scene_selection(command, request.scenes);
+  command.add_flag("--two-up", request.two_up, "Two pages side by side on a landscape sheet");
+  command.add_option("-o,--output", request.output, "The sides' file")->type_name("FILE");
+  command.add_option("SCRIPT", request.script, "A PDF script")->required();
+  command.footer(sides_footer);
 }
 
 }  // namespace
@@ -83,6 +109,11 @@ int run_command_line(const std::vector<std::string>& arguments, const Console& c
   ExportRequest request;
   define_export(*app.add_subcommand("export", "Cut scripts into one text file per scene"), request);
 
+  SidesRequest sides_request;
+  CLI::App* sides =
+      app.add_subcommand("sides", "Copy the pages of chosen scenes from a PDF script");
+  define_sides(*sides, sides_request);
+
   try {
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     app.parse(reversed);
@@ -91,6 +122,9 @@ int run_command_line(const std::vector<std::string>& arguments, const Console& c
   }
   if (list->parsed()) {
     return list_scenes(list_script, list_json, console);
+  }
+  if (sides->parsed()) {
+    return cut_sides(sides_request, console);
   }
   return export_scripts(request, console);
 }

@@ -11,12 +11,6 @@
 namespace tavrin::cli {
 namespace {
 
-constexpr const char* no_scenes_detected =
-    "no scenes detected; Tavrin looks for numbered headings such as '12 INT. KITCHEN - DAY 12' "
-    "(also A12, 12A, 12-A, 12pt1/2), unnumbered ones in capitals such as 'INT. KITCHEN - DAY' or "
-    "'INT -- KITCHEN -- DAY' (type words INT, EXT, EST, INT./EXT, INT/EXT, I/E), and the headings "
-    "that a Final Draft or Fountain file marks";
-
 struct ScriptExport {
   ScriptAnalysis analysis;
   ExportSummary summary;
@@ -25,8 +19,8 @@ struct ScriptExport {
 // Throws when the script cannot be read, has no scenes, has none of the chosen ones, or cannot
 // be exported; nothing is written in the first three cases.
 ScriptExport export_script(const std::string& script, const ExportRequest& request) {
-  const ScriptText text = read_script(script);
-  ScriptAnalysis analysis = analyze_script(text);
+  const PrintedScript printed = read_printed_script(script);
+  ScriptAnalysis analysis = analyze_script(printed.script);
   if (analysis.rows.empty()) {
     throw std::runtime_error(no_scenes_detected);
   }
@@ -37,7 +31,8 @@ ScriptExport export_script(const std::string& script, const ExportRequest& reque
       throw std::runtime_error("no scenes selected by --scenes");
     }
   }
-  ExportSummary summary = split_script_text(script, text, analysis.has_explicit_numbers, options);
+  ExportSummary summary = split_script_text(script, printed.script, analysis.has_explicit_numbers,
+                                            options, printed.pdf);
   return {std::move(analysis), std::move(summary)};
 }
 

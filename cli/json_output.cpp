@@ -24,9 +24,13 @@ ordered_json row_json(const AnalysisRow& row) {
 }
 
 ordered_json created_file_json(const CreatedFile& file) {
-  return {{"path", path_text(file.path.string())},
-          {"part_count", file.part_count},
-          {"scene_numbers", file.scene_numbers}};
+  ordered_json json = {{"path", path_text(file.path.string())},
+                       {"part_count", file.part_count},
+                       {"scene_numbers", file.scene_numbers}};
+  if (!file.pdf_path.empty()) {
+    json["pdf_path"] = path_text(file.pdf_path.string());
+  }
+  return json;
 }
 
 }  // namespace

@@ -13,8 +13,9 @@ namespace tavrin::cli {
 std::string analysis_json(const ScriptAnalysis& analysis);
 
 // {"script", "output_folder", "group_count", "part_count", "created_files": [{"path",
-// "part_count", "scene_numbers"}, ...], "warnings": [...]} on one line, with the script as typed,
-// the paths as the engine gives them and the analysis's warnings.
+// "part_count", "scene_numbers", "pdf_path" when a PDF was written}, ...], "warnings": [...]} on
+// one line, with the script as typed, the paths as the engine gives them and the analysis's
+// warnings.
 std::string export_json(const std::string& script, const ExportSummary& summary,
                         const std::vector<std::string>& warnings);
 

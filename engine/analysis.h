@@ -29,6 +29,14 @@ struct ScriptAnalysis {
 // lone CR turned into LF, a byte-order mark kept. Throws EngineError naming the path.
 ScriptText read_script(const std::filesystem::path& script);
 
+// A script read as read_script reads it, and for a PDF script also its bytes, from which its
+// pages are copied; other formats leave them empty.
+struct PrintedScript {
+  ScriptText script;
+  std::string pdf;
+};
+PrintedScript read_printed_script(const std::filesystem::path& script);
+
 // Analyses a script already read by read_script: its headings are those of find_scene_headings
 // (scene_headings.h), numbered explicitly when the script has at least one numbered heading.
 ScriptAnalysis analyze_script(const ScriptText& script);

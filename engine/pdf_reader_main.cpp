@@ -62,7 +62,7 @@ void write_out(std::string_view bytes) {
 
 std::string encoded_reading(const std::string& script, std::size_t memory) {
   try {
-    return tavrin::encode_script_text({tavrin::pdf_script_text(standard_input(), script), {}});
+    return tavrin::encode_script_text(tavrin::pdf_script_text(standard_input(), script));
   } catch (const tavrin::EngineError& failure) {
     return tavrin::encode_failure(failure.what());
   } catch (const std::bad_alloc&) {

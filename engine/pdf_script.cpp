@@ -44,12 +44,14 @@ constexpr std::size_t kMaxEmptyLines = 60;
 struct Word {
   std::string text;
   double left = 0, right = 0, middle = 0;  // points from the page's left edge and top
+  double top = 0, bottom = 0;
 };
 
 struct Line {
   double middle = 0;
   std::vector<Word> words;            // left to right
   std::size_t blank_lines_above = 0;  // on a page's first line, after the page before
+  double top = 0, bottom = 0;
 };
 
 struct PrintedPage {
@@ -127,7 +129,7 @@ PrintedPage printed_page(PDFDoc& document, int number, TextOutputDev& output) {
     }
     const std::unique_ptr<GooString> text(word->getText());
     if (text && text->getLength() > 0) {
-      printed.words.push_back({printable(*text), left, right, middle});
+      printed.words.push_back({printable(*text), left, right, middle, top, bottom});
     }
   }
   return printed;
@@ -200,6 +202,15 @@ void set_scene_number_apart(Word& word) {
   }
 }
 
+void set_extent(Line& line) {
+  line.top = INFINITY;
+  line.bottom = -INFINITY;
+  for (const Word& word : line.words) {
+    line.top = std::min(line.top, word.top);
+    line.bottom = std::max(line.bottom, word.bottom);
+  }
+}
+
 // The words in lines, top to bottom: words whose middles lie within half a line of a line's
 // first word stand on that line.
 std::vector<Line> lines_of(std::vector<Word> words, const Grid& grid) {
@@ -216,6 +227,7 @@ std::vector<Line> lines_of(std::vector<Word> words, const Grid& grid) {
     std::sort(line.words.begin(), line.words.end(),
               [](const Word& a, const Word& b) { return a.left < b.left; });
     set_scene_number_apart(line.words.front());
+    set_extent(line);
   }
   return lines;
 }
@@ -394,6 +406,24 @@ void separate_paragraph(Line& first, bool speech_goes_on, double left_before, co
   }
 }
 
+struct Extent {
+  double top = 0, bottom = 0;
+};
+
+Extent extent_of(const std::vector<Line>& lines) {
+  return lines.empty() ? Extent() : Extent{lines.front().top, lines.back().bottom};
+}
+
+// The CONTINUED lines and the repeated cue at the head of a page, and (MORE) and (CONTINUED) at
+// its foot, belong to the scene whose lines they stand next to: its first and last remaining
+// lines reach over them.
+void take_over_extent(std::vector<Line>& lines, const Extent& before_removal) {
+  if (!lines.empty()) {
+    lines.front().top = std::min(lines.front().top, before_removal.top);
+    lines.back().bottom = std::max(lines.back().bottom, before_removal.bottom);
+  }
+}
+
 // The script's lines, page after page, without the page furniture.
 std::vector<std::vector<Line>> script_lines(std::vector<PrintedPage> pages, const Grid& grid) {
   std::vector<std::vector<Line>> script;
@@ -402,6 +432,7 @@ std::vector<std::vector<Line>> script_lines(std::vector<PrintedPage> pages, cons
   for (PrintedPage& page : pages) {
     std::vector<Line> lines = lines_of(std::move(page.words), grid);
     remove_margin_furniture(lines, page);
+    const Extent text_extent = extent_of(lines);
     const bool next_speech_goes_on = remove_foot(lines);
     remove_head(lines, speech_goes_on);
     if (!lines.empty()) {
@@ -409,6 +440,7 @@ std::vector<std::vector<Line>> script_lines(std::vector<PrintedPage> pages, cons
       left_before = lines.back().words.front().left;
     }
     speech_goes_on = next_speech_goes_on;
+    take_over_extent(lines, text_extent);
     script.push_back(std::move(lines));
   }
   return script;
@@ -454,17 +486,23 @@ std::size_t blank_lines_between(const Line& above, const Line& below, const Grid
   return lines_down > 1 ? lines_down - 1 : 0;
 }
 
-// A page break adds nothing to the text.
-std::string text_of(const std::vector<std::vector<Line>>& script, const Grid& grid) {
+// A page break adds nothing to the text. Blank lines stand, without height, at the foot of the
+// line above them, also where that line is on the page before.
+ScriptText text_of(const std::vector<std::vector<Line>>& script, const Grid& grid) {
   const double left = left_edge(script);
-  std::string text;
-  for (const std::vector<Line>& page : script) {
+  ScriptText text;
+  LinePosition above;
+  for (std::size_t page = 0; page < script.size(); ++page) {
     const Line* before = nullptr;
-    for (const Line& line : page) {
-      text.append(
-          before != nullptr ? blank_lines_between(*before, line, grid) : line.blank_lines_above,
-          '\n');
-      append_line(text, line, left, grid);
+    for (const Line& line : script[page]) {
+      const std::size_t blanks =
+          before != nullptr ? blank_lines_between(*before, line, grid) : line.blank_lines_above;
+      text.text.append(blanks, '\n');
+      text.line_positions.insert(text.line_positions.end(), blanks,
+                                 {above.page, above.bottom, above.bottom});
+      append_line(text.text, line, left, grid);
+      above = {page, line.top, line.bottom};
+      text.line_positions.push_back(above);
       before = &line;
     }
   }
@@ -473,7 +511,7 @@ std::string text_of(const std::vector<std::vector<Line>>& script, const Grid& gr
 
 }  // namespace
 
-std::string pdf_script_text(std::string_view bytes, const fs::path& script) {
+ScriptText pdf_script_text(std::string_view bytes, const fs::path& script) {
   const std::unique_ptr<PDFDoc> document = open_document(bytes, script);
   std::vector<PrintedPage> pages = read_pages(*document, script);
   const Grid grid = grid_of(pages);

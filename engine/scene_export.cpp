@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -22,9 +23,11 @@
 #include "engine/engine_error.h"
 #include "engine/heading_match.h"
 #include "engine/natural_groups.h"
-#include "engine/scene_headings.h"
+#include "engine/pdf_sides.h"
 #include "engine/scene_file_name.h"
+#include "engine/scene_headings.h"
 #include "engine/scene_number.h"
+#include "engine/scene_pages.h"
 #include "engine/script_text.h"
 
 namespace tavrin {
@@ -33,16 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Group = KeyedGroup<ScenePart>;
-
-// The file name without its last extension. Dots at the start of the name are part of the name,
-// so ".script" keeps its whole name while "script." gives "script".
-std::string base_name_of(const std::string& file_name) {
-  const std::size_t dot = file_name.rfind('.');
-  if (dot == std::string::npos || file_name.find_first_not_of('.') >= dot) {
-    return file_name;
-  }
-  return file_name.substr(0, dot);
-}
 
 fs::path script_folder_of(const fs::path& input_file) {
   return input_file.has_parent_path() ? input_file.parent_path() : ".";
@@ -132,12 +125,6 @@ std::string ten_scene_folder_name(const std::string& n) {
   const std::string below = decremented(n);
   const std::string tens = below.substr(0, below.size() - 1);  // (n - 1) / 10; "" stands for 0
   return tens + "1-" + incremented(tens.empty() ? "0" : tens) + "0";
-}
-
-std::string clean_scene_number(std::string key) {
-  std::replace(key.begin(), key.end(), '/', '-');
-  std::replace(key.begin(), key.end(), '.', '_');
-  return key;
 }
 
 // The name as a disk that ignores case and normalisation form sees it: NFD(casefold(NFD(name))).
@@ -263,16 +250,32 @@ std::string file_content(const Group& group) {
   return content;
 }
 
+// The PDF of each group's pages, for a PDF script.
+class GroupPdfs {
+ public:
+  GroupPdfs(const ScriptText& script, std::string_view pdf, const fs::path& path)
+      : text_(script.text), positions_(script.line_positions), sides_(pdf, path) {}
+
+  std::string of(const Group& group) {
+    return sides_.sides(chosen_pages(text_, positions_, group.items), false);
+  }
+
+ private:
+  std::string_view text_;
+  std::span<const LinePosition> positions_;
+  PdfSides sides_;
+};
+
 // Files are committed in batches: one flush to disk for a batch costs far less than one per file,
 // and a batch bounds the memory that staged files hold in an export of a million scenes.
 constexpr std::size_t kCommitBatch = 4096;
 
-// Writes one file per group, in the ten-scene folder of its key with group_folders, and lists it
-// in the summary. Files are staged and committed a batch at a time; the caller commits the last
-// batch. Stops at the first failure.
+// Writes one file per group, in the ten-scene folder of its key with group_folders, and the PDF
+// of its pages beside it when `pdfs` is given, and lists them in the summary. Files are staged and
+// committed a batch at a time; the caller commits the last batch. Stops at the first failure.
 void stage_group_files(const std::vector<Group>& groups, const std::string& output_prefix,
                        bool group_folders, const OpenFolder& output_folder, ExportSummary& summary,
-                       std::vector<StagedFile>& staged) {
+                       std::vector<StagedFile>& staged, GroupPdfs* pdfs) {
   WrittenNames written_names;
   // Groups stand in order of value, so each ten-scene folder comes once.
   std::optional<OpenFolder> ten_scene_folder;
@@ -292,9 +295,15 @@ void stage_group_files(const std::vector<Group>& groups, const std::string& outp
       commit_staged_files(std::exchange(staged, {}));  // nothing left to commit should this fail
     }
     staged.push_back(stage_file(path, file_content(group)));
+    fs::path pdf_path;
+    if (pdfs != nullptr) {
+      pdf_path = fs::path(path).replace_extension(".pdf");
+      staged.push_back(stage_file(pdf_path, pdfs->of(group)));
+    }
 
     CreatedFile& created = summary.created_files.emplace_back();
     created.path = path;
+    created.pdf_path = std::move(pdf_path);
     created.part_count = group.items.size();
     for (const ScenePart* part : group.items) {
       created.scene_numbers.push_back(part->scene_number);
@@ -355,11 +364,17 @@ std::string row_key_of(const ScenePart& part, bool has_explicit_numbers) {
 
 ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explicit_numbers,
                                     const ExportOptions& options) {
+  if (options.pdf_files) {
+    const PrintedScript printed = read_printed_script(input_file);
+    return split_script_text(input_file, printed.script, has_explicit_numbers, options,
+                             printed.pdf);
+  }
   return split_script_text(input_file, read_script(input_file), has_explicit_numbers, options);
 }
 
 ExportSummary split_script_text(const fs::path& input_file, const ScriptText& script,
-                                bool has_explicit_numbers, const ExportOptions& options) {
+                                bool has_explicit_numbers, const ExportOptions& options,
+                                std::string_view pdf) {
   const std::string base_name = base_name_of(input_file.filename().string());
   const std::string output_prefix = base_name + " SC";
 
@@ -369,6 +384,10 @@ ExportSummary split_script_text(const fs::path& input_file, const ScriptText& sc
     return group_key(part.scene_number, has_explicit_numbers, options);
   });
   check_file_names(groups, output_prefix);
+  std::optional<GroupPdfs> pdfs;  // read before anything is written
+  if (options.pdf_files && !pdf.empty()) {
+    pdfs.emplace(script, pdf, input_file);
+  }
 
   const OpenFolder output_folder =
       OpenFolder::script_folder(script_folder_of(input_file)).enter(output_folder_name(base_name));
@@ -380,7 +399,8 @@ ExportSummary split_script_text(const fs::path& input_file, const ScriptText& sc
 
   std::vector<StagedFile> staged;
   try {
-    stage_group_files(groups, output_prefix, options.group_folders, output_folder, summary, staged);
+    stage_group_files(groups, output_prefix, options.group_folders, output_folder, summary, staged,
+                      pdfs ? &*pdfs : nullptr);
   } catch (...) {
     commit_staged_files(staged);  // the files of the groups before the failure stay
     throw;

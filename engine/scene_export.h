@@ -15,6 +15,9 @@ struct ExportOptions {
   // The keys of the scene list's rows (row_key_of) whose scene parts are exported; empty
   // exports every part.
   std::vector<std::string> chosen_rows;
+  // For a PDF script, also a PDF beside each scene file, of the same name but for ".pdf", with
+  // the group's pages and the text of other scenes on them struck out.
+  bool pdf_files = false;
 };
 
 // The script from one of its headings up to the next.
@@ -36,6 +39,7 @@ struct CreatedFile {
   std::filesystem::path path;
   std::size_t part_count = 0;
   std::vector<std::string> scene_numbers;
+  std::filesystem::path pdf_path;  // of the PDF beside the file; empty when none was written
 };
 
 struct ExportSummary {
@@ -55,8 +59,11 @@ ExportSummary split_script_by_scene(const std::filesystem::path& input_file,
                                     bool has_explicit_numbers, const ExportOptions& options);
 
 // The same for a script that has been read already (read_script): the input file then only
-// gives the output folder and the file names.
+// gives the output folder and the file names. The PDFs of pdf_files are made from `pdf`, the
+// script's own bytes (read_printed_script), and the positions of the lines of its text, and only
+// when `pdf` holds a PDF. When its pages cannot be read, nothing is written.
 ExportSummary split_script_text(const std::filesystem::path& input_file, const ScriptText& script,
-                                bool has_explicit_numbers, const ExportOptions& options);
+                                bool has_explicit_numbers, const ExportOptions& options,
+                                std::string_view pdf = {});
 
 }  // namespace tavrin

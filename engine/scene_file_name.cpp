@@ -1,5 +1,7 @@
 #include "engine/scene_file_name.h"
 
+#include <algorithm>
+
 #include "engine/engine_error.h"
 #include "engine/unicode_text.h"
 
@@ -29,6 +31,20 @@ std::string shown(std::string_view scene_number) {
 }
 
 }  // namespace
+
+std::string base_name_of(const std::string& file_name) {
+  const std::size_t dot = file_name.rfind('.');
+  if (dot == std::string::npos || file_name.find_first_not_of('.') >= dot) {
+    return file_name;
+  }
+  return file_name.substr(0, dot);
+}
+
+std::string clean_scene_number(std::string key) {
+  std::replace(key.begin(), key.end(), '/', '-');
+  std::replace(key.begin(), key.end(), '.', '_');
+  return key;
+}
 
 void check_scene_number_length(std::string_view scene_number) {
   if (scene_number.size() > kMaxSceneNumberBytes) {

@@ -12,6 +12,13 @@ namespace tavrin {
 inline constexpr std::size_t kMaxFileNameBytes = 255;
 inline constexpr std::size_t kMaxSceneNumberBytes = 200;
 
+// The file name without its last extension. Dots at the start of the name are part of the name,
+// so ".script" keeps its whole name while "script." gives "script".
+std::string base_name_of(const std::string& file_name);
+
+// A scene number or group key as file names carry it: "/" becomes "-" and "." becomes "_".
+std::string clean_scene_number(std::string key);
+
 // Throws EngineError naming the scene number when it is too long to make a file name.
 void check_scene_number_length(std::string_view scene_number);
 

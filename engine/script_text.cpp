@@ -197,8 +197,10 @@ std::string with_lf_line_ends(std::string bytes) {
   return bytes;
 }
 
-ScriptText read_script(const std::filesystem::path& script) {
-  std::string bytes = read_bytes(script);
+namespace {
+
+// The text of a script whose bytes have been read already.
+ScriptText script_text_of(const std::filesystem::path& script, std::string bytes) {
   switch (script_format(script, bytes)) {
     case ScriptFormat::pdf:
       return read_pdf_script(bytes, script);
@@ -209,7 +211,22 @@ ScriptText read_script(const std::filesystem::path& script) {
     case ScriptFormat::text:
       break;
   }
-  return {decoded_text(std::move(bytes), script), {}};
+  return {decoded_text(std::move(bytes), script), {}, {}};
+}
+
+}  // namespace
+
+ScriptText read_script(const std::filesystem::path& script) {
+  return script_text_of(script, read_bytes(script));
+}
+
+PrintedScript read_printed_script(const std::filesystem::path& script) {
+  std::string bytes = read_bytes(script);
+  if (script_format(script, bytes) != ScriptFormat::pdf) {
+    return {script_text_of(script, std::move(bytes)), {}};
+  }
+  ScriptText text = script_text_of(script, bytes);
+  return {std::move(text), std::move(bytes)};
 }
 
 }  // namespace tavrin

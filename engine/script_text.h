@@ -18,11 +18,23 @@ struct MarkedHeading {
   friend bool operator==(const MarkedHeading&, const MarkedHeading&) = default;
 };
 
+// Where a line of a PDF script's text stands on the printed page: the zero-based page and the
+// vertical extent, in points from the top of the page as shown. A line that the reader left
+// blank has no height and stands at the foot of the line above it.
+struct LinePosition {
+  std::size_t page = 0;
+  double top = 0, bottom = 0;
+
+  friend bool operator==(const LinePosition&, const LinePosition&) = default;
+};
+
 // A script read as plain text with LF line ends, and the headings that its format marks, in
-// ascending order of line. A plain-text script marks none.
+// ascending order of line. A plain-text script marks none. A PDF script also gives the position
+// of each line that ends with LF, in the order of the lines; other formats give none.
 struct ScriptText {
   std::string text;
   std::vector<MarkedHeading> marked_headings;
+  std::vector<LinePosition> line_positions{};  // need not be named where a script is built
 };
 
 // The UTF-8 encoding of U+FEFF, which some editors write at the start of a text.

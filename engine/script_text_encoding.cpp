@@ -2,7 +2,11 @@
 
 #include <charconv>
 #include <cstddef>
+#include <iterator>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "engine/engine_error.h"
@@ -10,7 +14,8 @@
 namespace tavrin {
 namespace {
 
-constexpr std::string_view kText = "text", kHeading = "heading", kFailure = "failure";
+constexpr std::string_view kText = "text", kHeading = "heading", kLine = "line",
+                           kFailure = "failure";
 
 void append_field(std::string& bytes, std::string_view name, std::string_view value) {
   bytes += name;
@@ -64,6 +69,35 @@ MarkedHeading heading_of(std::string_view value) {
   return {number_in(value.substr(0, blank)), std::string(value.substr(blank + 1))};
 }
 
+// "{page} {top} {bottom}", the distances as std::to_chars writes them, the shortest decimals that
+// read back as the same numbers.
+std::string line_field(const LinePosition& position) {
+  std::string value = std::to_string(position.page);
+  for (const double distance : {position.top, position.bottom}) {
+    char digits[32];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), distance).ptr;
+    value += ' ';
+    value.append(std::cbegin(digits), end);
+  }
+  return value;
+}
+
+// Read without the user's locale, which may write decimals with a comma.
+LinePosition position_of(std::string_view value) {
+  const std::size_t blank = value.find(' ');
+  if (blank == std::string_view::npos) {
+    malformed();
+  }
+  LinePosition position{number_in(value.substr(0, blank))};
+  std::istringstream distances{std::string(value.substr(blank + 1))};
+  distances.imbue(std::locale::classic());
+  distances >> position.top >> position.bottom;
+  if (distances.fail() || !distances.eof()) {
+    malformed();
+  }
+  return position;
+}
+
 }  // namespace
 
 std::string encode_script_text(const ScriptText& script) {
@@ -71,6 +105,9 @@ std::string encode_script_text(const ScriptText& script) {
   append_field(bytes, kText, script.text);
   for (const MarkedHeading& heading : script.marked_headings) {
     append_field(bytes, kHeading, std::to_string(heading.line) + ' ' + heading.scene_number);
+  }
+  for (const LinePosition& position : script.line_positions) {
+    append_field(bytes, kLine, line_field(position));
   }
   return bytes;
 }
@@ -94,6 +131,8 @@ ScriptText decode_script_text(std::string_view bytes) {
       has_text = true;
     } else if (field.name == kHeading) {
       script.marked_headings.push_back(heading_of(field.value));
+    } else if (field.name == kLine) {
+      script.line_positions.push_back(position_of(field.value));
     }
   }
   if (!has_text) {

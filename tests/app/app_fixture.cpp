@@ -47,6 +47,12 @@ QString ScriptedDialogs::choose_file_to_open(const QString& title, const QString
   return answer;
 }
 
+QString ScriptedDialogs::choose_file_to_save(const QString& title, const QString& suggested,
+                                             const QString& filters) {
+  save_dialog_suggestion = suggested;
+  return choose_file_to_open(title, filters);
+}
+
 AppTest::AppTest() {
   EXPECT_TRUE(home_.isValid());
   qputenv("HOME", QFile::encodeName(home_.path()));

@@ -51,8 +51,12 @@ class ScriptedDialogs : public Dialogs {
                              const QString& button) override;
   bool open_folder(const QString& path) override;
   QString choose_file_to_open(const QString& title, const QString& filters) override;
+  // Answers from the same queue, and keeps what the dialog was given.
+  QString choose_file_to_save(const QString& title, const QString& suggested,
+                              const QString& filters) override;
 
   std::deque<QString> file_answers;
+  QString save_dialog_suggestion;
   QString file_dialog_title;
   QString file_dialog_filters;
   std::vector<ShownMessage> shown;

@@ -149,8 +149,9 @@ TEST_F(ExportCommand, ExportsTheSelectedRowsOnly) {
     }
     QMenu* menu = open_scene_list_menu(c.picked.back());
     ASSERT_NE(menu, nullptr);
-    QTest::mouseClick(menu, Qt::LeftButton, {},
-                      menu->actionGeometry(menu->actions().last()).center());
+    QAction* export_selected = menu->actions()[1];
+    ASSERT_EQ(export_selected->text(), "Export Selected Scenes");
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(export_selected).center());
     const ShownMessage message = only_message();
     EXPECT_EQ(message.title, "Success");
     EXPECT_EQ(message.offered_button, "Show Folder");

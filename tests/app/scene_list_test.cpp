@@ -162,11 +162,12 @@ TEST_F(SceneListAndSearch, ContextMenuOffersWhatTheClickedPlaceAllows) {
     const char* place;  // the row right-clicked; "" for the empty space below the rows
     bool select_all_first;
     QStringList selected;
-    std::vector<bool> enabled;  // "Preview Scene", "Export Selected Scenes"
+    // "Preview Scene", "Export Selected Scenes", "Export Sides..." (for PDF scripts only)
+    std::vector<bool> enabled;
   } cases[] = {
-      {"2", false, {"2"}, {true, true}},
-      {"12", true, {"1", "2", "3", "12", "21"}, {true, true}},
-      {"", false, {}, {false, false}},
+      {"2", false, {"2"}, {true, true, false}},
+      {"12", true, {"1", "2", "3", "12", "21"}, {true, true, false}},
+      {"", false, {}, {false, false, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.place);
@@ -181,7 +182,7 @@ TEST_F(SceneListAndSearch, ContextMenuOffersWhatTheClickedPlaceAllows) {
       entries << action->text();
       enabled.push_back(action->isEnabled());
     }
-    EXPECT_EQ(entries, (QStringList{"Preview Scene", "Export Selected Scenes"}));
+    EXPECT_EQ(entries, (QStringList{"Preview Scene", "Export Selected Scenes", "Export Sides..."}));
     EXPECT_EQ(enabled, c.enabled);
     EXPECT_EQ(selected_scene_numbers(), c.selected);
     menu->close();

@@ -6,7 +6,7 @@ namespace tavrin {
 namespace {
 
 CreatedFile created(const std::string& path, std::vector<std::string> scene_numbers) {
-  return {path, scene_numbers.size(), std::move(scene_numbers)};
+  return {path, scene_numbers.size(), std::move(scene_numbers), {}};
 }
 
 // One file per scene, auto-numbered names like "Notes SC3.txt".

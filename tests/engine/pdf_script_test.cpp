@@ -218,6 +218,42 @@ INSTANTIATE_TEST_SUITE_P(
                        "He waits. *\n" + spaces(25) + "* * *\n"}),
     case_name<ConversionCase>);
 
+// ---- Where the lines stand
+
+// Points down from the top of the page of a line's middle, as text_pdf sets it.
+constexpr double kPointsPerLine = 12;
+
+// A page of action with a gap, then one that begins with a CONTINUED: line and a cue, which
+// starts a new paragraph one blank line below the page before.
+TEST(PdfLinePositionsTest, EachLineOfTheTextHasItsPageAndExtent) {
+  const ScriptText script = read_pdf_script(
+      samples::text_pdf(
+          {{{kAction, kFirst, "One."}, {kAction, kFirst + 3, "Two."}, {64, kFoot, "(CONTINUED)"}},
+           {{kAction, kFirst, "CONTINUED:"}, {kCue, kFirst + 2, "MARA"}}}),
+      "Pilot.pdf");
+  ASSERT_EQ(script.text, "One.\n\n\nTwo.\n\n" + spaces(20) + "MARA\n");
+  const std::vector<LinePosition>& lines = script.line_positions;
+  ASSERT_EQ(lines.size(), 6U);
+  const LinePosition &one = lines[0], &two = lines[3], &mara = lines[5];
+
+  EXPECT_EQ(one.page, 0U);
+  EXPECT_LT(one.top, kFirst * kPointsPerLine);
+  EXPECT_GT(one.bottom, kFirst * kPointsPerLine);
+  EXPECT_LT(one.bottom - one.top, 1.5 * kPointsPerLine);  // its own line only
+  // Blank lines have no height and stand at the foot of the line above, also across a page.
+  for (const std::size_t blank : {1, 2}) {
+    EXPECT_EQ(lines[blank], (LinePosition{0, one.bottom, one.bottom})) << blank;
+  }
+  EXPECT_EQ(lines[4], (LinePosition{0, two.bottom, two.bottom}));
+  // The page's first and last lines reach over the furniture beside them.
+  EXPECT_EQ(two.page, 0U);
+  EXPECT_GT(two.top, one.bottom);
+  EXPECT_GT(two.bottom, kFoot * kPointsPerLine);
+  EXPECT_EQ(mara.page, 1U);
+  EXPECT_LT(mara.top, kFirst * kPointsPerLine);
+  EXPECT_GT(mara.bottom, (kFirst + 2) * kPointsPerLine);
+}
+
 // ---- Failures
 
 const fs::path kFixtures = TAVRIN_ENGINE_FIXTURES_DIR;

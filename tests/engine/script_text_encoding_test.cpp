@@ -19,6 +19,15 @@ TEST(ScriptTextEncoding, GivesBackTheScriptByteForByte) {
   EXPECT_EQ(decoded.marked_headings, script.marked_headings);
 }
 
+TEST(ScriptTextEncoding, GivesBackTheLinePositionsExactly) {
+  const ScriptText script{"A\n\nB\n",
+                          {},
+                          {{0, 72.1, 84.30000000000001},
+                           {0, 84.30000000000001, 84.30000000000001},
+                           {41, 1.0 / 3, 791.9999999999999}}};
+  EXPECT_EQ(decode_script_text(encode_script_text(script)).line_positions, script.line_positions);
+}
+
 TEST(ScriptTextEncoding, SkipsFieldsItDoesNotKnow) {
   const std::string bytes = "positions 3\n1 2\ntext 2\nx\n\n";
   EXPECT_EQ(decode_script_text(bytes).text, "x\n");
@@ -32,7 +41,9 @@ TEST(ScriptTextEncoding, AFailureIsThrownWithItsDescription) {
 TEST(ScriptTextEncoding, RefusesWhatIsNoEncodedScript) {
   for (const std::string bytes :
        {"", "text 5\nabc\n", "text 3\nabcd\n", "text x\nabc\n", "text 3 abc\n", "heading 2\n1\n",
-        "text 1\na\nheading 1\n7\n", "text 99999999999999999999\n"}) {
+        "text 1\na\nheading 1\n7\n", "text 99999999999999999999\n", "text 0\n\nline 4\n0 72\n",
+        "text 0\n\nline 8\n0 72 8,5\n", "text 0\n\nline 8\n0 72 84 \n",
+        "text 0\n\nline 8\n-1 72 84\n"}) {
     EXPECT_THROW(decode_script_text(bytes), std::invalid_argument) << bytes;
   }
 }

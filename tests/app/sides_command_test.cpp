@@ -1,0 +1,104 @@
+// "Export Sides..." in the scene list's context menu, and the preference that has an export of a
+// PDF script write the PDF of each file's pages beside it.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+
+#include "tests/app/app_fixture.h"
+#include "tests/support/printed_pdf.h"
+#include "tests/support/screenplay.h"
+#include "tests/support/tagged_screenplay.h"
+
+namespace tavrin::testing {
+namespace {
+
+const std::string pdf_script =
+    samples::screenplay_as_pdf(samples::tagged_screenplay({12, 130, 8, 8, 40, 10}));
+
+class SidesCommand : public AppTest {
+ protected:
+  void SetUp() override { start_app(); }
+
+  QString choose_pdf() {
+    const QString path =
+        write_file("pilot.pdf", QByteArray(pdf_script.data(), static_cast<int>(pdf_script.size())));
+    choose_script(path);
+    return path;
+  }
+
+  // Selects the rows and answers the context menu with "Export Sides...", if it is enabled.
+  bool export_sides_of(const QStringList& keys) {
+    show_main_window();
+    for (const QString& key : keys) {
+      click_row(key, key == keys.front() ? Qt::NoModifier : Qt::ControlModifier);
+    }
+    QMenu* menu = open_scene_list_menu(keys.back());
+    QAction* entry = menu->actions().last();
+    EXPECT_EQ(entry->text(), "Export Sides...");
+    const bool enabled = entry->isEnabled();
+    if (enabled) {
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    } else {
+      menu->close();
+    }
+    return enabled;
+  }
+};
+
+TEST_F(SidesCommand, OffersSidesForTheSelectedRowsOfAPdfScriptOnly) {
+  choose_script(write_file("pilot.txt", "1 INT. KITCHEN - DAY 1\nSteam.\n"));
+  EXPECT_FALSE(export_sides_of({"1"}));
+  choose_pdf();
+  EXPECT_TRUE(export_sides_of({"2"}));  // the save dialog is cancelled
+  EXPECT_TRUE(dialogs_->shown.empty());
+  EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files), QStringList({"pilot.pdf", "pilot.txt"}));
+}
+
+TEST_F(SidesCommand, SavesTheSidesWhereTheSaveDialogSays) {
+  choose_pdf();
+  const QString target = home_.filePath("day 12.pdf");
+  dialogs_->file_answers.push_back(target);
+  ASSERT_TRUE(export_sides_of({"3", "5"}));
+  EXPECT_EQ(dialogs_->save_dialog_suggestion, home_.filePath("pilot sides 3-5.pdf"));
+  const ShownMessage& message = only_message();
+  EXPECT_EQ(message.title, "Success");
+  EXPECT_EQ(message.text, "Sides saved to:\n" + target + "\n\n3 pages, scenes 3, 5");
+  EXPECT_EQ(message.status_while_open, "Processing...");
+  EXPECT_EQ(status_text(), "Ready");
+  QFile sides(target);
+  ASSERT_TRUE(sides.open(QIODevice::ReadOnly));
+  EXPECT_EQ(test::seen_pages(sides.readAll().toStdString()).size(), 3U);
+}
+
+TEST_F(SidesCommand, AScriptThatIsNoLongerAPdfFailsWritingNothing) {
+  const QString path = choose_pdf();
+  write_file("pilot.pdf", "1 INT. KITCHEN - DAY 1\nSteam.\n");
+  ASSERT_TRUE(export_sides_of({"2"}));
+  const ShownMessage& message = only_message();
+  EXPECT_EQ(message.title, "Error");
+  EXPECT_EQ(message.text, "An error occurred:\n\"" + path +
+                              "\" is not a PDF: sides are copied from the pages of a PDF script");
+  EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files), QStringList({"pilot.pdf"}));
+}
+
+TEST_F(SidesCommand, PreferenceWritesEachFilesPagesBesideIt) {
+  choose_pdf();
+  app_->show_preferences();
+  QCheckBox* box = app_->prefs_pdf_files_check;
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->isChecked());  // off until chosen
+  box->click();
+  app_->save_preferences();
+  EXPECT_EQ(app_->pdf_files, 1);
+  click_check_box("Group into folders of 10 scenes");  // off
+  click("Export Files");
+  EXPECT_EQ(QDir(home_.filePath("pilot (Tavrin)")).entryList(QDir::Files).filter(".pdf").size(), 6);
+
+  start_app();
+  EXPECT_EQ(app_->pdf_files, 1);
+}
+
+}  // namespace
+}  // namespace tavrin::testing

@@ -1,0 +1,108 @@
+// tavrin-cli sides, and export --pdf, on a PDF script drawn for the tests.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "tests/support/printed_pdf.h"
+#include "tests/support/screenplay.h"
+#include "tests/support/tagged_screenplay.h"
+#include "tests/support/test_files.h"
+
+namespace tavrin::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using test::names_in;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+class SidesCommandTest : public ::testing::Test {
+ protected:
+  SidesCommandTest() {
+    test::write_file(
+        pdf_, samples::screenplay_as_pdf(samples::tagged_screenplay({12, 130, 8, 8, 40, 10})));
+  }
+
+  static Outcome run(const std::vector<std::string>& arguments) {
+    std::ostringstream out, err;
+    const int status = run_command_line(arguments, {out, err, false});
+    return {status, out.str(), err.str()};
+  }
+
+  test::TemporaryFolder temporary_{"tavrin-cli-sides"};
+  const fs::path folder_ = temporary_.path();
+  const fs::path pdf_ = folder_ / "Pilot.pdf";
+};
+
+TEST_F(SidesCommandTest, WritesTheSidesBesideTheScriptReplacingNoFile) {
+  const Outcome outcome = run({"sides", "--scenes", "3-4", pdf_.string()});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const fs::path sides = folder_ / "Pilot sides 3-4.pdf";
+  EXPECT_EQ(outcome.out, sides.string() + "\n2 pages, scenes 3, 4\n");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(test::seen_pages(test::read_file(sides)).size(), 2U);
+  EXPECT_TRUE(test::passes_qpdf_check(sides));
+
+  const std::string marked_by_hand = "sides with a note";
+  test::write_file(sides, marked_by_hand);
+  const fs::path second = folder_ / "Pilot sides 3-4 (2).pdf";
+  EXPECT_EQ(run({"sides", "--scenes", "3-4", pdf_.string()}).out,
+            second.string() + "\n2 pages, scenes 3, 4\n");
+  EXPECT_EQ(test::read_file(sides), marked_by_hand);
+  EXPECT_EQ(test::seen_pages(test::read_file(second)).size(), 2U);
+}
+
+TEST_F(SidesCommandTest, EveryScenePutTwoUpIntoTheGivenFile) {
+  const fs::path sides = folder_ / "day.pdf";
+  const Outcome outcome = run({"sides", "--two-up", "-o", sides.string(), pdf_.string()});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, sides.string() + "\n5 pages, scenes 1, 2, 3, 4, 5, 6\n");
+  const std::vector<test::PageSize> sheets = test::page_sizes(test::read_file(sides));
+  ASSERT_EQ(sheets.size(), 3U);
+  EXPECT_GT(sheets.front().width, sheets.front().height);
+}
+
+TEST_F(SidesCommandTest, FailuresWriteNothing) {
+  test::write_file(folder_ / "Pilot.txt", "1 INT. KITCHEN - DAY 1\nSteam.\n");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string failure;
+  } cases[] = {
+      {{"sides", (folder_ / "Pilot.txt").string()},
+       "tavrin-cli: " + (folder_ / "Pilot.txt").string() + ": \"" +
+           (folder_ / "Pilot.txt").string() +
+           "\" is not a PDF: sides are copied from the pages of a PDF script\n"},
+      {{"sides", "--scenes", "99", pdf_.string()},
+       "tavrin-cli: " + pdf_.string() + ": no scenes selected by --scenes\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = run(c.arguments);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, c.failure);
+    EXPECT_EQ(outcome.out, "");
+  }
+  EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"Pilot.pdf", "Pilot.txt"}));
+}
+
+TEST_F(SidesCommandTest, ExportWithPdfWritesEachFilesPagesBesideIt) {
+  const Outcome outcome = run({"export", "--pdf", "--json", "--scenes", "2,5", pdf_.string()});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const nlohmann::json exported = nlohmann::json::parse(outcome.out);
+  std::vector<std::size_t> pages;
+  for (const nlohmann::json& file : exported["created_files"]) {
+    const fs::path pdf = file["pdf_path"].get<std::string>();
+    EXPECT_EQ(pdf, fs::path(file["path"].get<std::string>()).replace_extension(".pdf"));
+    pages.push_back(test::seen_pages(test::read_file(pdf)).size());
+  }
+  EXPECT_EQ(pages, (std::vector<std::size_t>{3, 2}));
+}
+
+}  // namespace
+}  // namespace tavrin::cli
