@@ -6,8 +6,8 @@
 
 #include "engine/heading_match.h"
 #include "engine/natural_groups.h"
-#include "engine/scene_headings.h"
 #include "engine/scene_file_name.h"
+#include "engine/scene_headings.h"
 #include "engine/scene_number.h"
 #include "engine/script_text.h"
 
@@ -61,13 +61,14 @@ std::string line_list(const std::vector<std::size_t>& lines) {
   return lines.size() > kListedLines ? text + ", ..." : text;
 }
 
-std::string unnumbered_warning(const std::vector<std::size_t>& lines) {
-  return lines.size() == 1
-             ? "1 heading without a scene number stays part of the scene before it (" +
-                   line_list(lines) + ")"
-             : std::to_string(lines.size()) +
-                   " headings without a scene number stay part of the scene before them (" +
-                   line_list(lines) + ")";
+// "1 heading without a scene number {one}" or "3 headings without a scene number {many}", and
+// their lines.
+std::string unnumbered_warning(const std::vector<std::size_t>& lines, std::string_view one,
+                               std::string_view many) {
+  const bool single = lines.size() == 1;
+  return std::to_string(lines.size()) + (single ? " heading" : " headings") +
+         " without a scene number " + std::string(single ? one : many) + " (" + line_list(lines) +
+         ")";
 }
 
 // False when the group's scene numbers all differ, as they mostly do, told without sorting them.
@@ -130,8 +131,22 @@ std::string repeated_warning(
 
 std::vector<std::string> warnings_of(const SceneHeadings& found, const std::vector<Group>& groups) {
   std::vector<std::string> warnings;
-  if (!found.unnumbered_lines.empty()) {
-    warnings.push_back(unnumbered_warning(found.unnumbered_lines));
+  // Before the first numbered heading there is no scene to belong to: the export leaves out
+  // what stands there.
+  const std::size_t first_line = found.headings.front().line;
+  const auto inside =
+      std::partition_point(found.unnumbered_lines.begin(), found.unnumbered_lines.end(),
+                           [first_line](std::size_t line) { return line < first_line; });
+  const std::vector<std::size_t> before(found.unnumbered_lines.begin(), inside),
+      after(inside, found.unnumbered_lines.end());
+  if (!before.empty()) {
+    warnings.push_back(unnumbered_warning(
+        before, "stands before the first numbered heading and belongs to no scene",
+        "stand before the first numbered heading and belong to no scene"));
+  }
+  if (!after.empty()) {
+    warnings.push_back(unnumbered_warning(after, "stays part of the scene before it",
+                                          "stay part of the scene before them"));
   }
   if (const auto repeated = repeated_numbers(groups); !repeated.empty()) {
     warnings.push_back(repeated_warning(repeated));

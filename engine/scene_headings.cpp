@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "engine/decoded_line.h"
 #include "engine/heading_match.h"
@@ -75,46 +76,88 @@ std::string_view without_indentation(std::string_view line) {
   return line.substr(DecodedLine(line).skip_spaces(0));
 }
 
-SceneHeadings numbered_headings(std::string_view text, const std::vector<MarkedHeading>& marks) {
-  SceneHeadings found;
-  MarkCursor cursor(marks);
+// The script's lines with their zero-based numbers. A byte-order mark that a text saved on Windows
+// begins with is no part of its first line, so that a heading there is a heading.
+template <typename Visit>
+void for_each_line(std::string_view text, Visit visit) {
   std::size_t index = 0;
   for (const std::string_view line : Lines(text)) {
+    visit(index, index == 0 ? without_byte_order_mark(line) : line);
+    ++index;
+  }
+}
+
+// A format that marks its headings (Final Draft, Fountain) has said which lines are headings: an
+// Action paragraph that reads like a heading is none. Its headings with a number are numbered
+// ones, those without are unnumbered.
+SceneHeadings marked_numbered_headings(std::string_view text,
+                                       const std::vector<MarkedHeading>& marks) {
+  SceneHeadings found;
+  MarkCursor cursor(marks);
+  for_each_line(text, [&](std::size_t index, std::string_view line) {
+    if (const MarkedHeading* mark = cursor.at(index)) {
+      if (mark->scene_number.empty()) {
+        found.unnumbered_lines.push_back(index);
+      } else {
+        found.headings.push_back(marked_heading(index, line, *mark));
+      }
+    }
+  });
+  return found;
+}
+
+SceneHeadings numbered_headings(std::string_view text) {
+  SceneHeadings found;
+  for_each_line(text, [&](std::size_t index, std::string_view line) {
     const std::string_view words = without_indentation(line);
-    const MarkedHeading* mark = cursor.at(index);
     const bool may_open = may_open_heading(words);
-    if (mark != nullptr && !mark->scene_number.empty()) {
-      found.headings.push_back(marked_heading(index, line, *mark));
-    } else if (const auto heading = may_open && may_open_numbered_heading(words)
-                                        ? match_numbered_heading(words)
-                                        : std::nullopt) {
+    if (const auto heading = may_open && may_open_numbered_heading(words)
+                                 ? match_numbered_heading(words)
+                                 : std::nullopt) {
       found.headings.push_back(
           {index, line, std::string(heading->scene_number), heading->type_word, heading->location});
-    } else if (mark != nullptr ||
-               (may_open && may_open_unnumbered_heading(words) &&
-                (match_unnumbered_heading(words) || match_conventional_heading(words)))) {
+    } else if (may_open && may_open_unnumbered_heading(words) &&
+               (match_unnumbered_heading(words) || match_conventional_heading(words))) {
       found.unnumbered_lines.push_back(index);
     }
-    ++index;
+  });
+  return found;
+}
+
+// Numbered 1, 2, 3 ... in script order.
+SceneHeadings auto_numbered(std::vector<SceneHeading> headings) {
+  SceneHeadings found;
+  found.headings = std::move(headings);
+  for (std::size_t i = 0; i < found.headings.size(); ++i) {
+    found.headings[i].scene_number = std::to_string(i + 1);
   }
   return found;
 }
 
-SceneHeadings unnumbered_headings(std::string_view text, const std::vector<MarkedHeading>& marks) {
+SceneHeadings marked_unnumbered_headings(std::string_view text,
+                                         const std::vector<MarkedHeading>& marks) {
+  std::vector<SceneHeading> headings;
+  headings.reserve(marks.size());
+  MarkCursor cursor(marks);
+  for_each_line(text, [&](std::size_t index, std::string_view line) {
+    if (const MarkedHeading* mark = cursor.at(index)) {
+      headings.push_back(marked_heading(index, line, *mark));
+    }
+  });
+  return auto_numbered(std::move(headings));
+}
+
+SceneHeadings unnumbered_headings(std::string_view text) {
   struct Candidate {
     SceneHeading heading;
     bool conventional_only;  // a heading only when the script has no dash-form heading
   };
   std::vector<Candidate> candidates;
   bool has_dash_form = false;
-  MarkCursor cursor(marks);
-  std::size_t index = 0;
-  for (const std::string_view line : Lines(text)) {
+  for_each_line(text, [&](std::size_t index, std::string_view line) {
     const std::string_view words = without_indentation(line);
     const bool may_open = may_open_heading(words) && may_open_unnumbered_heading(words);
-    if (const MarkedHeading* mark = cursor.at(index)) {
-      candidates.push_back({marked_heading(index, line, *mark), false});
-    } else if (const auto dash = may_open ? match_unnumbered_heading(words) : std::nullopt) {
+    if (const auto dash = may_open ? match_unnumbered_heading(words) : std::nullopt) {
       has_dash_form = true;
       candidates.push_back({{index, line, {}, dash->type_word, dash->location}, false});
     } else if (const auto conventional =
@@ -122,18 +165,15 @@ SceneHeadings unnumbered_headings(std::string_view text, const std::vector<Marke
       candidates.push_back(
           {{index, line, {}, conventional->type_word, conventional->location}, true});
     }
-    ++index;
-  }
-  SceneHeadings found;
-  found.headings.reserve(candidates.size());
+  });
+  std::vector<SceneHeading> headings;
+  headings.reserve(candidates.size());
   for (Candidate& candidate : candidates) {
-    if (has_dash_form && candidate.conventional_only) {
-      continue;
+    if (!has_dash_form || !candidate.conventional_only) {
+      headings.push_back(std::move(candidate.heading));
     }
-    candidate.heading.scene_number = std::to_string(found.headings.size() + 1);
-    found.headings.push_back(std::move(candidate.heading));
   }
-  return found;
+  return auto_numbered(std::move(headings));
 }
 
 }  // namespace
@@ -141,8 +181,11 @@ SceneHeadings unnumbered_headings(std::string_view text, const std::vector<Marke
 SceneHeadings find_scene_headings(std::string_view text,
                                   const std::vector<MarkedHeading>& marked_headings,
                                   bool has_explicit_numbers) {
-  return has_explicit_numbers ? numbered_headings(text, marked_headings)
-                              : unnumbered_headings(text, marked_headings);
+  if (!marked_headings.empty()) {
+    return has_explicit_numbers ? marked_numbered_headings(text, marked_headings)
+                                : marked_unnumbered_headings(text, marked_headings);
+  }
+  return has_explicit_numbers ? numbered_headings(text) : unnumbered_headings(text);
 }
 
 }  // namespace tavrin

@@ -26,9 +26,11 @@ struct SceneHeadings {
 };
 
 // The headings of a script, the one recogniser that the scene list, the export and every other
-// cut share. With explicit numbers: the numbered headings and the marked headings that give a
-// number. Without: the marked headings and the dash-form headings, or, when the script has no
-// dash-form heading, the conventional ones (heading_match.h); they are numbered 1, 2, 3 ...
+// cut share. A script whose format marks its headings has those and no others: with explicit
+// numbers the marked headings that give a number, without them every marked heading. Any other
+// script has, with explicit numbers, its numbered headings; without them its dash-form headings
+// or, when it has none, its conventional ones (heading_match.h). Without explicit numbers the
+// headings are numbered 1, 2, 3 ...
 SceneHeadings find_scene_headings(std::string_view text,
                                   const std::vector<MarkedHeading>& marked_headings,
                                   bool has_explicit_numbers);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine_error.h"
+#include "engine/scene_export.h"
 #include "tests/support/engine_failures.h"
 #include "tests/support/test_files.h"
 
@@ -189,7 +190,7 @@ TEST(Analysis, ConventionalHeadingsAreTheThirdPass) {
 }
 
 // Headings that the format marks count whatever their words, numbered when the file gives a
-// number.
+// number; where a format marks headings, a line that only reads like one is none.
 TEST(Analysis, MarkedHeadingsCountWhateverTheirWords) {
   struct Case {
     const char* name;
@@ -199,20 +200,24 @@ TEST(Analysis, MarkedHeadingsCountWhateverTheirWords) {
   };
   const std::vector<Case> cases = {
       {"numbered",
-       {"TITLE\n7 OPENING TITLES 7\nx\n7A Int. hall - day 7A\n8 INT. ROAD 8\n",
-        {{1, "7"}, {3, "7A"}}},
+       {"TITLE\n7 OPENING TITLES 7\nx\n7A Int. hall - day 7A\n8 INT. ROAD 8\n9 INT. X 9\n",
+        {{1, "7"}, {3, "7A"}, {5, "9"}}},
        true,
-       {row("7", "", "OPENING TITLES", "7, 7A"), row("8", "INT.", "ROAD")}},
+       {row("7", "", "OPENING TITLES", "7, 7A"), row("9", "INT.", "X")}},
       {"unnumbered",
-       {"OPENING TITLES\nx\nInt. kitchen - day\nEXT. ROAD\n", {{0, ""}, {2, ""}}},
+       {"OPENING TITLES\nx\nInt. kitchen - day\nEXT. ROAD\nINT -- HALL -- DAY\n",
+        {{0, ""}, {2, ""}}},
        false,
-       {row("1", "", "OPENING TITLES"), row("2", "Int.", "kitchen - day"),
-        row("3", "EXT.", "ROAD")}},
+       {row("1", "", "OPENING TITLES"), row("2", "Int.", "kitchen - day")}},
+      {"an action line that reads like a heading",
+       {"EXT. GARDEN - DAY\nEXT. SHOTS OF THE CITY FLASH BY.\nINT. HALL\n", {{0, ""}, {2, ""}}},
+       false,
+       {row("1", "EXT.", "GARDEN - DAY"), row("2", "INT.", "HALL")}},
       {"a number that no pattern reads",
        {"I PROLOGUE I\nx\n", {{0, "I"}}},
        true,
        {row("I", "", "PROLOGUE")}},
-      {"beyond the text", {"1 INT. A 1\n", {{5, "9"}}}, true, {row("1", "INT.", "A")}},
+      {"beyond the text", {"1 INT. A 1\n", {{5, "9"}}}, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,9 +240,17 @@ TEST(Analysis, WarnsOfUnnumberedHeadingsAndRepeatedNumbers) {
        {"1 INT. A 1\nINT. HALL - DAY\n", {}},
        {"1 heading without a scene number stays part of the scene before it (line 2)"}},
       {"unnumbered of every kind",
-       {"1 INT. A 1\nINT. B\nINT -- C\nOPENING\nint. d\nEXT. E\n", {{3, ""}}},
+       {"1 INT. A 1\nINT. B\nINT -- C\nint. d\nEXT. E\nEXT. F\n", {}},
        {"4 headings without a scene number stay part of the scene before them "
-        "(lines 2, 3, 4, ...)"}},
+        "(lines 2, 3, 5, ...)"}},
+      {"marked without a number",
+       {"1 INT. A 1\nOPENING\n2 INT. B 2\nINT. C\n", {{0, "1"}, {1, ""}, {2, "2"}}},
+       {"1 heading without a scene number stays part of the scene before it (line 2)"}},
+      {"before the first numbered heading",
+       {"INT. A - DAY\nx\nEXT. B\n2 INT. C 2\nINT. D\n", {}},
+       {"2 headings without a scene number stand before the first numbered heading and belong "
+        "to no scene (lines 1, 3)",
+        "1 heading without a scene number stays part of the scene before it (line 5)"}},
       {"a repeated number",
        {"5 INT. A 5\nx\n5 INT. B 5\n5A INT. C\n", {}},
        {"a scene number stands on more than one heading: 5 (lines 1, 3)"}},
@@ -251,6 +264,43 @@ TEST(Analysis, WarnsOfUnnumberedHeadingsAndRepeatedNumbers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(analyze_script(c.script).warnings, c.warnings);
+  }
+}
+
+// A text saved on Windows may begin with a byte-order mark; it hides no heading on the first line,
+// and belongs to no scene part.
+TEST(Analysis, ByteOrderMarkHidesNoHeading) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool has_explicit_numbers;
+    Rows rows;
+  };
+  const std::vector<Case> cases = {
+      {"numbered",
+       "\xEF\xBB\xBF"
+       "1 INT. KITCHEN - DAY 1\nx\n2 EXT. GARDEN 2\n",
+       true,
+       {row("1", "INT.", "KITCHEN - DAY"), row("2", "EXT.", "GARDEN")}},
+      {"dash form",
+       "\xEF\xBB\xBF"
+       "INT -- KITCHEN -- DAY\nx\nEXT -- GARDEN -- DAY\n",
+       false,
+       {row("1", "INT.", "KITCHEN"), row("2", "EXT.", "GARDEN")}},
+      {"conventional",
+       "\xEF\xBB\xBF"
+       "INT. KITCHEN - DAY\nx\nEXT. GARDEN\n",
+       false,
+       {row("1", "INT.", "KITCHEN - DAY"), row("2", "EXT.", "GARDEN")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScriptAnalysis analysis = analyze_text(c.text);
+    EXPECT_EQ(analysis.has_explicit_numbers, c.has_explicit_numbers);
+    EXPECT_EQ(analysis.rows, c.rows);
+    const std::vector<ScenePart> parts = cut_scene_parts({c.text, {}}, c.has_explicit_numbers);
+    ASSERT_FALSE(parts.empty());
+    EXPECT_FALSE(parts.front().text.starts_with("\xEF\xBB\xBF"));
   }
 }
 
@@ -277,7 +327,7 @@ TEST_F(ScriptFile, LineEndsAreTranslatedAndTheByteOrderMarkKept) {
   const auto with_bom = write("bom.txt",
                               "\xef\xbb\xbf"
                               "1 INT. A 1\n2 EXT. B 2\n");
-  EXPECT_EQ(analyze_file(with_bom).rows, (Rows{row("2", "EXT.", "B")}));
+  EXPECT_EQ(analyze_file(with_bom).rows, expected);
 }
 
 TEST_F(ScriptFile, FailuresNameThePath) {

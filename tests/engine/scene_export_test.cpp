@@ -371,7 +371,7 @@ TEST_F(SceneExportTest, LineEndsAndByteOrderMark) {
       {"byte-order mark",
        "\xEF\xBB\xBF"
        "1 INT. A\nx\n2 INT. B\ny\n",
-       {{"Pilot SC2.txt", "2 INT. B\ny\n"}}},
+       {{"Pilot SC1.txt", "1 INT. A\nx"}, {"Pilot SC2.txt", "2 INT. B\ny\n"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
