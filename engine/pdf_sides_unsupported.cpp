@@ -3,7 +3,7 @@
 
 namespace tavrin {
 
-// Builds without the PDF reader have no page positions to cut sides by, and no qpdf.
+// Builds without qpdf copy no pages: sides and per-scene PDFs are refused.
 struct PdfSides::Source {};
 
 PdfSides::PdfSides(std::string_view, const std::filesystem::path& script) {
