@@ -148,6 +148,12 @@ TEST(Analysis, TypeWordsOfEveryForm) {
   }
 }
 
+// The numbering mode and the rows of an analysis.
+void expect_analysis(const ScriptAnalysis& analysis, bool has_explicit_numbers, const Rows& rows) {
+  EXPECT_EQ(analysis.has_explicit_numbers, has_explicit_numbers);
+  EXPECT_EQ(analysis.rows, rows);
+}
+
 // Conventional unnumbered headings count only when the script has neither numbered nor dash-form
 // headings, and only in capitals, as screenwriting programs set them.
 TEST(Analysis, ConventionalHeadingsAreTheThirdPass) {
@@ -183,9 +189,7 @@ TEST(Analysis, ConventionalHeadingsAreTheThirdPass) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ScriptAnalysis analysis = analyze_text(lines(c.script));
-    EXPECT_EQ(analysis.has_explicit_numbers, c.has_explicit_numbers);
-    EXPECT_EQ(analysis.rows, c.rows);
+    expect_analysis(analyze_text(lines(c.script)), c.has_explicit_numbers, c.rows);
   }
 }
 
@@ -221,9 +225,7 @@ TEST(Analysis, MarkedHeadingsCountWhateverTheirWords) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ScriptAnalysis analysis = analyze_script(c.script);
-    EXPECT_EQ(analysis.has_explicit_numbers, c.has_explicit_numbers);
-    EXPECT_EQ(analysis.rows, c.rows);
+    expect_analysis(analyze_script(c.script), c.has_explicit_numbers, c.rows);
   }
 }
 
@@ -295,9 +297,7 @@ TEST(Analysis, ByteOrderMarkHidesNoHeading) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ScriptAnalysis analysis = analyze_text(c.text);
-    EXPECT_EQ(analysis.has_explicit_numbers, c.has_explicit_numbers);
-    EXPECT_EQ(analysis.rows, c.rows);
+    expect_analysis(analyze_text(c.text), c.has_explicit_numbers, c.rows);
     const std::vector<ScenePart> parts = cut_scene_parts({c.text, {}}, c.has_explicit_numbers);
     ASSERT_FALSE(parts.empty());
     EXPECT_FALSE(parts.front().text.starts_with("\xEF\xBB\xBF"));
