@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/script_format.h"
 #include "engine/script_text.h"
 
 namespace tavrin {
@@ -34,6 +35,7 @@ ScriptText read_script(const std::filesystem::path& script);
 struct PrintedScript {
   ScriptText script;
   std::string pdf;
+  ScriptFormat format = ScriptFormat::text;
 };
 PrintedScript read_printed_script(const std::filesystem::path& script);
 

@@ -275,11 +275,16 @@ constexpr std::size_t kCommitBatch = 4096;
 // committed a batch at a time; the caller commits the last batch. Stops at the first failure.
 void stage_group_files(const std::vector<Group>& groups, const std::string& output_prefix,
                        bool group_folders, const OpenFolder& output_folder, ExportSummary& summary,
-                       std::vector<StagedFile>& staged, GroupPdfs* pdfs) {
+                       std::vector<StagedFile>& staged, GroupPdfs* pdfs,
+                       const ExportProgress& progress) {
   WrittenNames written_names;
   // Groups stand in order of value, so each ten-scene folder comes once.
   std::optional<OpenFolder> ten_scene_folder;
   for (const Group& group : groups) {
+    if (progress.cancelled && progress.cancelled()) {
+      summary.cancelled = true;
+      return;
+    }
     fs::path folder = summary.output_folder;
     if (group_folders) {
       const std::string name = ten_scene_folder_name(leading_number_value(group.key));
@@ -307,6 +312,9 @@ void stage_group_files(const std::vector<Group>& groups, const std::string& outp
     created.part_count = group.items.size();
     for (const ScenePart* part : group.items) {
       created.scene_numbers.push_back(part->scene_number);
+    }
+    if (progress.report) {
+      progress.report(summary.created_files.size(), groups.size());
     }
   }
 }
@@ -374,7 +382,7 @@ ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explici
 
 ExportSummary split_script_text(const fs::path& input_file, const ScriptText& script,
                                 bool has_explicit_numbers, const ExportOptions& options,
-                                std::string_view pdf) {
+                                std::string_view pdf, const ExportProgress& progress) {
   const std::string base_name = base_name_of(input_file.filename().string());
   const std::string output_prefix = base_name + " SC";
 
@@ -389,8 +397,11 @@ ExportSummary split_script_text(const fs::path& input_file, const ScriptText& sc
     pdfs.emplace(script, pdf, input_file);
   }
 
-  const OpenFolder output_folder =
-      OpenFolder::script_folder(script_folder_of(input_file)).enter(output_folder_name(base_name));
+  // A folder the user chose is taken as it is, links and all.
+  const OpenFolder output_folder = options.output_folder.empty()
+                                       ? OpenFolder::script_folder(script_folder_of(input_file))
+                                             .enter(output_folder_name(base_name))
+                                       : OpenFolder::script_folder(options.output_folder);
   ExportSummary summary;
   summary.output_folder = output_folder.path();
   summary.shared_with = previous_script(output_folder, input_file.filename().string());
@@ -400,7 +411,7 @@ ExportSummary split_script_text(const fs::path& input_file, const ScriptText& sc
   std::vector<StagedFile> staged;
   try {
     stage_group_files(groups, output_prefix, options.group_folders, output_folder, summary, staged,
-                      pdfs ? &*pdfs : nullptr);
+                      pdfs ? &*pdfs : nullptr, progress);
   } catch (...) {
     commit_staged_files(staged);  // the files of the groups before the failure stay
     throw;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,19 @@ struct ExportOptions {
   // For a PDF script, also a PDF beside each scene file, of the same name but for ".pdf", with
   // the group's pages and the text of other scenes on them struck out.
   bool pdf_files = false;
+  // The folder that receives the files; empty for the script's own output folder, "<name>
+  // (Tavrin)" beside it.
+  std::filesystem::path output_folder;
+};
+
+// Lets the caller follow a long export and stop it between two files. Both are called on the
+// thread that runs the export; either may be left empty.
+struct ExportProgress {
+  // After each scene file, with the files written so far and the number the export will write.
+  std::function<void(std::size_t written, std::size_t total)> report;
+  // Before each scene file: true stops the export there, the files written so far complete and
+  // no temporary file left.
+  std::function<bool()> cancelled;
 };
 
 // The script from one of its headings up to the next.
@@ -50,6 +64,7 @@ struct ExportSummary {
   // The file name of the script whose export wrote into the output folder before this one, when
   // that was another script: "Pilot.txt" and "Pilot.fountain" share the folder "Pilot (Tavrin)".
   std::string shared_with;
+  bool cancelled = false;  // stopped before its last file (ExportProgress::cancelled)
 };
 
 // Cuts the script into scene parts, bundles them into groups and writes one file per group into
@@ -64,6 +79,6 @@ ExportSummary split_script_by_scene(const std::filesystem::path& input_file,
 // when `pdf` holds a PDF. When its pages cannot be read, nothing is written.
 ExportSummary split_script_text(const std::filesystem::path& input_file, const ScriptText& script,
                                 bool has_explicit_numbers, const ExportOptions& options,
-                                std::string_view pdf = {});
+                                std::string_view pdf = {}, const ExportProgress& progress = {});
 
 }  // namespace tavrin

@@ -222,11 +222,12 @@ ScriptText read_script(const std::filesystem::path& script) {
 
 PrintedScript read_printed_script(const std::filesystem::path& script) {
   std::string bytes = read_bytes(script);
-  if (script_format(script, bytes) != ScriptFormat::pdf) {
-    return {script_text_of(script, std::move(bytes)), {}};
+  const ScriptFormat format = script_format(script, bytes);
+  if (format != ScriptFormat::pdf) {
+    return {script_text_of(script, std::move(bytes)), {}, format};
   }
   ScriptText text = script_text_of(script, bytes);
-  return {std::move(text), std::move(bytes)};
+  return {std::move(text), std::move(bytes), format};
 }
 
 }  // namespace tavrin

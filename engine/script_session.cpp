@@ -1,0 +1,75 @@
+#include "engine/script_session.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+namespace tavrin {
+namespace {
+
+std::int64_t nanoseconds(const struct timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+}  // namespace
+
+FileStamp file_stamp(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    return {};
+  }
+#if defined(__APPLE__)
+  const struct timespec modified = status.st_mtimespec, changed = status.st_ctimespec;
+#else
+  const struct timespec modified = status.st_mtim, changed = status.st_ctim;
+#endif
+  return {static_cast<std::uintmax_t>(status.st_dev), static_cast<std::uintmax_t>(status.st_ino),
+          static_cast<std::uintmax_t>(status.st_size), nanoseconds(modified), nanoseconds(changed)};
+}
+
+ScriptSession::ScriptSession(std::filesystem::path path) : state_(read(std::move(path))) {}
+
+std::shared_ptr<const ScriptSession::State> ScriptSession::read(std::filesystem::path path) {
+  auto state = std::make_shared<State>();
+  // Stamped before the read: a change made while it reads shows as stale afterwards.
+  state->stamp = file_stamp(path);
+  state->printed = read_printed_script(path);
+  state->format = state->printed.format;
+  state->analysis = analyze_script(state->printed.script);
+  state->path = std::move(path);
+  return state;
+}
+
+bool ScriptSession::is_stale() const {
+  const FileStamp now = file_stamp(state_->path);
+  return now == FileStamp{} || now != state_->stamp;
+}
+
+bool ScriptSession::refresh() {
+  if (!is_stale()) {
+    return false;
+  }
+  state_ = read(state_->path);
+  return true;
+}
+
+std::vector<ScenePart> ScriptSession::parts_of(std::span<const std::string> row_keys) const {
+  std::vector<ScenePart> parts = cut_scene_parts(script(), has_explicit_numbers());
+  if (!row_keys.empty()) {
+    const std::unordered_set<std::string> chosen(row_keys.begin(), row_keys.end());
+    std::erase_if(parts, [&](const ScenePart& part) {
+      return !chosen.contains(row_key_of(part, has_explicit_numbers()));
+    });
+  }
+  return parts;
+}
+
+ExportSummary ScriptSession::export_scenes(const ExportOptions& options,
+                                           const ExportProgress& progress) const {
+  return split_script_text(path(), script(), has_explicit_numbers(), options, state_->printed.pdf,
+                           progress);
+}
+
+}  // namespace tavrin
