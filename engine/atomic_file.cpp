@@ -136,20 +136,28 @@ TemporaryFile create_temporary_file(int folder_fd, const fs::path& folder, pid_t
   return temporary;
 }
 
+// The same for every file of a folder, it is asked for once. Should the umask grow meanwhile, a
+// file only ends up more private than believed.
+using NewFileStatus = StagingFolder::NewFileStatus;
+
 // Gives the new file the owner, group and permission bits of the replaced one before any byte is
 // written, so that a private file is never readable by others. Only the superuser may give a file
 // away, but anyone may give it one of their own groups; otherwise the file stays the user's. What
 // the new file has already is left alone. Returns 0 or the errno of the failure.
-int take_permissions(int fd, const struct stat& replaced) {
-  struct stat created {};
-  if (::fstat(fd, &created) != 0) {
-    return errno;
+int take_permissions(int fd, const struct stat& replaced, mode_t asked,
+                     std::optional<NewFileStatus>& created) {
+  if (!created || created->asked != asked) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+      return errno;
+    }
+    created = NewFileStatus{asked, status.st_uid, status.st_gid, status.st_mode & 07777};
   }
-  if ((created.st_uid != replaced.st_uid || created.st_gid != replaced.st_gid) &&
+  if ((created->owner != replaced.st_uid || created->group != replaced.st_gid) &&
       ::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
     std::ignore = ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
   }
-  if ((created.st_mode & 07777) == (replaced.st_mode & 07777)) {
+  if (created->bits == (replaced.st_mode & 07777)) {
     return 0;
   }
   return ::fchmod(fd, replaced.st_mode & 07777) == 0 ? 0 : errno;
@@ -174,14 +182,14 @@ int write_all(int fd, std::string_view bytes) {
 // it will replace, and gives its path. Throws, leaving no file, when it fails.
 fs::path write_temporary_file(int folder_fd, const fs::path& folder, pid_t pid,
                               const fs::path& target, const std::optional<struct stat>& replaced,
-                              std::string_view bytes) {
+                              std::string_view bytes, std::optional<NewFileStatus>& created) {
   // Never more open than the replaced file, even before its bits are taken over.
   const mode_t mode = replaced ? replaced->st_mode & 0777 : 0666;
   const TemporaryFile temporary = create_temporary_file(folder_fd, folder, pid, mode);
   if (temporary.fd < 0) {
     throw_write_error(target, errno);
   }
-  int error_number = replaced ? take_permissions(temporary.fd, *replaced) : 0;
+  int error_number = replaced ? take_permissions(temporary.fd, *replaced, mode, created) : 0;
   if (error_number == 0) {
     error_number = write_all(temporary.fd, bytes);
   }
@@ -380,7 +388,8 @@ std::string rename_failure(const StagedFile& file) {
     }
     if (replaced.file) {
       const int fd = ::open(file.temporary.c_str(), O_RDONLY | O_CLOEXEC);
-      const int error_number = fd < 0 ? errno : take_permissions(fd, *replaced.file);
+      std::optional<NewFileStatus> created;
+      const int error_number = fd < 0 ? errno : take_permissions(fd, *replaced.file, 0, created);
       if (fd >= 0) {
         ::close(fd);
       }
@@ -401,7 +410,9 @@ StagedFile stage_file(const fs::path& target, std::string_view bytes,
   const fs::path file = options.write_through_links ? end_of_links(target) : target;
   const std::optional<struct stat> replaced =
       replaced_file(target, {AT_FDCWD, file.c_str()}, ::geteuid());
-  return {write_temporary_file(AT_FDCWD, file.parent_path(), ::getpid(), target, replaced, bytes),
+  std::optional<NewFileStatus> created;
+  return {write_temporary_file(AT_FDCWD, file.parent_path(), ::getpid(), target, replaced, bytes,
+                               created),
           file};
 }
 
@@ -433,6 +444,7 @@ StagingFolder::StagingFolder(StagingFolder&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
       names_(std::move(other.names_)),
+      new_files_(other.new_files_),
       pid_(other.pid_),
       euid_(other.euid_) {}
 
@@ -440,6 +452,7 @@ StagingFolder& StagingFolder::operator=(StagingFolder&& other) noexcept {
   std::swap(fd_, other.fd_);
   std::swap(path_, other.path_);
   std::swap(names_, other.names_);
+  std::swap(new_files_, other.new_files_);
   pid_ = other.pid_;
   euid_ = other.euid_;
   return *this;
@@ -451,14 +464,14 @@ StagingFolder::~StagingFolder() {
   }
 }
 
-StagedFile StagingFolder::stage(const std::string& name, std::string_view bytes) const {
+StagedFile StagingFolder::stage(const std::string& name, std::string_view bytes) {
   fs::path target = path_ / name;
   const bool replaces_nothing = names_ && !names_->contains(name);
   std::optional<struct stat> replaced;
   if (!replaces_nothing) {
     replaced = replaced_file(target, {fd_, name.c_str()}, euid_);
   }
-  fs::path temporary = write_temporary_file(fd_, path_, pid_, target, replaced, bytes);
+  fs::path temporary = write_temporary_file(fd_, path_, pid_, target, replaced, bytes, new_files_);
   return {std::move(temporary), std::move(target), replaces_nothing};
 }
 

@@ -67,8 +67,17 @@ class StagingFolder {
   int fd() const { return fd_; }
   const std::filesystem::path& path() const { return path_; }
 
+  // What the system gives a new file of the folder created with the bits asked for: its owner,
+  // its group, and the bits asked less the umask.
+  struct NewFileStatus {
+    mode_t asked = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t bits = 0;
+  };
+
   // Stages the bytes as the file of that name in this folder.
-  StagedFile stage(const std::string& name, std::string_view bytes) const;
+  StagedFile stage(const std::string& name, std::string_view bytes);
 
  private:
   StagingFolder(int fd, std::filesystem::path path, Contents contents, pid_t pid, uid_t euid);
@@ -76,7 +85,8 @@ class StagingFolder {
   int fd_;
   std::filesystem::path path_;
   std::optional<std::unordered_set<std::string>> names_;  // none when unread
-  pid_t pid_;  // asked once: the system is asked anew at every call
+  std::optional<NewFileStatus> new_files_;  // learnt from the first file that replaces one
+  pid_t pid_;                               // asked once: the system is asked anew at every call
   uid_t euid_;
 };
 

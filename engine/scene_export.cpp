@@ -272,8 +272,8 @@ class GroupPdfs {
 // of its pages beside it when `pdfs` is given, and lists them in the summary. Files are staged and
 // committed a batch at a time; the caller commits the last batch. Stops at the first failure.
 void stage_group_files(const std::vector<Group>& groups, const std::string& output_prefix,
-                       bool group_folders, const StagingFolder& output_folder,
-                       ExportSummary& summary, std::vector<StagedFile>& staged, GroupPdfs* pdfs,
+                       bool group_folders, StagingFolder& output_folder, ExportSummary& summary,
+                       std::vector<StagedFile>& staged, GroupPdfs* pdfs,
                        const ExportProgress& progress) {
   WrittenNames written_names;
   // Groups stand in order of value, so each ten-scene folder comes once.
@@ -283,7 +283,7 @@ void stage_group_files(const std::vector<Group>& groups, const std::string& outp
       summary.cancelled = true;
       return;
     }
-    const StagingFolder* folder = &output_folder;
+    StagingFolder* folder = &output_folder;
     if (group_folders) {
       const std::string name = ten_scene_folder_name(leading_number_value(group.key));
       if (!ten_scene_folder || ten_scene_folder->path().filename() != name) {
@@ -408,7 +408,7 @@ ExportSummary export_scene_parts(const ExportedScript& exported, std::vector<Sce
 
   // A folder the user chose is taken as it is, links and all.
   using Contents = StagingFolder::Contents;
-  const StagingFolder output_folder =
+  StagingFolder output_folder =
       options.output_folder.empty()
           ? enter_folder(open_chosen_folder(script_folder_of(input_file), Contents::unread),
                          output_folder_name(base_name))

@@ -223,8 +223,8 @@ TEST_F(AtomicFileTest, WhatAppearsAtATargetAfterTheFolderWasReadIsStillChecked) 
     fs::remove_all(out);
     fs::create_directory(out);
     test::write_file(elsewhere, "elsewhere");
-    const StagingFolder staging(::open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), out,
-                                StagingFolder::Contents::existing);
+    StagingFolder staging(::open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), out,
+                          StagingFolder::Contents::existing);
     const StagedFile staged = staging.stage("Pilot SC1.txt", "new");
     c.put();
 
