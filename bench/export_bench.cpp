@@ -120,6 +120,7 @@ struct Disk {
   const char* name;
   fs::path base;
   void (*anchor)(const fs::path&, const std::vector<SceneFile>&);
+  int max_iterations;  // a warm export to the disk takes seconds
 };
 
 double seconds_of(const std::function<void()>& work) {
@@ -178,7 +179,7 @@ void register_benchmarks(const std::vector<Disk>& disks) {
         benchmark::RegisterBenchmark(name.c_str(), bm_export, std::cref(disk), size.bytes, cold)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
-            ->Iterations(size.iterations);
+            ->Iterations(std::min(size.iterations, disk.max_iterations));
       }
     }
   }
@@ -194,9 +195,9 @@ int main(int argc, char** argv) {
   }
   using tavrin::bench::Disk;
   const std::vector<Disk> disks = {
-      {"tmpfs", "/dev/shm", tavrin::bench::plain_writes},
+      {"tmpfs", "/dev/shm", tavrin::bench::plain_writes, 21},
       {"disk", std::filesystem::canonical("/proc/self/exe").parent_path(),
-       tavrin::bench::flushed_renames},
+       tavrin::bench::flushed_renames, 5},
   };
   tavrin::bench::register_benchmarks(disks);
   benchmark::RunSpecifiedBenchmarks();

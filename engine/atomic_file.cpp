@@ -230,13 +230,15 @@ int flush_path(const fs::path& path, int flags, int (*flush)(int)) {
 std::optional<SyncFailure> sync_file_systems(const std::vector<StagedFile>& files,
                                              fs::path StagedFile::*through) {
   std::set<dev_t> synced;
-  fs::path last_folder;
+  std::optional<std::string_view> last_folder;
   for (const StagedFile& file : files) {
     const fs::path& path = file.*through;
-    if (path.parent_path() == last_folder) {
+    // Compared as text: taking every path apart would cost more than the rest of this loop.
+    const std::string_view text = path.native(), folder = text.substr(0, text.rfind('/') + 1);
+    if (folder == last_folder) {
       continue;
     }
-    last_folder = path.parent_path();
+    last_folder = folder;
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
       return SyncFailure{file.target, errno};

@@ -278,6 +278,7 @@ void stage_group_files(const std::vector<Group>& groups, const std::string& outp
   WrittenNames written_names;
   // Groups stand in order of value, so each ten-scene folder comes once.
   std::optional<StagingFolder> ten_scene_folder;
+  std::string ten_scene_name;  // of the ten-scene folder held open
   for (const Group& group : groups) {
     if (progress.cancelled && progress.cancelled()) {
       summary.cancelled = true;
@@ -286,9 +287,10 @@ void stage_group_files(const std::vector<Group>& groups, const std::string& outp
     StagingFolder* folder = &output_folder;
     if (group_folders) {
       const std::string name = ten_scene_folder_name(leading_number_value(group.key));
-      if (!ten_scene_folder || ten_scene_folder->path().filename() != name) {
+      if (!ten_scene_folder || ten_scene_name != name) {
         ten_scene_folder.reset();
         ten_scene_folder.emplace(enter_folder(output_folder, name));
+        ten_scene_name = name;
       }
       folder = &*ten_scene_folder;
     }
