@@ -203,7 +203,8 @@ class WrittenNames {
 // through them rather than through a path, which a link put in place of a folder of the path could
 // redirect.
 
-// The script's folder, links and all, since the user chose it; created when missing.
+// A folder that the user chose, the script's or one for the output: links and all; created when
+// missing.
 StagingFolder open_chosen_folder(const fs::path& folder, StagingFolder::Contents contents) {
   std::error_code error;
   fs::create_directories(folder, error);
