@@ -36,7 +36,9 @@ std::shared_ptr<const ScriptSession::State> ScriptSession::read(std::filesystem:
   state->stamp = file_stamp(path);
   state->printed = read_printed_script(path);
   state->format = state->printed.format;
-  state->analysis = analyze_script(state->printed.script);
+  HeadingAnalysis analysis = analyze_script_headings(state->printed.script);
+  state->analysis = std::move(analysis.analysis);
+  state->headings = std::move(analysis.headings);
   state->path = std::move(path);
   return state;
 }
@@ -55,7 +57,7 @@ bool ScriptSession::refresh() {
 }
 
 std::vector<ScenePart> ScriptSession::parts_of(std::span<const std::string> row_keys) const {
-  std::vector<ScenePart> parts = cut_scene_parts(script(), has_explicit_numbers());
+  std::vector<ScenePart> parts = scene_parts_of(script().text, state_->headings);
   const ChosenRows chosen(row_keys, has_explicit_numbers());
   std::erase_if(parts, [&](const ScenePart& part) { return !chosen.take(part); });
   return parts;
@@ -63,8 +65,9 @@ std::vector<ScenePart> ScriptSession::parts_of(std::span<const std::string> row_
 
 ExportSummary ScriptSession::export_scenes(const ExportOptions& options,
                                            const ExportProgress& progress) const {
-  return split_script_text(path(), script(), has_explicit_numbers(), options, state_->printed.pdf,
-                           progress);
+  return export_scene_parts({path(), script(), state_->printed.pdf},
+                            scene_parts_of(script().text, state_->headings), has_explicit_numbers(),
+                            options, progress);
 }
 
 }  // namespace tavrin
