@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "engine/unicode_text.h"
@@ -9,40 +10,60 @@
 namespace tavrin::cli {
 namespace {
 
-using Cells = std::array<std::string, 5>;
+constexpr std::size_t kColumns = 5;
+constexpr std::size_t kColumnGap = 2;
+// Lines are handed on in pieces of about this size.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
 
-constexpr std::size_t column_gap = 2;
+using Cells = std::array<std::string_view, kColumns>;
+using Widths = std::array<std::size_t, kColumns>;
+
+constexpr Cells kHeadingLine = {"Scene#", "I/E", "Location", "Parts", "Omitted"};
 
 Cells cells_of(const AnalysisRow& row) {
   return {row.scene_number, row.int_ext, row.location, row.parts, row.omitted ? "yes" : ""};
 }
 
-std::string table_line(const Cells& cells, const std::array<std::size_t, 5>& widths) {
-  std::string line;
-  for (std::size_t column = 0; column < cells.size(); ++column) {
-    line += cells[column];
-    line.append(widths[column] - unicode::code_point_count(cells[column]) + column_gap, ' ');
+void widen_to(Widths& widths, const Cells& cells) {
+  for (std::size_t column = 0; column < kColumns; ++column) {
+    const std::size_t width = unicode::code_point_count(cells[column]);
+    if (width <= kWidestPaddedCell) {
+      widths[column] = std::max(widths[column], width);
+    }
   }
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line + "\n";
+}
+
+void append_line(std::string& text, const Cells& cells, const Widths& widths) {
+  const std::size_t line_start = text.size();
+  for (std::size_t column = 0; column < kColumns; ++column) {
+    text += cells[column];
+    const std::size_t width = unicode::code_point_count(cells[column]);
+    text.append(std::max(widths[column], width) - width + kColumnGap, ' ');
+  }
+  const std::size_t last = text.find_last_not_of(' ');
+  text.resize(last == std::string::npos || last < line_start ? line_start : last + 1);
+  text += '\n';
 }
 
 }  // namespace
 
-std::string scene_table(const std::vector<AnalysisRow>& rows) {
-  std::vector<Cells> lines = {{"Scene#", "I/E", "Location", "Parts", "Omitted"}};
-  std::transform(rows.begin(), rows.end(), std::back_inserter(lines), cells_of);
-  std::array<std::size_t, 5> widths{};
-  for (const Cells& cells : lines) {
-    for (std::size_t column = 0; column < cells.size(); ++column) {
-      widths[column] = std::max(widths[column], unicode::code_point_count(cells[column]));
+void write_scene_table(std::ostream& out, const std::vector<AnalysisRow>& rows) {
+  Widths widths{};
+  widen_to(widths, kHeadingLine);
+  for (const AnalysisRow& row : rows) {
+    widen_to(widths, cells_of(row));
+  }
+  std::string piece;
+  piece.reserve(kPieceBytes + 1024);
+  append_line(piece, kHeadingLine, widths);
+  for (const AnalysisRow& row : rows) {
+    append_line(piece, cells_of(row), widths);
+    if (piece.size() >= kPieceBytes) {
+      out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+      piece.clear();
     }
   }
-  std::string table;
-  for (const Cells& cells : lines) {
-    table += table_line(cells, widths);
-  }
-  return table;
+  out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
 }
 
 }  // namespace tavrin::cli
