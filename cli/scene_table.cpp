@@ -33,17 +33,53 @@ void widen_to(Widths& widths, const Cells& cells) {
   }
 }
 
-void append_line(std::string& text, const Cells& cells, const Widths& widths) {
-  const std::size_t line_start = text.size();
-  for (std::size_t column = 0; column < kColumns; ++column) {
-    text += cells[column];
-    const std::size_t width = unicode::code_point_count(cells[column]);
-    text.append(std::max(widths[column], width) - width + kColumnGap, ' ');
+// Text handed on in pieces, with the blanks at the end of each line left out.
+class TablePieces {
+ public:
+  explicit TablePieces(std::ostream& out) : out_(out) { piece_.reserve(kPieceBytes + 1024); }
+  ~TablePieces() { flush(); }
+  TablePieces(const TablePieces&) = delete;
+  TablePieces& operator=(const TablePieces&) = delete;
+
+  void line(const Cells& cells, const Widths& widths) {
+    line_start_ = piece_.size();
+    for (std::size_t column = 0; column < kColumns; ++column) {
+      const std::size_t width = unicode::code_point_count(cells[column]);
+      cell(cells[column]);
+      piece_.append(std::max(widths[column], width) - width + kColumnGap, ' ');
+    }
+    const std::size_t last = piece_.find_last_not_of(' ');
+    piece_.resize(last == std::string::npos || last < line_start_ ? line_start_ : last + 1);
+    piece_ += '\n';
+    if (piece_.size() >= kPieceBytes) {
+      flush();
+    }
   }
-  const std::size_t last = text.find_last_not_of(' ');
-  text.resize(last == std::string::npos || last < line_start ? line_start : last + 1);
-  text += '\n';
-}
+
+ private:
+  // A cell larger than a piece goes out directly, but for its final blanks, which may end the line.
+  void cell(std::string_view text) {
+    if (text.size() < kPieceBytes) {
+      piece_ += text;
+      return;
+    }
+    const std::size_t blanks =
+        text.size() - 1 - std::min(text.find_last_not_of(' '), text.size() - 1);
+    flush();
+    out_.write(text.data(), static_cast<std::streamsize>(text.size() - blanks));
+    line_start_ = 0;
+    piece_.append(blanks, ' ');
+  }
+
+  void flush() {
+    out_.write(piece_.data(), static_cast<std::streamsize>(piece_.size()));
+    piece_.clear();
+  }
+
+  std::ostream& out_;
+  std::string piece_;
+  std::size_t line_start_ = 0;
+};
 
 }  // namespace
 
@@ -53,17 +89,11 @@ void write_scene_table(std::ostream& out, const std::vector<AnalysisRow>& rows) 
   for (const AnalysisRow& row : rows) {
     widen_to(widths, cells_of(row));
   }
-  std::string piece;
-  piece.reserve(kPieceBytes + 1024);
-  append_line(piece, kHeadingLine, widths);
+  TablePieces table(out);
+  table.line(kHeadingLine, widths);
   for (const AnalysisRow& row : rows) {
-    append_line(piece, cells_of(row), widths);
-    if (piece.size() >= kPieceBytes) {
-      out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-      piece.clear();
-    }
+    table.line(cells_of(row), widths);
   }
-  out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
 }
 
 }  // namespace tavrin::cli

@@ -33,17 +33,19 @@ TEST(SceneTable, OfNoRowsIsItsHeadingLine) {
   EXPECT_EQ(table_of({}), "Scene#  I/E  Location  Parts  Omitted\n");
 }
 
-// A location as wide as a screen pads nothing: the other lines keep the width of the rest.
+// A location wider than a screen pads nothing: the other lines keep the width of the rest. One
+// larger than the table's buffer comes out whole too.
 TEST(SceneTable, ACellWiderThanAScreenWidensNoColumn) {
+  for (const std::size_t width : {kWidestPaddedCell + 1, std::size_t{1} << 18}) {
+    const std::string wider(width, 'X');
+    EXPECT_EQ(table_of({{"1", "INT.", wider, "", true}, {"2", "EXT.", "ROOF", "", true}}),
+              "Scene#  I/E   Location  Parts  Omitted\n"
+              "1       INT.  " +
+                  wider + "         yes\n" + "2       EXT.  ROOF" + std::string(13, ' ') + "yes\n");
+    EXPECT_EQ(table_of({{"1", "INT.", wider, "", false}}),
+              "Scene#  I/E   Location  Parts  Omitted\n1       INT.  " + wider + "\n");
+  }
   const std::string widest(kWidestPaddedCell, 'W');
-  const std::string wider(kWidestPaddedCell + 1, 'X');
-  EXPECT_EQ(table_of({{"1", "INT.", wider, "", true}, {"2", "EXT.", "ROOF", "", true}}),
-            "Scene#  I/E   Location  Parts  Omitted\n"
-            "1       INT.  " +
-                wider +
-                "         yes\n"
-                "2       EXT.  ROOF" +
-                std::string(13, ' ') + "yes\n");
   EXPECT_EQ(table_of({{"1", "INT.", widest, "", true}}),
             "Scene#  I/E   Location" + std::string(kWidestPaddedCell - 8, ' ') +
                 "  Parts  Omitted\n"
