@@ -47,7 +47,7 @@ struct Input {
 
 // A Final Draft file just under the size that Tavrin reads.
 std::string large_final_draft() {
-  return samples::screenplay_as_final_draft(samples::sample_feature(42000));
+  return samples::screenplay_as_final_draft(samples::sample_feature(58000));
 }
 
 const std::vector<Input>& inputs() {
