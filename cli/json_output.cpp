@@ -78,10 +78,21 @@ class JsonText {
 
   void append_string(std::string_view text) {
     text_ += '"';
-    for (const char c : text) {
-      append_escaped(c);
+    // Runs of characters that need no escape go in whole.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (needs_escape(text[i])) {
+        text_.append(text.substr(run, i - run));
+        append_escaped(text[i]);
+        run = i + 1;
+      }
     }
+    text_.append(text.substr(run));
     text_ += '"';
+  }
+
+  static bool needs_escape(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
   }
 
   void append_escaped(char c) {
