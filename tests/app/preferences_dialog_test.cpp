@@ -139,14 +139,15 @@ TEST_F(PreferencesDialog, SavingWritesTheFileForTheNextStartOnly) {
   EXPECT_FALSE(check_box("Group into folders of 10 scenes")->isChecked());
 }
 
-TEST_F(PreferencesDialog, SavingUnchangedWritesFourTrueOrFalseValuesOnly) {
+// The options become true or false; keys that are no option stay as they were.
+TEST_F(PreferencesDialog, SavingUnchangedWritesTrueOrFalseValuesAndKeepsOtherKeys) {
   const struct {
     const char* file;  // nullptr: no file before the start
     QByteArray saved;
   } cases[] = {
       {nullptr, default_file},
       {R"({"ignore_omitted": "no", "colour": "blue", "group_folders": []})",
-       QByteArray(default_file).replace("true\n}", "false\n}")},
+       QByteArray(default_file).replace("true\n}", "false,\n  \"colour\": \"blue\"\n}")},
       {"damaged", default_file},
   };
   for (const auto& c : cases) {

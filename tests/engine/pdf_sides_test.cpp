@@ -15,7 +15,7 @@
 
 #include "engine/analysis.h"
 #include "engine/engine_error.h"
-#include "engine/pdf_reading.h"
+#include "engine/readers/pdf_reading.h"
 #include "engine/scene_export.h"
 #include "engine/scene_pages.h"
 #include "engine/sides_export.h"
@@ -281,7 +281,7 @@ TEST_F(SidesExportTest, RefusesScriptsWithoutPagesAndChoicesWithoutScenesWriting
   options.chosen_rows = {"99"};
   test::expect_failure_naming(
       pdf, [&] { write_sides(pdf, read_printed_script(pdf), true, options); },
-      "None of the chosen scenes");
+      "holds none of the chosen scenes");
   EXPECT_EQ(test::names_in(folder_.path()), (std::vector<std::string>{"Pilot.pdf", "Pilot.txt"}));
 }
 

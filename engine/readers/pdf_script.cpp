@@ -1,4 +1,4 @@
-#include "engine/pdf_script.h"
+#include "engine/readers/pdf_script.h"
 
 #include <Error.h>
 #include <GlobalParams.h>
@@ -66,7 +66,7 @@ struct Grid {
 };
 
 [[noreturn]] void fail(const fs::path& script, const char* reason) {
-  throw EngineError(quoted(script) + " " + reason);
+  throw EngineError(script, reason);
 }
 
 // ---- Reading the words

@@ -1,4 +1,4 @@
-#include "engine/final_draft_script.h"
+#include "engine/readers/final_draft_script.h"
 
 #include <unicode/ucnv.h>
 
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/engine_error.h"
-#include "engine/screenplay_layout.h"
+#include "engine/readers/screenplay_layout.h"
 #include "engine/script_text.h"
 #include "engine/unicode_text.h"
 
@@ -251,8 +251,8 @@ std::string with_unrepresentable_references_replaced(std::string document) {
 
 [[noreturn]] void fail_malformed(const std::filesystem::path& script, std::string_view text,
                                  std::size_t offset, std::string_view description) {
-  throw EngineError(quoted(script) + " is not well-formed XML: " + position_of(text, offset) +
-                    ": " + std::string(description));
+  throw EngineError(script, "is not well-formed XML: " + position_of(text, offset) + ": " +
+                                std::string(description));
 }
 
 // The encoding of the document, as pugixml tells it from its first bytes and declaration, which
@@ -270,7 +270,7 @@ std::string checked_text(std::string_view bytes, pugi::xml_encoding encoding,
   std::string text = parsed_text(bytes, encoding);
   if (encoding == pugi::encoding_utf8) {
     if (const auto invalid = unicode::find_invalid_utf8(text)) {
-      throw EngineError(quoted(script) + " is not valid UTF-8: " + position_of(text, *invalid));
+      throw EngineError(script, "is not valid UTF-8: " + position_of(text, *invalid));
     }
   }
   if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
@@ -286,7 +286,7 @@ std::string checked_text(std::string_view bytes, pugi::xml_encoding encoding,
 void parse(pugi::xml_document& document, std::string& text, std::string_view bytes,
            const std::filesystem::path& script) {
   if (bytes.size() > kMaxFinalDraftBytes) {
-    throw EngineError(quoted(script) + " is larger than 100 MB");
+    throw EngineError(script, "is larger than 100 MB");
   }
   const pugi::xml_encoding encoding = encoding_of(bytes);
   text = checked_text(bytes, encoding, script);
