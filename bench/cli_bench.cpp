@@ -3,11 +3,6 @@
 // between a process and the command line in process is what starting the program costs; an
 // empty process (`true`) shows how much of that any program pays on the machine.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,13 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_run.h"
 #include "bench/script_generator.h"
 #include "cli/command_line.h"
 #include "engine/analysis.h"
 #include "engine/scene_export.h"
 #include "tests/support/test_files.h"
-
-extern char** environ;
 
 namespace tavrin::bench {
 namespace {
@@ -32,38 +26,6 @@ constexpr std::size_t kFeatureScenes = 150;
 std::vector<std::string> cli_command(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), TAVRIN_CLI_EXECUTABLE);
   return arguments;
-}
-
-struct ProcessRun {
-  int exit_status = -1;
-  double cpu_seconds = 0;  // user and system time of the process
-};
-
-double seconds_of(const timeval& time) {
-  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-}
-
-// Runs a command, its program found on the PATH, to its end with its standard output discarded.
-ProcessRun run_process(std::vector<std::string> command) {
-  std::vector<char*> argv;
-  for (std::string& word : command) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  ProcessRun run;
-  int status = -1;
-  rusage usage{};
-  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
-      wait4(child, &status, 0, &usage) == child) {
-    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return run;
 }
 
 // Wall-clock time of whole processes; their own processor time, which the load of a shared

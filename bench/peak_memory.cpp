@@ -1,15 +1,17 @@
-// Peak memory of the analysis and of the export, each measured as the largest resident set of a
-// fresh process that does nothing else, beside the size of the script and the goal of at most
-// three times that size plus 64 MiB.
+// Peak memory of the analysis, of `tavrin-cli list` and `list --json` and of the export, each
+// measured as the largest resident set of a fresh process that does nothing else, beside the size
+// of the script and the goal of at most three times that size plus 64 MiB.
 //
 //   tavrin_peak_memory [INPUT...]             measures the inputs (all by default), prints a table
 //   tavrin_peak_memory write INPUT FILE       writes one input (run by the table's process)
 //   tavrin_peak_memory analyze|export INPUT FILE
 //                                             does one task on the file (likewise)
 //
+// The list columns run the tavrin-cli of the same build, its output thrown away.
 // Scripts and scene files go to the temporary folder (TMPDIR); each export of a million headings
 // writes close to a million files.
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,6 +26,7 @@
 #include "bench/script_generator.h"
 #include "engine/analysis.h"
 #include "engine/scene_export.h"
+#include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 
 extern char** environ;
@@ -39,7 +42,13 @@ struct Input {
   const char* name;
   std::function<std::string()> text;
   bool has_explicit_numbers = true;
+  const char* extension = ".txt";
 };
+
+// A Final Draft file just under the size that Tavrin reads.
+std::string large_final_draft() {
+  return samples::screenplay_as_final_draft(samples::sample_feature(58000));
+}
 
 const std::vector<Input>& inputs() {
   const auto long_line = [](std::size_t index) {
@@ -50,11 +59,13 @@ const std::vector<Input>& inputs() {
       {"stress", [] { return stress_script(20 * kMiB); }},
       {"shooting", [] { return shooting_script(20 * kMiB); }},
       {"million_headings_only", [] { return heading_list(1000000); }},
+      {"million_headings_a_line_each", [] { return heading_list(1000000, true); }},
       {"million_headings_shooting", [] { return shooting_script(432 * kMiB); }},
       {"long_line_word_digit_runs", long_line(0)},
       {"long_line_numbered_blanks", long_line(1)},
       {"long_line_unnumbered_blanks", long_line(2), false},
       {"long_line_first_token", long_line(3)},
+      {"final_draft_100mb", large_final_draft, true, ".fdx"},
   };
   return all;
 }
@@ -82,21 +93,28 @@ void run_task(const std::string& task, const Input& input, const fs::path& file)
   }
 }
 
-// Runs this program with the arguments and gives the child's peak resident set in bytes.
+// Runs the program with the arguments, its standard output thrown away, and gives the child's
+// peak resident set in bytes.
 std::size_t peak_of_child(const char* program, std::vector<std::string> arguments) {
   std::vector<char*> argv = {const_cast<char*>(program)};
   for (std::string& argument : arguments) {
     argv.push_back(argument.data());
   }
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
-  if (posix_spawnp(&child, program, nullptr, nullptr, argv.data(), environ) != 0) {
+  const int started = posix_spawnp(&child, program, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) {
     throw std::runtime_error("cannot start " + std::string(program));
   }
   int status = 0;
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error(arguments.front() + " " + arguments[1] + " failed");
+    throw std::runtime_error(std::string(program) + " " + arguments.front() + " " +
+                             arguments.back() + " failed");
   }
 #ifdef __APPLE__
   return static_cast<std::size_t>(usage.ru_maxrss);  // bytes
@@ -109,22 +127,38 @@ double in_mib(std::size_t bytes) {
   return static_cast<double>(bytes) / kMiB;
 }
 
-// Prints a row per input and tells whether every peak kept to the goal.
+// The peaks of one script: the engine's analysis, tavrin-cli's list as a table and as JSON, and
+// the engine's export.
+std::vector<std::size_t> peaks_of(const char* program, const Input& input,
+                                  const std::string& file) {
+  return {peak_of_child(program, {"analyze", input.name, file}),
+          peak_of_child(TAVRIN_CLI_EXECUTABLE, {"list", file}),
+          peak_of_child(TAVRIN_CLI_EXECUTABLE, {"list", "--json", file}),
+          peak_of_child(program, {"export", input.name, file})};
+}
+
+// Prints a row per input, each peak in MiB and as a multiple of the script's size, and tells
+// whether every peak kept to the goal.
 bool measure(const char* program, const std::vector<const Input*>& chosen) {
-  std::printf("%-28s %10s %10s %10s %10s\n", "script", "size MiB", "analysis", "export", "goal");
+  std::printf("%-28s %9s %15s %15s %15s %15s %9s\n", "script", "size MiB", "analysis", "list",
+              "list --json", "export", "goal MiB");
   bool within_goal = true;
   for (const Input* input : chosen) {
     const test::TemporaryFolder folder("tavrin-peak");
-    const std::string file = (folder.path() / (std::string(input->name) + ".txt")).string();
+    const std::string file =
+        (folder.path() / (std::string(input->name) + input->extension)).string();
     peak_of_child(program, {"write", input->name, file});
     const std::size_t size = fs::file_size(file);
-    const std::size_t analysis = peak_of_child(program, {"analyze", input->name, file});
-    const std::size_t export_peak = peak_of_child(program, {"export", input->name, file});
     const std::size_t goal = 3 * size + 64 * kMiB;
-    const bool within = analysis <= goal && export_peak <= goal;
+    std::printf("%-28s %9.1f", input->name, in_mib(size));
+    bool within = true;
+    for (const std::size_t peak : peaks_of(program, *input, file)) {
+      std::printf(" %8.1f (%3.1fx)", in_mib(peak),
+                  static_cast<double>(peak) / static_cast<double>(size));
+      within = within && peak <= goal;
+    }
+    std::printf(" %9.1f%s\n", in_mib(goal), within ? "" : "  over");
     within_goal = within_goal && within;
-    std::printf("%-28s %10.1f %10.1f %10.1f %10.1f%s\n", input->name, in_mib(size),
-                in_mib(analysis), in_mib(export_peak), in_mib(goal), within ? "" : "  over");
     std::fflush(stdout);
   }
   return within_goal;

@@ -23,6 +23,7 @@ constexpr std::array<std::string_view, 16> kWords = {
 enum class SceneBody {
   long_paragraphs,   // four paragraphs of action, each with a speech
   short_paragraphs,  // a few lines of action and one to three speeches
+  one_line,          // one line of action
   none,
 };
 
@@ -87,6 +88,9 @@ class ScriptWriter {
         break;
       case SceneBody::short_paragraphs:
         short_body();
+        break;
+      case SceneBody::one_line:
+        sentence(10);
         break;
       case SceneBody::none:
         break;
@@ -197,8 +201,8 @@ std::string shooting_script(std::size_t min_bytes) {
   return writer.text();
 }
 
-std::string heading_list(std::size_t heading_count) {
-  ScriptWriter writer(SceneBody::none);
+std::string heading_list(std::size_t heading_count, bool with_a_line) {
+  ScriptWriter writer(with_a_line ? SceneBody::one_line : SceneBody::none);
   for (std::size_t n = 1; writer.heading_count() < heading_count; ++n) {
     writer.scene(n);
   }

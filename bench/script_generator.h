@@ -18,8 +18,9 @@ std::string stress_script(std::size_t min_bytes);
 // as it takes to reach min_bytes.
 std::string shooting_script(std::size_t min_bytes);
 
-// Nothing but numbered headings, one per line, numbered as in feature_script.
-std::string heading_list(std::size_t heading_count);
+// Nothing but numbered headings, one per line, numbered as in feature_script; with a line of
+// action after each when asked.
+std::string heading_list(std::size_t heading_count, bool with_a_line = false);
 
 // One line of about the given size on which backtracking would take time quadratic in its length.
 struct AdversarialLine {

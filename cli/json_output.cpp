@@ -1,13 +1,143 @@
 #include "cli/json_output.h"
 
-#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/unicode_text.h"
 
 namespace tavrin::cli {
 namespace {
 
-using nlohmann::ordered_json;
+// JSON as nlohmann's compact dump writes it (no blanks, keys in the order given, text as UTF-8
+// with only the quote, the backslash and the control characters escaped), appended to a text
+// that the caller hands on in pieces.
+class JsonText {
+ public:
+  explicit JsonText(std::string& text) : text_(text) {}
+
+  JsonText& begin_object() { return open('{'); }
+  JsonText& end_object() { return close('}'); }
+  JsonText& begin_array() { return open('['); }
+  JsonText& end_array() { return close(']'); }
+
+  JsonText& key(std::string_view name) {
+    separate();
+    append_string(name);
+    text_ += ':';
+    after_key_ = true;
+    return *this;
+  }
+
+  JsonText& value(std::string_view text) {
+    separate();
+    append_string(text);
+    return *this;
+  }
+  JsonText& value(const char* text) { return value(std::string_view(text)); }
+  JsonText& value(bool flag) {
+    separate();
+    text_ += flag ? "true" : "false";
+    return *this;
+  }
+  JsonText& value(std::size_t number) {
+    separate();
+    text_ += std::to_string(number);
+    return *this;
+  }
+  JsonText& value(const std::vector<std::string>& texts) {
+    begin_array();
+    for (const std::string& text : texts) {
+      value(text);
+    }
+    return end_array();
+  }
+
+ private:
+  JsonText& open(char bracket) {
+    separate();
+    text_ += bracket;
+    first_ = true;
+    return *this;
+  }
+  JsonText& close(char bracket) {
+    text_ += bracket;
+    first_ = false;
+    return *this;
+  }
+
+  // The comma before every member or element but the first; none between a key and its value.
+  void separate() {
+    if (after_key_) {
+      after_key_ = false;
+    } else if (!first_) {
+      text_ += ',';
+    }
+    first_ = false;
+  }
+
+  void append_string(std::string_view text) {
+    text_ += '"';
+    // Runs of characters that need no escape go in whole.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (needs_escape(text[i])) {
+        text_.append(text.substr(run, i - run));
+        append_escaped(text[i]);
+        run = i + 1;
+      }
+    }
+    text_.append(text.substr(run));
+    text_ += '"';
+  }
+
+  static bool needs_escape(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
+  }
+
+  void append_escaped(char c) {
+    switch (c) {
+      case '"':
+        text_ += "\\\"";
+        return;
+      case '\\':
+        text_ += "\\\\";
+        return;
+      case '\b':
+        text_ += "\\b";
+        return;
+      case '\f':
+        text_ += "\\f";
+        return;
+      case '\n':
+        text_ += "\\n";
+        return;
+      case '\r':
+        text_ += "\\r";
+        return;
+      case '\t':
+        text_ += "\\t";
+        return;
+      default:
+        break;
+    }
+    if (static_cast<unsigned char>(c) < 0x20) {
+      constexpr std::string_view hex = "0123456789abcdef";
+      text_ += "\\u00";
+      text_ += hex[static_cast<unsigned char>(c) >> 4];
+      text_ += hex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      text_ += c;
+    }
+  }
+
+  std::string& text_;
+  bool first_ = true;
+  bool after_key_ = false;
+};
+
+// Written out in pieces of about this size.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
 
 // JSON holds text, and a path is bytes: each byte that is not part of valid UTF-8 is given as
 // U+FFFD. The text output keeps the bytes.
@@ -15,50 +145,77 @@ std::string path_text(const std::string& path) {
   return unicode::with_invalid_utf8_replaced(path);
 }
 
-ordered_json row_json(const AnalysisRow& row) {
-  return {{"scene", row.scene_number},
-          {"int_ext", row.int_ext},
-          {"location", row.location},
-          {"parts", row.parts},
-          {"omitted", row.omitted}};
+void append_row(JsonText& json, const AnalysisRow& row) {
+  json.begin_object()
+      .key("scene")
+      .value(row.scene_number)
+      .key("int_ext")
+      .value(row.int_ext)
+      .key("location")
+      .value(row.location)
+      .key("parts")
+      .value(row.parts)
+      .key("omitted")
+      .value(row.omitted)
+      .end_object();
 }
 
-ordered_json created_file_json(const CreatedFile& file) {
-  ordered_json json = {{"path", path_text(file.path.string())},
-                       {"part_count", file.part_count},
-                       {"scene_numbers", file.scene_numbers}};
+void append_created_file(JsonText& json, const CreatedFile& file) {
+  json.begin_object()
+      .key("path")
+      .value(path_text(file.path.string()))
+      .key("part_count")
+      .value(file.part_count)
+      .key("scene_numbers")
+      .value(file.scene_numbers);
   if (!file.pdf_path.empty()) {
-    json["pdf_path"] = path_text(file.pdf_path.string());
+    json.key("pdf_path").value(path_text(file.pdf_path.string()));
   }
-  return json;
+  json.end_object();
 }
 
 }  // namespace
 
-std::string analysis_json(const ScriptAnalysis& analysis) {
-  ordered_json rows = ordered_json::array();
+void write_analysis_json(std::ostream& out, const ScriptAnalysis& analysis) {
+  std::string piece;
+  piece.reserve(kPieceBytes + 1024);
+  JsonText json(piece);
+  json.begin_object()
+      .key("has_explicit_numbers")
+      .value(analysis.has_explicit_numbers)
+      .key("rows")
+      .begin_array();
   for (const AnalysisRow& row : analysis.rows) {
-    rows.push_back(row_json(row));
+    append_row(json, row);
+    if (piece.size() >= kPieceBytes) {
+      out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+      piece.clear();
+    }
   }
-  return ordered_json{{"has_explicit_numbers", analysis.has_explicit_numbers},
-                      {"rows", rows},
-                      {"warnings", analysis.warnings}}
-      .dump();
+  json.end_array().key("warnings").value(analysis.warnings).end_object();
+  out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
 }
 
 std::string export_json(const std::string& script, const ExportSummary& summary,
                         const std::vector<std::string>& warnings) {
-  ordered_json created_files = ordered_json::array();
+  std::string text;
+  JsonText json(text);
+  json.begin_object()
+      .key("script")
+      .value(path_text(script))
+      .key("output_folder")
+      .value(path_text(summary.output_folder.string()))
+      .key("group_count")
+      .value(summary.group_count)
+      .key("part_count")
+      .value(summary.part_count)
+      .key("created_files")
+      .begin_array();
   for (const CreatedFile& file : summary.created_files) {
-    created_files.push_back(created_file_json(file));
+    append_created_file(json, file);
   }
-  return ordered_json{{"script", path_text(script)},
-                      {"output_folder", path_text(summary.output_folder.string())},
-                      {"group_count", summary.group_count},
-                      {"part_count", summary.part_count},
-                      {"created_files", created_files},
-                      {"warnings", warnings}}
-      .dump();
+  json.end_array().key("warnings").value(warnings).end_object();
+  return text;
 }
 
 }  // namespace tavrin::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,9 @@
 namespace tavrin::cli {
 
 // {"has_explicit_numbers": ..., "rows": [{"scene", "int_ext", "location", "parts",
-// "omitted"}, ...], "warnings": [...]} on one line.
-std::string analysis_json(const ScriptAnalysis& analysis);
+// "omitted"}, ...], "warnings": [...]} on one line without its line feed, written row by row as
+// it is made, so that a list of a million rows never stands whole in memory twice.
+void write_analysis_json(std::ostream& out, const ScriptAnalysis& analysis);
 
 // {"script", "output_folder", "group_count", "part_count", "created_files": [{"path",
 // "part_count", "scene_numbers", "pdf_path" when a PDF was written}, ...], "warnings": [...]} on

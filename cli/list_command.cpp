@@ -15,10 +15,11 @@ int list_scenes(const std::string& script, bool json, const Console& console) {
     report_warnings(console, script, analysis.warnings);
     const std::size_t rows = analysis.rows.size();
     if (json) {
-      console.out << analysis_json(analysis) << "\n";
+      write_analysis_json(console.out, analysis);
+      console.out << "\n";
     } else {
-      console.out << scene_table(analysis.rows) << "\n"
-                  << analysis_info_text(rows, rows, analysis.has_explicit_numbers) << "\n";
+      write_scene_table(console.out, analysis.rows);
+      console.out << "\n" << analysis_info_text(rows, rows, analysis.has_explicit_numbers) << "\n";
     }
     return exit_success;
   } catch (const std::exception& failure) {

@@ -163,16 +163,19 @@ HeadingAnalysis analyze(std::string_view text, const std::vector<MarkedHeading>&
     found = find_scene_headings(text, marked_headings, false);
   }
   const bool by_base_number = analysis.has_explicit_numbers;
-  const std::vector<Group> groups =
+  std::vector<Group> groups =
       group_in_natural_order(found.headings, [by_base_number](const SceneHeading& heading) {
         return by_base_number ? base_number(heading.scene_number) : heading.scene_number;
       });
-  analysis.rows.reserve(groups.size());
-  for (const Group& group : groups) {
-    analysis.rows.push_back(make_row(group, analysis.has_explicit_numbers));
-  }
   if (analysis.has_explicit_numbers) {
     analysis.warnings = warnings_of(found, groups);
+  }
+  // Each group goes once its row stands, so that a script of a million scenes does not hold both
+  // whole at once.
+  analysis.rows.reserve(groups.size());
+  for (Group& group : groups) {
+    analysis.rows.push_back(make_row(group, analysis.has_explicit_numbers));
+    group = {};
   }
   return {std::move(analysis), std::move(found.headings)};
 }

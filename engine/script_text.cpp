@@ -1,6 +1,7 @@
 #include "engine/analysis.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +98,25 @@ void check_final_draft_size(const fs::path& path, const OpenFile& file, const st
   }
 }
 
+// A buffer of size zero bytes. On Linux the part of a large one that fills whole huge pages is
+// asked to be backed by them before it is first touched: a script of 200 MB would otherwise take
+// 50,000 page faults, which on a virtual machine cost more than the reading itself.
+std::string read_buffer(std::size_t size) {
+  std::string buffer;
+  buffer.reserve(size);
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
+  const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
+  if (last > first) {
+    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);  // only a hint
+  }
+#endif
+  buffer.resize(size);
+  return buffer;
+}
+
 // Reads the whole script; the size it has when opened only sets the first capacity, so a file
 // that grows or shrinks meanwhile is still read to its end, unless it grows by more than 64 MiB
 // or past 2 GiB: some files (of /proc, say) report a size of 0 and give without end. The path is
@@ -110,7 +130,7 @@ std::string read_bytes(const fs::path& path) {
   check_final_draft_size(path, file, status);
   const auto reported = static_cast<std::size_t>(status.st_size);
   const std::size_t most = std::min(kMaxScriptBytes, reported + kMaxGrowth);
-  std::string bytes(reported > 0 ? reported + 1 : kReadBlock, '\0');
+  std::string bytes = read_buffer(reported > 0 ? reported + 1 : kReadBlock);
   std::size_t size = 0;
   for (;;) {
     if (size == bytes.size()) {

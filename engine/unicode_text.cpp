@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -141,9 +142,19 @@ int non_ascii_digit_value(char32_t c) {
 }
 
 std::size_t code_point_count(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
-    return !is_continuation(static_cast<unsigned char>(byte));
-  }));
+  // Eight bytes at a time: a continuation byte has its top bit set and the next one clear.
+  std::size_t continuations = 0;
+  std::size_t offset = 0;
+  for (; offset + 8 <= text.size(); offset += 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, text.data() + offset, 8);
+    continuations +=
+        static_cast<std::size_t>(std::popcount((eight >> 7) & ~(eight >> 6) & 0x0101010101010101u));
+  }
+  for (; offset < text.size(); ++offset) {
+    continuations += is_continuation(static_cast<unsigned char>(text[offset])) ? 1 : 0;
+  }
+  return text.size() - continuations;
 }
 
 std::size_t digit_run_length(std::string_view text, std::size_t offset) {

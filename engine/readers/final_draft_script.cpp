@@ -220,7 +220,8 @@ std::optional<Reference> reference_at(std::string_view text) {
 // surrogate, a value past U+10FFFF ...) turned into one to U+FFFD: decoded, such a reference
 // would put bytes that are no UTF-8, or a NUL that ends the text, into the script. Comments and
 // CDATA sections hold no references.
-std::string with_unrepresentable_references_replaced(std::string_view text) {
+std::string with_unrepresentable_references_replaced(std::string document) {
+  const std::string_view text = document;
   std::string replaced;
   std::size_t copied = 0;
   for (std::size_t at = text.find_first_of("&<"); at != std::string_view::npos;
@@ -241,6 +242,9 @@ std::string with_unrepresentable_references_replaced(std::string_view text) {
       }
     }
   }
+  if (copied == 0) {
+    return document;  // as nearly every document: nothing to replace, nothing copied
+  }
   replaced.append(text.substr(copied));
   return replaced;
 }
@@ -251,22 +255,19 @@ std::string with_unrepresentable_references_replaced(std::string_view text) {
                                 std::string(description));
 }
 
-// The encoding of the document, as pugixml tells it from its first bytes and declaration.
+// The encoding of the document, as pugixml tells it from its first bytes and declaration, which
+// stand well within the first 64 KiB: the rest need not be parsed for it.
 pugi::xml_encoding encoding_of(std::string_view bytes) {
   pugi::xml_document document;
-  return document.load_buffer(bytes.data(), bytes.size(), pugi::parse_minimal).encoding;
+  const std::string_view start = bytes.substr(0, std::size_t{64} << 10);
+  return document.load_buffer(start.data(), start.size(), pugi::parse_minimal).encoding;
 }
 
-// Parses the document, which must be well-formed and, when it is UTF-8, valid UTF-8: pugixml
-// decodes other encodings itself but passes the bytes of a UTF-8 document through unchecked. A
-// document in another encoding is parsed as its UTF-8 form.
-void parse(pugi::xml_document& document, std::string_view bytes,
-           const std::filesystem::path& script) {
-  if (bytes.size() > kMaxFinalDraftBytes) {
-    throw EngineError(script, "is larger than 100 MB");
-  }
-  const pugi::xml_encoding encoding = encoding_of(bytes);
-  const std::string text = parsed_text(bytes, encoding);
+// The document as parsed: its UTF-8 text, checked and with its unrepresentable references
+// replaced, which the parser reads and writes in place.
+std::string checked_text(std::string_view bytes, pugi::xml_encoding encoding,
+                         const std::filesystem::path& script) {
+  std::string text = parsed_text(bytes, encoding);
   if (encoding == pugi::encoding_utf8) {
     if (const auto invalid = unicode::find_invalid_utf8(text)) {
       throw EngineError(script, "is not valid UTF-8: " + position_of(text, *invalid));
@@ -275,24 +276,47 @@ void parse(pugi::xml_document& document, std::string_view bytes,
   if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
     fail_malformed(script, text, nul, "NUL character");
   }
-  const std::string checked = with_unrepresentable_references_replaced(text);
+  return with_unrepresentable_references_replaced(std::move(text));
+}
+
+// Parses the document, which must be well-formed and, when it is UTF-8, valid UTF-8: pugixml
+// decodes other encodings itself but passes the bytes of a UTF-8 document through unchecked. A
+// document in another encoding is parsed as its UTF-8 form. The document points into the text,
+// which it parses in place rather than copy a script of 100 MB once more.
+void parse(pugi::xml_document& document, std::string& text, std::string_view bytes,
+           const std::filesystem::path& script) {
+  if (bytes.size() > kMaxFinalDraftBytes) {
+    throw EngineError(script, "is larger than 100 MB");
+  }
+  const pugi::xml_encoding encoding = encoding_of(bytes);
+  text = checked_text(bytes, encoding, script);
   const pugi::xml_parse_result parsed =
-      document.load_buffer(checked.data(), checked.size(), kParseOptions, pugi::encoding_utf8);
+      document.load_buffer_inplace(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
   if (!parsed) {
-    fail_malformed(script, checked, static_cast<std::size_t>(parsed.offset), parsed.description());
+    // The parser has written over the text; its position is told in the text as it was.
+    fail_malformed(script, checked_text(bytes, encoding, script),
+                   static_cast<std::size_t>(parsed.offset), parsed.description());
   }
 }
 
-}  // namespace
-
-ScriptText final_draft_script_text(std::string_view bytes, const std::filesystem::path& script) {
+// The paragraphs of the title page and of the script, in order.
+std::vector<ScriptParagraph> paragraphs_of(std::string_view bytes,
+                                           const std::filesystem::path& script) {
+  std::string text;
   pugi::xml_document document;
-  parse(document, bytes, script);
+  parse(document, text, bytes, script);
   const pugi::xml_node root = document.document_element();
   std::vector<ScriptParagraph> paragraphs;
   append_title_page(root.child("TitlePage").child("Content"), paragraphs);
   append_script(root.child("Content"), paragraphs);
-  return lay_out_screenplay(paragraphs);
+  return paragraphs;
+}
+
+}  // namespace
+
+// The document and its text go before the layout, which needs only the paragraphs.
+ScriptText final_draft_script_text(std::string_view bytes, const std::filesystem::path& script) {
+  return lay_out_screenplay(paragraphs_of(bytes, script));
 }
 
 }  // namespace tavrin

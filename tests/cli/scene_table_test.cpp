@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 namespace tavrin::cli {
 namespace {
+
+std::string table_of(const std::vector<AnalysisRow>& rows) {
+  std::ostringstream out;
+  write_scene_table(out, rows);
+  return out.str();
+}
 
 TEST(SceneTable, AlignsColumnsByCodePointsAndMarksOmittedRows) {
   const std::vector<AnalysisRow> rows = {
@@ -12,7 +21,7 @@ TEST(SceneTable, AlignsColumnsByCodePointsAndMarksOmittedRows) {
       {"3", "", "OMITTED", "", true},
       {"100000000000000000000", "int./ext.", "\u0645\u0637\u0628\u062e", "", false},
   };
-  EXPECT_EQ(scene_table(rows),
+  EXPECT_EQ(table_of(rows),
             "Scene#                 I/E        Location        Parts  Omitted\n"
             "1                      INT.       CAF\u00c9 - DAY\n"
             "2                      EXT.       GARDEN - NIGHT  2, 2A\n"
@@ -21,7 +30,27 @@ TEST(SceneTable, AlignsColumnsByCodePointsAndMarksOmittedRows) {
 }
 
 TEST(SceneTable, OfNoRowsIsItsHeadingLine) {
-  EXPECT_EQ(scene_table({}), "Scene#  I/E  Location  Parts  Omitted\n");
+  EXPECT_EQ(table_of({}), "Scene#  I/E  Location  Parts  Omitted\n");
+}
+
+// A location wider than a screen pads nothing: the other lines keep the width of the rest. One
+// larger than the table's buffer comes out whole too.
+TEST(SceneTable, ACellWiderThanAScreenWidensNoColumn) {
+  for (const std::size_t width : {kWidestPaddedCell + 1, std::size_t{1} << 18}) {
+    const std::string wider(width, 'X');
+    EXPECT_EQ(table_of({{"1", "INT.", wider, "", true}, {"2", "EXT.", "ROOF", "", true}}),
+              "Scene#  I/E   Location  Parts  Omitted\n"
+              "1       INT.  " +
+                  wider + "         yes\n" + "2       EXT.  ROOF" + std::string(13, ' ') + "yes\n");
+    EXPECT_EQ(table_of({{"1", "INT.", wider, "", false}}),
+              "Scene#  I/E   Location  Parts  Omitted\n1       INT.  " + wider + "\n");
+  }
+  const std::string widest(kWidestPaddedCell, 'W');
+  EXPECT_EQ(table_of({{"1", "INT.", widest, "", true}}),
+            "Scene#  I/E   Location" + std::string(kWidestPaddedCell - 8, ' ') +
+                "  Parts  Omitted\n"
+                "1       INT.  " +
+                widest + "         yes\n");
 }
 
 }  // namespace

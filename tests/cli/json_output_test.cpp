@@ -1,0 +1,48 @@
+#include "cli/json_output.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+
+namespace tavrin::cli {
+namespace {
+
+using nlohmann::ordered_json;
+
+// The list's JSON is written as it goes, and must read as a JSON library writes the same values.
+TEST(AnalysisJson, WritesWhatAJsonLibraryWritesForTheSameValues) {
+  const std::string texts[] = {
+      "",
+      "KITCHEN - DAY",
+      "say \"cut\"",
+      "C:\\scripts",
+      "tab\there",
+      "bell\x07 and \x1f",
+      "\b\f\n\r",
+      "del\x7f",
+      "CAF\u00c9 \u0645\u0637\u0628\u062e \U0001F3AC",
+  };
+  ScriptAnalysis analysis;
+  analysis.has_explicit_numbers = false;
+  ordered_json rows = ordered_json::array();
+  for (const std::string& text : texts) {
+    analysis.rows.push_back({text, text, text, text, !text.empty()});
+    rows.push_back({{"scene", text},
+                    {"int_ext", text},
+                    {"location", text},
+                    {"parts", text},
+                    {"omitted", !text.empty()}});
+  }
+  analysis.warnings = {texts[2], texts[5]};
+  std::ostringstream out;
+  write_analysis_json(out, analysis);
+  EXPECT_EQ(out.str(),
+            (ordered_json{
+                {"has_explicit_numbers", false}, {"rows", rows}, {"warnings", analysis.warnings}}
+                 .dump()));
+}
+
+}  // namespace
+}  // namespace tavrin::cli
