@@ -234,7 +234,7 @@ TEST_F(AtomicFileTest, WhatAppearsAtATargetAfterTheFolderWasReadIsStillChecked) 
       EXPECT_EQ(test::read_file(target), "new");
       EXPECT_FALSE(fs::is_symlink(target));
     } else {
-      EXPECT_EQ(failure, "Could not write " + quoted(target) + ": " + c.failure);
+      EXPECT_EQ(failure, quoted(target) + " could not be written: " + c.failure);
     }
     EXPECT_EQ(test::permission_bits(target), c.mode);
     EXPECT_EQ(test::read_file(elsewhere), "elsewhere");
