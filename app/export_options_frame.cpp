@@ -32,8 +32,4 @@ ExportOptionsFrame build_export_options_frame(int& ignore_omitted, int& bundle_m
   return built;
 }
 
-int option_value(const PreferenceMapping& preferences, std::string_view key) {
-  return counts_as_on(preferences, key) ? 1 : 0;
-}
-
 }  // namespace tavrin

@@ -1,9 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <string_view>
-
-#include "prefs/preferences_manager.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -25,8 +22,5 @@ struct ExportOptionsFrame {
 ExportOptionsFrame build_export_options_frame(int& ignore_omitted, int& bundle_multipart,
                                               int& bundle_lettered, int& group_folders,
                                               std::function<void()> on_ignore_omitted_changed = {});
-
-// 1 when the stored value of the option counts as on, else 0.
-int option_value(const PreferenceMapping& preferences, std::string_view key);
 
 }  // namespace tavrin

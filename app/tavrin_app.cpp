@@ -104,16 +104,12 @@ void TavrinApp::share_program_shortcuts(QWidget* window) const {
 }
 
 void TavrinApp::load_start_options() {
-  const PreferenceMapping preferences = prefs_manager->load_preferences();
-  ignore_omitted = option_value(preferences, "ignore_omitted");
-  bundle_multipart = option_value(preferences, "bundle_multipart");
-  bundle_lettered = option_value(preferences, "bundle_lettered");
-  group_folders = option_value(preferences, "group_folders");
-  pdf_files = pdf_files_value(preferences);
-}
-
-int pdf_files_value(const PreferenceMapping& preferences) {
-  return preferences.contains("pdf_files") && counts_as_on(preferences, "pdf_files") ? 1 : 0;
+  const ExportOptions stored = prefs_manager->load_options();
+  ignore_omitted = stored.ignore_omitted ? 1 : 0;
+  bundle_multipart = stored.bundle_multipart ? 1 : 0;
+  bundle_lettered = stored.bundle_lettered ? 1 : 0;
+  group_folders = stored.group_folders ? 1 : 0;
+  pdf_files = stored.pdf_files ? 1 : 0;
 }
 
 void TavrinApp::setup_ui() {

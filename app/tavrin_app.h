@@ -138,10 +138,6 @@ class TavrinApp {
   QAction* preview_scene_entry = nullptr;
 };
 
-// Whether the preferences turn on the PDFs beside the scene files: unlike the four options, an
-// absent key means off.
-int pdf_files_value(const PreferenceMapping& preferences);
-
 // The text of the box shown when the preference folder cannot be created at start-up.
 QString preference_folder_failure_text(const std::filesystem::filesystem_error& failure);
 

@@ -11,6 +11,7 @@
 
 #include "app/scene_list.h"
 #include "app/widget_layout.h"
+#include "prefs/preference_mapping.h"
 #include "tests/app/app_fixture.h"
 
 namespace tavrin::testing {
@@ -113,7 +114,7 @@ TEST_F(MainWindow, ClicksChangeTheCurrentOptionsOnly) {
   EXPECT_EQ(ticks(), (std::vector<bool>{true, true, false, false}));
   EXPECT_EQ(app_->bundle_lettered, 0);
   EXPECT_EQ(app_->group_folders, 0);
-  EXPECT_EQ(app_->prefs_manager->load_preferences(), app_->prefs_manager->defaults());
+  EXPECT_EQ(load_preferences(*app_->prefs_manager), default_preferences());
 }
 
 TEST_F(MainWindow, OptionCheckBoxesFollowTheNumberingMode) {

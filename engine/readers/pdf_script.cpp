@@ -1,4 +1,4 @@
-#include "engine/pdf_script.h"
+#include "engine/readers/pdf_script.h"
 
 #include <Error.h>
 #include <GlobalParams.h>
