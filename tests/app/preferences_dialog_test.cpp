@@ -349,6 +349,31 @@ TEST_F(PreferencesInTheWindow, SavingWritesTheFileForTheNextStartOnly) {
   EXPECT_FALSE(check_box("Group into folders of 10 scenes")->isChecked());
 }
 
+TEST_F(PreferencesInTheWindow, SavingUnchangedWritesTrueOrFalseValues) {
+  const struct {
+    const char* file;  // nullptr: no file before the start
+    QByteArray saved;
+  } cases[] = {
+      {nullptr, default_file},
+      {"damaged", default_file},
+      {R"({"ignore_omitted": "no", "group_folders": []})",
+       QByteArray(default_file).replace("true\n}", "false\n}")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file ? c.file : "no file");
+    QFile::remove(preferences_path());
+    if (c.file != nullptr) {
+      write_preferences(c.file);
+    }
+    start_app();
+    click_save(open_dialog());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app_->prefs_window, nullptr);
+    EXPECT_EQ(preferences_file(), c.saved);
+  }
+  EXPECT_EQ(default_file.size(), 108);
+}
+
 TEST_F(PreferencesInTheWindow, ASecondRequestRaisesTheOpenDialog) {
   start_app();
   root_->show();
