@@ -32,13 +32,14 @@ class Menus {
         .export_selected = action(tr("Export Selected Scenes..."), "export_selected_action"),
         .export_sides = action(tr("Export Sides..."), "export_sides_action"),
         .preferences = action(tr("Preferences..."), "preferences_action"),
-        .about = action(tr("About %1").arg(window->windowTitle()), "about_action"),
+        // Not taken from the window's title, which names the open script.
+        .about = action(tr("About Tavrin"), "about_action"),
         .quit = action(tr("Exit"), "quit_action"),
     };
   }
 
-  static QMenu* add_menu(QMenuBar* menu_bar, const QString& title,
-                         std::initializer_list<QAction*> entries) {
+  static void add_menu(QMenuBar* menu_bar, const QString& title,
+                       std::initializer_list<QAction*> entries) {
     QMenu* menu = menu_bar->addMenu(title);
     for (QAction* entry : entries) {
       if (entry == nullptr) {
@@ -48,7 +49,6 @@ class Menus {
         menu->addAction(entry);
       }
     }
-    return menu;
   }
 };
 
