@@ -40,8 +40,8 @@ bool is_pdf(const std::filesystem::path& script) {
 }
 
 const QString script_filters = QStringLiteral(
-    "Text files (*.txt);;All files (*);;PDF scripts (*.pdf);;Final Draft scripts (*.fdx);;"
-    "Fountain scripts (*.fountain)");
+    "All scripts (*.txt *.pdf *.fdx *.fountain);;Text files (*.txt);;All files (*);;"
+    "PDF scripts (*.pdf);;Final Draft scripts (*.fdx);;Fountain scripts (*.fountain)");
 
 // Plain frames and labels on one background, labels and buttons in one font, roomy buttons.
 // A widget with a style sheet of its own keeps its own font and colour.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -66,6 +67,29 @@ TEST(MessageBoxes, AFolderNotShownSaysWhyAndGivesItsPath) {
     EXPECT_TRUE(text.contains(c.why)) << text.toStdString();
     EXPECT_TRUE(text.endsWith("\n\n" + c.folder)) << text.toStdString();
   }
+}
+
+// The file-open dialog offers the filters in their order, the first one chosen.
+TEST(FileDialogs, OfferTheFiltersWithTheFirstChosen) {
+  QWidget window;
+  ModalDialogs dialogs(&window);
+  const QStringList filters{"All scripts (*.txt *.pdf *.fdx *.fountain)", "Text files (*.txt)",
+                            "All files (*)"};
+  QStringList offered;
+  QString chosen;
+  QString title;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    offered = dialog->nameFilters();
+    chosen = dialog->selectedNameFilter();
+    title = dialog->windowTitle();
+    dialog->reject();
+  });
+  EXPECT_EQ(dialogs.choose_file_to_open("Select Shooting Script", filters.join(";;")), "");
+  EXPECT_EQ(title, "Select Shooting Script");
+  EXPECT_EQ(offered, filters);
+  EXPECT_EQ(chosen, filters.front());
 }
 
 }  // namespace
