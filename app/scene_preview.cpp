@@ -8,7 +8,6 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBlock>
@@ -120,7 +119,8 @@ QPoint beside(const QRect& main_window, QSize size, const QRect& screen) {
 QPlainTextEdit* open_preview_of(QWidget* main_window, const QString& script, const QString& key) {
   for (auto* view : main_window->findChildren<QPlainTextEdit*>(QStringLiteral("scene_preview"),
                                                                Qt::FindDirectChildrenOnly)) {
-    if (view->property(script_property).toString() == script &&
+    // A closed window waits for its deletion hidden.
+    if (view->isVisible() && view->property(script_property).toString() == script &&
         view->property(row_property).toString() == key) {
       return view;
     }

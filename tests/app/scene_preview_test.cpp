@@ -317,6 +317,12 @@ TEST_F(PreviewWindow, ARowAlreadyPreviewedRaisesItsWindow) {
   titles.sort();
   EXPECT_EQ(titles,
             (QStringList{"Scene 1 - pilot.txt", "Scene 2 - other.txt", "Scene 2 - pilot.txt"}));
+
+  first->close();  // deleted once the event loop comes round: a new window takes its place
+  show_scene_preview(&main_window_, pilot, "2");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(previews().size(), 3);
 }
 
 TEST_F(PreviewWindow, ARowNoLongerInTheScriptOpensNothing) {
