@@ -61,6 +61,12 @@ void define_export(CLI::App& command, ExportRequest& request) {
   command.add_flag("--pdf", options.pdf_files,
                    "For a PDF script, also a PDF of each file's pages beside it");
   add_scene_selection(command, request.scenes);
+  command
+      .add_option_function<std::string>(
+          "-o,--output", [&options](const std::string& folder) { options.output_folder = folder; },
+          "The folder that receives the files, instead of \"{script name} (Tavrin)\" beside the "
+          "script")
+      ->type_name("DIR");
   command.add_flag("--json", request.json, "One JSON object per script instead of the report");
   command.add_option("SCRIPT", request.scripts, "Scripts in any format that Tavrin reads")
       ->required();

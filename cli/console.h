@@ -1,9 +1,13 @@
 #pragma once
 
+#include <exception>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/engine_error.h"
 
 namespace tavrin::cli {
 
@@ -28,6 +32,16 @@ inline constexpr const char* no_scenes_detected =
 inline void report_failure(const Console& console, std::string_view script,
                            std::string_view description) {
   console.err << "tavrin-cli: " << script << ": " << description << "\n";
+}
+
+// Tells the failure after the script's name; a failure of the script itself by its reason alone,
+// so that the script is named once.
+inline void report_failure(const Console& console, std::string_view script,
+                           const std::exception& failure) {
+  const auto* engine_failure = dynamic_cast<const EngineError*>(&failure);
+  const bool of_script =
+      engine_failure != nullptr && engine_failure->path() == std::filesystem::path(script);
+  report_failure(console, script, of_script ? engine_failure->reason() : failure.what());
 }
 
 // Warnings change no exit status.

@@ -5,35 +5,33 @@
 #include <utility>
 
 #include "cli/json_output.h"
-#include "engine/analysis.h"
 #include "engine/export_report.h"
+#include "engine/script_session.h"
 
 namespace tavrin::cli {
 namespace {
 
 struct ScriptExport {
-  ScriptAnalysis analysis;
+  ScriptSession session;
   ExportSummary summary;
 };
 
 // Throws when the script cannot be read, has no scenes, has none of the chosen ones, or cannot
 // be exported; nothing is written in the first three cases.
 ScriptExport export_script(const std::string& script, const ExportRequest& request) {
-  const PrintedScript printed = read_printed_script(script);
-  ScriptAnalysis analysis = analyze_script(printed.script);
-  if (analysis.rows.empty()) {
+  const ScriptSession session(script);
+  if (session.rows().empty()) {
     throw std::runtime_error(no_scenes_detected);
   }
   ExportOptions options = request.options;
   if (request.scenes) {
-    options.chosen_rows = request.scenes->chosen_rows(analysis);
+    options.chosen_rows = request.scenes->chosen_rows(session.analysis());
     if (options.chosen_rows.empty()) {
       throw std::runtime_error("no scenes selected by --scenes");
     }
   }
-  ExportSummary summary = split_script_text(script, printed.script, analysis.has_explicit_numbers,
-                                            options, printed.pdf);
-  return {std::move(analysis), std::move(summary)};
+  ExportSummary summary = session.export_scenes(options);
+  return {session, std::move(summary)};
 }
 
 void show_progress(const Console& console, std::size_t index, std::size_t count,
@@ -53,12 +51,12 @@ int export_scripts(const ExportRequest& request, const Console& console) {
     show_progress(console, index, request.scripts.size(), script);
     try {
       const ScriptExport done = export_script(script, request);
-      report_warnings(console, script, done.analysis.warnings);
+      report_warnings(console, script, done.session.warnings());
       if (request.json) {
-        console.out << export_json(script, done.summary, done.analysis.warnings) << "\n";
+        console.out << export_json(script, done.summary, done.session.warnings()) << "\n";
       } else {
         console.out << (first_report ? "" : "\n")
-                    << build_export_report(done.summary, done.analysis.has_explicit_numbers)
+                    << build_export_report(done.summary, done.session.has_explicit_numbers())
                     << "\n";
       }
       console.out << std::flush;
@@ -68,7 +66,7 @@ int export_scripts(const ExportRequest& request, const Console& console) {
       }
       first_report = false;
     } catch (const std::exception& failure) {
-      report_failure(console, script, failure.what());
+      report_failure(console, script, failure);
       status = exit_failure;
     }
   }

@@ -12,7 +12,9 @@ namespace tavrin::cli {
 
 struct ExportRequest {
   std::vector<std::string> scripts;  // as typed
-  ExportOptions options;             // its chosen rows are set per script from `scenes`
+  // Its chosen rows are set per script from `scenes`; its output folder, when given, receives
+  // the files of every script.
+  ExportOptions options;
   std::optional<SceneSelection> scenes;
   bool json = false;
 };

@@ -4,13 +4,14 @@
 
 #include "cli/json_output.h"
 #include "cli/scene_table.h"
-#include "engine/analysis.h"
+#include "engine/script_session.h"
 
 namespace tavrin::cli {
 
 int list_scenes(const std::string& script, bool json, const Console& console) {
   try {
-    const ScriptAnalysis analysis = analyze_file(script);
+    const ScriptSession session(script);
+    const ScriptAnalysis& analysis = session.analysis();
     report_warnings(console, script, analysis.warnings);
     const std::size_t rows = analysis.rows.size();
     if (json) {
@@ -21,7 +22,7 @@ int list_scenes(const std::string& script, bool json, const Console& console) {
     }
     return exit_success;
   } catch (const std::exception& failure) {
-    report_failure(console, script, failure.what());
+    report_failure(console, script, failure);
     return exit_failure;
   }
 }

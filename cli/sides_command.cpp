@@ -3,7 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/analysis.h"
+#include "engine/script_session.h"
 #include "engine/sides_export.h"
 
 namespace tavrin::cli {
@@ -12,22 +12,21 @@ namespace {
 // Throws when the script cannot be read, is not a PDF, has no scenes, has none of the chosen ones
 // or its pages cannot be copied; nothing is written then.
 SidesSummary sides_of(const SidesRequest& request) {
-  const PrintedScript printed = read_printed_script(request.script);
-  require_pdf(request.script, printed);  // before the analysis, which a text file passes
-  const ScriptAnalysis analysis = analyze_script(printed.script);
-  if (analysis.rows.empty()) {
+  const ScriptSession session(request.script);
+  require_pdf(request.script, session.printed());  // before the rows, which a text file may have
+  if (session.rows().empty()) {
     throw std::runtime_error(no_scenes_detected);
   }
   SidesOptions options;
   options.two_up = request.two_up;
   options.output = request.output;
   if (request.scenes) {
-    options.chosen_rows = request.scenes->chosen_rows(analysis);
+    options.chosen_rows = request.scenes->chosen_rows(session.analysis());
     if (options.chosen_rows.empty()) {
       throw std::runtime_error("no scenes selected by --scenes");
     }
   }
-  return write_sides(request.script, printed, analysis.has_explicit_numbers, options);
+  return write_sides(request.script, session.printed(), session.has_explicit_numbers(), options);
 }
 
 }  // namespace
@@ -38,7 +37,7 @@ int cut_sides(const SidesRequest& request, const Console& console) {
     console.out << summary.path.string() << "\n" << sides_contents(summary) << "\n" << std::flush;
     return exit_success;
   } catch (const std::exception& failure) {
-    report_failure(console, request.script, failure.what());
+    report_failure(console, request.script, failure);
     return exit_failure;
   }
 }

@@ -30,7 +30,7 @@ constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr int kMaxLinks = 40;
 
 [[noreturn]] void throw_write_error(const fs::path& target, const std::string& reason) {
-  throw EngineError("Could not write " + quoted(target) + ": " + reason);
+  throw EngineError(target, "could not be written: " + reason);
 }
 
 [[noreturn]] void throw_write_error(const fs::path& target, int error_number) {

@@ -47,7 +47,7 @@ class Descriptor {
 };
 
 [[noreturn]] void fail_to_start(const fs::path& program, int error) {
-  throw EngineError("Could not start " + quoted(program) + ": " + std::strerror(error));
+  throw EngineError(program, std::string("could not be started: ") + std::strerror(error));
 }
 
 #if defined(__linux__)

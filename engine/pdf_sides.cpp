@@ -186,7 +186,7 @@ auto telling_failures(const fs::path& script, Action action) {
   } catch (const EngineError&) {
     throw;
   } catch (const std::exception& failure) {
-    throw EngineError("Could not copy the pages of " + quoted(script) + ": " + failure.what());
+    throw EngineError(script, std::string("has pages that could not be copied: ") + failure.what());
   }
 }
 
@@ -212,8 +212,7 @@ std::string PdfSides::sides(const std::vector<ChosenPage>& pages, bool two_up) {
     QPDFPageDocumentHelper document(sides);
     for (const ChosenPage& chosen : pages) {
       if (chosen.page >= source_->pages.size()) {
-        throw EngineError(quoted(source_->script) + " has no page " +
-                          std::to_string(chosen.page + 1));
+        throw EngineError(source_->script, "has no page " + std::to_string(chosen.page + 1));
       }
       document.addPage(source_->pages[chosen.page], false);
       QPDFPageObjectHelper copy = document.getAllPages().back();

@@ -7,7 +7,7 @@ namespace tavrin {
 struct PdfSides::Source {};
 
 PdfSides::PdfSides(std::string_view, const std::filesystem::path& script) {
-  throw EngineError(quoted(script) + ": PDF sides are not supported by this build of Tavrin");
+  throw EngineError(script, "is a PDF; PDF sides are not supported by this build of Tavrin");
 }
 
 PdfSides::~PdfSides() = default;

@@ -49,11 +49,9 @@ std::string output_folder_name(const std::string& base_name) {
 // case are dropped, as the scene list greys their rows; with chosen rows, only their parts stay.
 std::vector<ScenePart> kept_parts(std::vector<ScenePart> parts, bool has_explicit_numbers,
                                   const ExportOptions& options) {
-  const std::unordered_set<std::string> chosen(options.chosen_rows.begin(),
-                                               options.chosen_rows.end());
+  const ChosenRows chosen(options.chosen_rows, has_explicit_numbers);
   std::erase_if(parts, [&](const ScenePart& part) {
-    return (options.ignore_omitted && is_omitted_type_word(part.type_word)) ||
-           (!chosen.empty() && !chosen.contains(row_key_of(part, has_explicit_numbers)));
+    return (options.ignore_omitted && is_omitted_type_word(part.type_word)) || !chosen.take(part);
   });
   return parts;
 }
@@ -172,8 +170,8 @@ class WrittenNames {
 };
 
 [[noreturn]] void throw_folder_error(const fs::path& folder, int error_number) {
-  throw EngineError("Could not create folder " + quoted(folder) + ": " +
-                    std::strerror(error_number));
+  throw EngineError(
+      folder, std::string("could not be created as a folder: ") + std::strerror(error_number));
 }
 
 // A folder of the export, held open: the folders inside it are created and entered through it
@@ -204,8 +202,8 @@ class OpenFolder {
       struct stat status {};
       if (::fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
           S_ISLNK(status.st_mode)) {
-        throw EngineError(quoted(path) +
-                          " is a symbolic link; Tavrin does not write through links in its "
+        throw EngineError(path,
+                          "is a symbolic link; Tavrin does not write through links in its "
                           "output folder");
       }
       throw_folder_error(path, error_number);

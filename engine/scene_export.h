@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/export_options.h"
@@ -36,6 +38,23 @@ std::vector<ScenePart> cut_scene_parts(const ScriptText& script, bool has_explic
 // The key of the scene list's row that the part belongs to: the base number of its scene number,
 // or in auto-numbering its running number.
 std::string row_key_of(const ScenePart& part, bool has_explicit_numbers);
+
+// The rows chosen by their keys (row_key_of), asked of each scene part whether its row is among
+// them: preview, export and sides take the parts of the chosen rows through it. No key chooses
+// every row.
+class ChosenRows {
+ public:
+  ChosenRows(std::span<const std::string> row_keys, bool has_explicit_numbers)
+      : keys_(row_keys.begin(), row_keys.end()), has_explicit_numbers_(has_explicit_numbers) {}
+
+  bool take(const ScenePart& part) const {
+    return keys_.empty() || keys_.contains(row_key_of(part, has_explicit_numbers_));
+  }
+
+ private:
+  std::unordered_set<std::string> keys_;
+  bool has_explicit_numbers_;
+};
 
 struct CreatedFile {
   std::filesystem::path path;

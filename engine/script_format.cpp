@@ -1,10 +1,14 @@
 #include "engine/script_format.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/ascii_text.h"
-#include "engine/script_text.h"
+#include "engine/readers/final_draft_script.h"
+#include "engine/readers/fountain_script.h"
+#include "engine/readers/pdf_reading.h"
+#include "engine/readers/plain_text.h"
 #include "engine/utf16_text.h"
 
 namespace tavrin {
@@ -67,7 +71,7 @@ bool has_final_draft_root(std::string_view text) {
 }
 
 // Other readers take a PDF whose marker follows a byte-order mark or blank lines.
-bool is_pdf(std::string_view bytes) {
+bool is_pdf(const std::filesystem::path&, std::string_view bytes) {
   return skip_xml_blanks(without_byte_order_mark(bytes)).starts_with("%PDF-");
 }
 
@@ -84,19 +88,72 @@ std::string utf8_prefix(std::string_view bytes) {
   return utf16_to_utf8(bytes.substr(0, size)).value_or("");
 }
 
+bool is_final_draft(const std::filesystem::path&, std::string_view bytes) {
+  return has_final_draft_root(has_utf16_byte_order_mark(bytes) ? utf8_prefix(bytes) : bytes);
+}
+
+bool is_fountain(const std::filesystem::path& script, std::string_view) {
+  return ends_with_caseless(script.filename().string(), ".fountain");
+}
+
+ScriptText read_pdf(std::string bytes, const std::filesystem::path& script) {
+  return read_pdf_script(bytes, script);
+}
+
+ScriptText read_final_draft(std::string bytes, const std::filesystem::path& script) {
+  return final_draft_script_text(bytes, script);
+}
+
+ScriptText read_fountain(std::string bytes, const std::filesystem::path& script) {
+  return fountain_script_text(decoded_text(std::move(bytes), script));
+}
+
+constexpr std::array<ScriptFormatEntry, 4> kScriptFormats{{
+    {ScriptFormat::text, "Plain text", "Text files", "*.txt", nullptr, plain_text_script},
+    {ScriptFormat::pdf, "PDF", "PDF scripts", "*.pdf", is_pdf, read_pdf},
+    {ScriptFormat::final_draft, "Final Draft", "Final Draft scripts", "*.fdx", is_final_draft,
+     read_final_draft},
+    {ScriptFormat::fountain, "Fountain", "Fountain scripts", "*.fountain", is_fountain,
+     read_fountain},
+}};
+
+std::string filter(std::string_view name, std::string_view patterns) {
+  return std::string(name) + " (" + std::string(patterns) + ")";
+}
+
 }  // namespace
 
+std::span<const ScriptFormatEntry> script_formats() {
+  return kScriptFormats;
+}
+
+const ScriptFormatEntry& script_format_entry(ScriptFormat format) {
+  return *std::find_if(kScriptFormats.begin(), kScriptFormats.end(),
+                       [format](const ScriptFormatEntry& entry) { return entry.format == format; });
+}
+
 ScriptFormat script_format(const std::filesystem::path& script, std::string_view bytes) {
-  if (is_pdf(bytes)) {
-    return ScriptFormat::pdf;
-  }
-  if (has_final_draft_root(has_utf16_byte_order_mark(bytes) ? utf8_prefix(bytes) : bytes)) {
-    return ScriptFormat::final_draft;
-  }
-  if (ends_with_caseless(script.filename().string(), ".fountain")) {
-    return ScriptFormat::fountain;
+  for (const ScriptFormatEntry& entry : kScriptFormats) {
+    if (entry.detects != nullptr && entry.detects(script, bytes)) {
+      return entry.format;
+    }
   }
   return ScriptFormat::text;
+}
+
+std::string script_file_filter() {
+  std::string patterns;
+  for (const ScriptFormatEntry& entry : kScriptFormats) {
+    patterns += (patterns.empty() ? "" : " ") + std::string(entry.filter_pattern);
+  }
+  std::string filters = filter("All scripts", patterns);
+  for (const ScriptFormatEntry& entry : kScriptFormats) {
+    filters += ";;" + filter(entry.filter_name, entry.filter_pattern);
+    if (entry.format == ScriptFormat::text) {
+      filters += ";;" + filter("All files", "*");
+    }
+  }
+  return filters;
 }
 
 }  // namespace tavrin

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 
 namespace tavrin {
@@ -57,12 +56,8 @@ bool ScriptSession::refresh() {
 
 std::vector<ScenePart> ScriptSession::parts_of(std::span<const std::string> row_keys) const {
   std::vector<ScenePart> parts = cut_scene_parts(script(), has_explicit_numbers());
-  if (!row_keys.empty()) {
-    const std::unordered_set<std::string> chosen(row_keys.begin(), row_keys.end());
-    std::erase_if(parts, [&](const ScenePart& part) {
-      return !chosen.contains(row_key_of(part, has_explicit_numbers()));
-    });
-  }
+  const ChosenRows chosen(row_keys, has_explicit_numbers());
+  std::erase_if(parts, [&](const ScenePart& part) { return !chosen.take(part); });
   return parts;
 }
 

@@ -42,6 +42,8 @@ class ScriptSession {
   const std::vector<AnalysisRow>& rows() const { return state_->analysis.rows; }
   const std::vector<std::string>& warnings() const { return state_->analysis.warnings; }
   const ScriptText& script() const { return state_->printed.script; }
+  // The script as read, with a PDF's own bytes for copying its pages.
+  const PrintedScript& printed() const { return state_->printed; }
 
   // Whether the file on disk is no longer the one that was read: changed, replaced or gone.
   bool is_stale() const;

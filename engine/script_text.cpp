@@ -14,12 +14,8 @@
 
 #include "engine/engine_error.h"
 #include "engine/readers/final_draft_script.h"
-#include "engine/readers/fountain_script.h"
-#include "engine/readers/pdf_reading.h"
 #include "engine/script_format.h"
 #include "engine/script_text.h"
-#include "engine/unicode_text.h"
-#include "engine/utf16_text.h"
 
 namespace tavrin {
 namespace {
@@ -31,11 +27,11 @@ constexpr std::size_t kMaxGrowth = std::size_t{64} << 20;
 constexpr std::size_t kReadBlock = std::size_t{1} << 16;
 
 [[noreturn]] void throw_read_error(const fs::path& path, int error) {
-  throw EngineError("Could not read " + quoted(path) + ": " + std::strerror(error));
+  throw EngineError(path, std::string("could not be read: ") + std::strerror(error));
 }
 
 [[noreturn]] void throw_too_large(const fs::path& path) {
-  throw EngineError(quoted(path) + " is larger than 2 GiB, too large for a script");
+  throw EngineError(path, "is larger than 2 GiB, too large for a script");
 }
 
 // Only regular files are scripts: reading a FIFO may wait for a writer forever, and a device
@@ -45,7 +41,7 @@ void check_script_file(const fs::path& path, const struct stat& status) {
     throw_read_error(path, EISDIR);
   }
   if (!S_ISREG(status.st_mode)) {
-    throw EngineError(quoted(path) + " is not a regular file");
+    throw EngineError(path, "is not a regular file");
   }
   if (static_cast<std::uintmax_t>(status.st_size) > kMaxScriptBytes) {
     throw_too_large(path);
@@ -97,7 +93,7 @@ void check_final_draft_size(const fs::path& path, const OpenFile& file, const st
   const ssize_t n = ::pread(file.fd(), start.data(), start.size(), 0);
   start.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
   if (script_format(path, start) == ScriptFormat::final_draft) {
-    throw EngineError(quoted(path) + " is larger than 100 MB");
+    throw EngineError(path, "is larger than 100 MB");
   }
 }
 
@@ -122,8 +118,8 @@ std::string read_bytes(const fs::path& path) {
         if (most == kMaxScriptBytes) {
           throw_too_large(path);
         }
-        throw EngineError(quoted(path) + " gives far more bytes than its size of " +
-                          std::to_string(reported) + " says; it is no script file");
+        throw EngineError(path, "gives far more bytes than its size of " +
+                                    std::to_string(reported) + " says; it is no script file");
       }
       // Past the bound by whole blocks: some files (of /proc) take only reads of whole entries.
       bytes.resize(std::min(bytes.size() * 2, most + kReadBlock));
@@ -139,39 +135,6 @@ std::string read_bytes(const fs::path& path) {
   }
   bytes.resize(size);
   return bytes;
-}
-
-// Files of other programs that users take for scripts: a ZIP archive (a Word or Pages document)
-// and a Word document of old.
-bool is_other_program_file(std::string_view bytes) {
-  return bytes.starts_with("PK\x03\x04") || bytes.starts_with("PK\x05\x06") ||
-         bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
-}
-
-[[noreturn]] void throw_not_text(const fs::path& script, const std::string& what) {
-  throw EngineError(quoted(script) + " " + what + "; save the script as UTF-8 text");
-}
-
-// Strict UTF-8, or UTF-16 with its byte-order mark, with LF line ends and no NUL.
-std::string decoded_text(std::string bytes, const std::filesystem::path& script) {
-  if (is_other_program_file(bytes)) {
-    throw EngineError(quoted(script) +
-                      " is not a script format Tavrin reads (PDF, Final Draft, Fountain or text)");
-  }
-  if (has_utf16_byte_order_mark(bytes)) {
-    std::optional<std::string> text = utf16_to_utf8(bytes);
-    if (!text) {
-      throw_not_text(script, "is not valid UTF-16: an unpaired surrogate or an odd byte");
-    }
-    bytes = std::move(*text);
-  }
-  if (const auto offset = unicode::find_invalid_utf8(bytes)) {
-    throw_not_text(script, "is not valid UTF-8: invalid byte at offset " + std::to_string(*offset));
-  }
-  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
-    throw_not_text(script, "is not a text: NUL byte at offset " + std::to_string(nul));
-  }
-  return with_lf_line_ends(std::move(bytes));
 }
 
 }  // namespace
@@ -201,17 +164,8 @@ namespace {
 
 // The text of a script whose bytes have been read already.
 ScriptText script_text_of(const std::filesystem::path& script, std::string bytes) {
-  switch (script_format(script, bytes)) {
-    case ScriptFormat::pdf:
-      return read_pdf_script(bytes, script);
-    case ScriptFormat::final_draft:
-      return final_draft_script_text(bytes, script);
-    case ScriptFormat::fountain:
-      return fountain_script_text(decoded_text(std::move(bytes), script));
-    case ScriptFormat::text:
-      break;
-  }
-  return {decoded_text(std::move(bytes), script), {}, {}};
+  const ScriptFormat format = script_format(script, bytes);
+  return script_format_entry(format).read(std::move(bytes), script);
 }
 
 }  // namespace

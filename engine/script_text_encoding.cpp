@@ -15,7 +15,7 @@ namespace tavrin {
 namespace {
 
 constexpr std::string_view kText = "text", kHeading = "heading", kLine = "line",
-                           kFailure = "failure";
+                           kFailure = "failure", kFailedPath = "failed_path";
 
 void append_field(std::string& bytes, std::string_view name, std::string_view value) {
   bytes += name;
@@ -112,21 +112,24 @@ std::string encode_script_text(const ScriptText& script) {
   return bytes;
 }
 
-std::string encode_failure(std::string_view description) {
+std::string encode_failure(const EngineError& failure) {
   std::string bytes;
-  append_field(bytes, kFailure, description);
+  append_field(bytes, kFailedPath, failure.path().string());
+  append_field(bytes, kFailure, failure.reason());
   return bytes;
 }
 
 ScriptText decode_script_text(std::string_view bytes) {
   ScriptText script;
   bool has_text = false;
+  std::string_view failed_path;
   while (!bytes.empty()) {
     const Field field = next_field(bytes);
-    if (field.name == kFailure) {
-      throw EngineError(std::string(field.value));
-    }
-    if (field.name == kText) {
+    if (field.name == kFailedPath) {
+      failed_path = field.value;
+    } else if (field.name == kFailure) {
+      throw EngineError(failed_path, std::string(field.value));
+    } else if (field.name == kText) {
       script.text = field.value;
       has_text = true;
     } else if (field.name == kHeading) {

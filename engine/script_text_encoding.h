@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine_error.h"
 #include "engine/script_text.h"
 
 namespace tavrin {
@@ -13,10 +14,10 @@ namespace tavrin {
 
 std::string encode_script_text(const ScriptText& script);
 
-// The failure's description, as EngineError gives it.
-std::string encode_failure(std::string_view description);
+// The failure, its path and reason, which the decoding throws as they were.
+std::string encode_failure(const EngineError& failure);
 
-// The script that the bytes hold. Throws EngineError with the description of an encoded failure,
+// The script that the bytes hold. Throws an encoded failure as the EngineError it was,
 // and std::invalid_argument when the bytes are no such encoding.
 ScriptText decode_script_text(std::string_view bytes);
 

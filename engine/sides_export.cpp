@@ -1,7 +1,6 @@
 #include "engine/sides_export.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/atomic_file.h"
 #include "engine/engine_error.h"
@@ -24,14 +23,14 @@ struct TakenParts {
 TakenParts taken_parts(const fs::path& script, const ScriptText& text, bool has_explicit_numbers,
                        const std::vector<std::string>& chosen_rows) {
   TakenParts parts{cut_scene_parts(text, has_explicit_numbers), {}};
-  const std::unordered_set<std::string> chosen(chosen_rows.begin(), chosen_rows.end());
+  const ChosenRows chosen(chosen_rows, has_explicit_numbers);
   for (const ScenePart& part : parts.parts) {
-    if (chosen.empty() || chosen.contains(row_key_of(part, has_explicit_numbers))) {
+    if (chosen.take(part)) {
       parts.taken.push_back(&part);
     }
   }
   if (parts.taken.empty()) {
-    throw EngineError("None of the chosen scenes is in " + quoted(script));
+    throw EngineError(script, "holds none of the chosen scenes");
   }
   return parts;
 }
@@ -76,8 +75,7 @@ fs::path default_sides_path(const fs::path& script, const PrintedScript& printed
 
 void require_pdf(const fs::path& script, const PrintedScript& printed) {
   if (printed.pdf.empty()) {
-    throw EngineError(quoted(script) +
-                      " is not a PDF: sides are copied from the pages of a PDF script");
+    throw EngineError(script, "is not a PDF: sides are copied from the pages of a PDF script");
   }
 }
 

@@ -247,8 +247,8 @@ std::string with_unrepresentable_references_replaced(std::string_view text) {
 
 [[noreturn]] void fail_malformed(const std::filesystem::path& script, std::string_view text,
                                  std::size_t offset, std::string_view description) {
-  throw EngineError(quoted(script) + " is not well-formed XML: " + position_of(text, offset) +
-                    ": " + std::string(description));
+  throw EngineError(script, "is not well-formed XML: " + position_of(text, offset) + ": " +
+                                std::string(description));
 }
 
 // The encoding of the document, as pugixml tells it from its first bytes and declaration.
@@ -263,13 +263,13 @@ pugi::xml_encoding encoding_of(std::string_view bytes) {
 void parse(pugi::xml_document& document, std::string_view bytes,
            const std::filesystem::path& script) {
   if (bytes.size() > kMaxFinalDraftBytes) {
-    throw EngineError(quoted(script) + " is larger than 100 MB");
+    throw EngineError(script, "is larger than 100 MB");
   }
   const pugi::xml_encoding encoding = encoding_of(bytes);
   const std::string text = parsed_text(bytes, encoding);
   if (encoding == pugi::encoding_utf8) {
     if (const auto invalid = unicode::find_invalid_utf8(text)) {
-      throw EngineError(quoted(script) + " is not valid UTF-8: " + position_of(text, *invalid));
+      throw EngineError(script, "is not valid UTF-8: " + position_of(text, *invalid));
     }
   }
   if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {

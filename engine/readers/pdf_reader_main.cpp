@@ -64,11 +64,11 @@ std::string encoded_reading(const std::string& script, std::size_t memory) {
   try {
     return tavrin::encode_script_text(tavrin::pdf_script_text(standard_input(), script));
   } catch (const tavrin::EngineError& failure) {
-    return tavrin::encode_failure(failure.what());
+    return tavrin::encode_failure(failure);
   } catch (const std::bad_alloc&) {
-    return tavrin::encode_failure(tavrin::quoted(script) + " needs more than " +
-                                  std::to_string(memory >> 20) +
-                                  " MiB of memory to read; it may be damaged");
+    return tavrin::encode_failure(
+        tavrin::EngineError(script, "needs more than " + std::to_string(memory >> 20) +
+                                        " MiB of memory to read; it may be damaged"));
   }
 }
 

@@ -37,17 +37,17 @@ fs::path running_executable() {
 #endif
 }
 
-std::string failure_of(const ProcessOutcome& outcome, const fs::path& script) {
+std::string failure_of(const ProcessOutcome& outcome) {
   const bool out_of_time =
       outcome.end == ProcessOutcome::End::out_of_time ||
       (outcome.end == ProcessOutcome::End::signalled && outcome.status == SIGXCPU);
   if (out_of_time) {
-    return quoted(script) + " took too long to read; it may be damaged";
+    return "took too long to read; it may be damaged";
   }
   if (outcome.end == ProcessOutcome::End::too_much_output) {
-    return quoted(script) + " gives too much text to read; it may be damaged";
+    return "gives too much text to read; it may be damaged";
   }
-  return quoted(script) + " could not be read; it may be damaged";
+  return "could not be read; it may be damaged";
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ ScriptText read_pdf_script(std::string_view bytes, const fs::path& script,
       // as for a reader that died
     }
   }
-  throw EngineError(failure_of(outcome, script));
+  throw EngineError(script, failure_of(outcome));
 }
 
 }  // namespace tavrin

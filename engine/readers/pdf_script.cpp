@@ -66,7 +66,7 @@ struct Grid {
 };
 
 [[noreturn]] void fail(const fs::path& script, const char* reason) {
-  throw EngineError(quoted(script) + " " + reason);
+  throw EngineError(script, reason);
 }
 
 // ---- Reading the words

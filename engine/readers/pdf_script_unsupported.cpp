@@ -8,7 +8,7 @@ namespace tavrin {
 // one poppler was built with, since its interface passes standard library types.
 ScriptText read_pdf_script(std::string_view, const std::filesystem::path& script,
                            const PdfBudget&) {
-  throw EngineError(quoted(script) + ": PDF scripts are not supported by this build of Tavrin");
+  throw EngineError(script, "is a PDF; PDF scripts are not supported by this build of Tavrin");
 }
 
 }  // namespace tavrin

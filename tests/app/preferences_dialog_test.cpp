@@ -349,15 +349,16 @@ TEST_F(PreferencesInTheWindow, SavingWritesTheFileForTheNextStartOnly) {
   EXPECT_FALSE(check_box("Group into folders of 10 scenes")->isChecked());
 }
 
-TEST_F(PreferencesInTheWindow, SavingUnchangedWritesTrueOrFalseValues) {
+// The options become true or false; keys that are no option stay as they were.
+TEST_F(PreferencesInTheWindow, SavingUnchangedWritesTrueOrFalseValuesAndKeepsOtherKeys) {
   const struct {
     const char* file;  // nullptr: no file before the start
     QByteArray saved;
   } cases[] = {
       {nullptr, default_file},
       {"damaged", default_file},
-      {R"({"ignore_omitted": "no", "group_folders": []})",
-       QByteArray(default_file).replace("true\n}", "false\n}")},
+      {R"({"ignore_omitted": "no", "colour": "blue", "group_folders": []})",
+       QByteArray(default_file).replace("true\n}", "false,\n  \"colour\": \"blue\"\n}")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file ? c.file : "no file");

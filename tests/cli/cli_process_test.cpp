@@ -125,7 +125,7 @@ TEST_P(ExitStatusTest, TellsHowTheRunEnded) {
 }
 
 const std::string kMissingFailure =
-    "tavrin-cli: Missing.txt: Could not read \"Missing.txt\": No such file or directory\n";
+    "tavrin-cli: Missing.txt: could not be read: No such file or directory\n";
 
 INSTANTIATE_TEST_SUITE_P(
     SuccessFailureAndUsage, ExitStatusTest,

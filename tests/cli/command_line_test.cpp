@@ -112,8 +112,8 @@ TEST_F(CommandLineTest, ListOfAMissingScriptFailsWithTheEnginesDescription) {
   const Outcome listed = run({"list", missing});
   EXPECT_EQ(listed.status, 1);
   EXPECT_EQ(listed.out, "");
-  EXPECT_EQ(listed.err, "tavrin-cli: " + missing + ": Could not read \"" + missing +
-                            "\": No such file or directory\n");
+  EXPECT_EQ(listed.err,
+            "tavrin-cli: " + missing + ": could not be read: No such file or directory\n");
 }
 
 TEST_F(CommandLineTest, ExportPrintsTheWindowsReport) {
@@ -233,6 +233,21 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"OnlyAnOmittedSceneChosen", {"--scenes", "3"}, {}}),
     [](const ::testing::TestParamInfo<OptionsCase>& info) { return info.param.name; });
 
+TEST_F(CommandLineTest, OutputPutsTheFilesOfEveryScriptIntoThatFolderItself) {
+  const std::string day = (folder_ / "Day 3").string();
+  const Outcome exported =
+      run({"export", "--json", "--no-folders", "--output", day, "--scenes", "1-2",
+           script("Pilot.txt", kPilot), script("Notes.txt", kUnnumbered)});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  std::istringstream lines(exported.out);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(json::parse(line)["output_folder"], day);
+  }
+  EXPECT_EQ(names_in(day), (std::vector<std::string>{"Notes SC1.txt", "Notes SC2.txt",
+                                                     "Pilot SC1.txt", "Pilot SC2.txt"}));
+  EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"Day 3", "Notes.txt", "Pilot.txt"}));
+}
+
 TEST_F(CommandLineTest, ScenesThatChooseNothingFailAndWriteNothing) {
   const std::string pilot = script("Pilot.txt", kPilot);
   const Outcome exported = run({"export", "--scenes", "5-11,13", pilot});
@@ -260,6 +275,8 @@ class SeveralScriptsTest : public CommandLineTest {
     for (const std::size_t failed : {1, 2, 3, 4}) {
       ASSERT_TRUE(std::getline(lines, line));
       EXPECT_EQ(line.rfind("tavrin-cli: " + scripts_[failed] + ": ", 0), 0u) << line;
+      EXPECT_EQ(line.find(scripts_[failed], 12 + scripts_[failed].size()), std::string::npos)
+          << "the script named once: " << line;
     }
     EXPECT_FALSE(std::getline(lines, line)) << line;
     EXPECT_NE(err.find("tavrin-cli: " + scripts_[2] +

@@ -76,9 +76,8 @@ TEST_F(SidesCommandTest, FailuresWriteNothing) {
     std::string failure;
   } cases[] = {
       {{"sides", (folder_ / "Pilot.txt").string()},
-       "tavrin-cli: " + (folder_ / "Pilot.txt").string() + ": \"" +
-           (folder_ / "Pilot.txt").string() +
-           "\" is not a PDF: sides are copied from the pages of a PDF script\n"},
+       "tavrin-cli: " + (folder_ / "Pilot.txt").string() +
+           ": is not a PDF: sides are copied from the pages of a PDF script\n"},
       {{"sides", "--scenes", "99", pdf_.string()},
        "tavrin-cli: " + pdf_.string() + ": no scenes selected by --scenes\n"},
   };

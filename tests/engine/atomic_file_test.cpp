@@ -87,7 +87,7 @@ TEST_F(AtomicFileTest, ReadOnlyTargetIsNotReplaced) {
     ::chmod(target.c_str(), mode);
 
     EXPECT_EQ(write_failure(target),
-              "Could not write \"" + target.string() + "\": the file is read-only");
+              "\"" + target.string() + "\" could not be written: the file is read-only");
     EXPECT_EQ(test::permission_bits(target), mode);
     EXPECT_EQ(fs::hard_link_count(target), 2u);
     EXPECT_EQ(test::names_in(folder_),

@@ -19,7 +19,7 @@ TEST(PdfScriptUnsupported, RefusedNamingThePath) {
     ADD_FAILURE() << "a PDF script was read";
   } catch (const EngineError& error) {
     EXPECT_EQ(error.what(),
-              quoted(script) + ": PDF scripts are not supported by this build of Tavrin");
+              quoted(script) + " is a PDF; PDF scripts are not supported by this build of Tavrin");
   }
 }
 

@@ -281,7 +281,7 @@ TEST_F(SidesExportTest, RefusesScriptsWithoutPagesAndChoicesWithoutScenesWriting
   options.chosen_rows = {"99"};
   test::expect_failure_naming(
       pdf, [&] { write_sides(pdf, read_printed_script(pdf), true, options); },
-      "None of the chosen scenes");
+      "holds none of the chosen scenes");
   EXPECT_EQ(test::names_in(folder_.path()), (std::vector<std::string>{"Pilot.pdf", "Pilot.txt"}));
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
 namespace tavrin {
@@ -60,6 +63,35 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"PlainText", "Pilot.txt", "1 INT. KITCHEN - DAY 1\n", ScriptFormat::text},
         FormatCase{"Empty", "Pilot.txt", "", ScriptFormat::text}),
     [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
+// A file of each format, named as the file dialog's filter for it asks, is told to be of that
+// format; the filters offer every format, and the README lists each one.
+TEST(ScriptFormatTable, EachFormatIsDetectedOfferedAndListed) {
+  const std::map<ScriptFormat, std::string> typical_bytes = {
+      {ScriptFormat::text, "1 INT. KITCHEN - DAY 1\n"},
+      {ScriptFormat::pdf, "%PDF-1.7\n"},
+      {ScriptFormat::final_draft, "<?xml version=\"1.0\"?>\n<FinalDraft DocumentType=\"Script\">"},
+      {ScriptFormat::fountain, "INT. KITCHEN - DAY\n"},
+  };
+  std::ifstream readme_file(TAVRIN_SOURCE_DIR "/README.md");
+  const std::string readme = (std::ostringstream() << readme_file.rdbuf()).str();
+  const std::string filter = script_file_filter();
+  ASSERT_EQ(script_formats().size(), typical_bytes.size());
+  for (const ScriptFormatEntry& entry : script_formats()) {
+    SCOPED_TRACE(entry.name);
+    const std::string pattern(entry.filter_pattern);
+    EXPECT_EQ(script_format("Pilot" + pattern.substr(1), typical_bytes.at(entry.format)),
+              entry.format);
+    EXPECT_EQ(&script_format_entry(entry.format), &entry);
+    EXPECT_NE(filter.find(std::string(entry.filter_name) + " (" + pattern + ")"),
+              std::string::npos);
+    EXPECT_NE(readme.find("- " + std::string(entry.name) + " (`" + pattern + "`)\n"),
+              std::string::npos);
+  }
+  EXPECT_EQ(filter,
+            "All scripts (*.txt *.pdf *.fdx *.fountain);;Text files (*.txt);;All files (*);;"
+            "PDF scripts (*.pdf);;Final Draft scripts (*.fdx);;Fountain scripts (*.fountain)");
+}
 
 }  // namespace
 }  // namespace tavrin

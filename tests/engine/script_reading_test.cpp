@@ -50,7 +50,10 @@ std::string failure_of(const std::function<void()>& read, const fs::path& path) 
       read();
       return "no failure";
     } catch (const EngineError& error) {
-      return error.what();
+      // The path kept apart from the reason, for front ends that name the script themselves.
+      return error.path() == path && error.what() == quoted(path) + " " + error.reason()
+                 ? error.what()
+                 : std::string("failure naming another path: ") + error.what();
     } catch (const std::exception& error) {
       return std::string("other failure: ") + error.what();
     }

@@ -33,9 +33,17 @@ TEST(ScriptTextEncoding, SkipsFieldsItDoesNotKnow) {
   EXPECT_EQ(decode_script_text(bytes).text, "x\n");
 }
 
-TEST(ScriptTextEncoding, AFailureIsThrownWithItsDescription) {
-  EXPECT_EQ(test::failure_of([] { decode_script_text(encode_failure("\"a.pdf\" is damaged")); }),
-            "\"a.pdf\" is damaged");
+TEST(ScriptTextEncoding, AFailureIsThrownWithItsPathAndReason) {
+  for (const EngineError& failure : {EngineError("a.pdf", "is damaged"), EngineError("no file")}) {
+    try {
+      decode_script_text(encode_failure(failure));
+      ADD_FAILURE() << "no failure";
+    } catch (const EngineError& decoded) {
+      EXPECT_EQ(decoded.path(), failure.path());
+      EXPECT_EQ(decoded.reason(), failure.reason());
+      EXPECT_STREQ(decoded.what(), failure.what());
+    }
+  }
 }
 
 TEST(ScriptTextEncoding, RefusesWhatIsNoEncodedScript) {

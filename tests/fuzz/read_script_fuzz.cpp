@@ -1,14 +1,16 @@
-// Reads the input as a script file. The first byte chooses the file name's extension, so that the
-// formats told from the name are reached too; the rest is the file's content.
+// Reads the input as a script file. The first byte chooses the file name's extension among those
+// of the script formats, in their table's order, so that the formats told from the name are
+// reached too; the rest is the file's content.
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
+#include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/analysis.h"
+#include "engine/script_format.h"
 #include "engine/script_text.h"
 #include "engine/unicode_text.h"
 #include "tests/fuzz/fuzz_target.h"
@@ -16,8 +18,11 @@
 namespace tavrin {
 namespace {
 
-constexpr std::array<const char*, 4> kScriptNames = {"script.txt", "script.fountain", "script.pdf",
-                                                     "script.fdx"};
+std::filesystem::path script_named_for(unsigned choice) {
+  const std::span<const ScriptFormatEntry> formats = script_formats();
+  const std::string_view pattern = formats[choice % formats.size()].filter_pattern;
+  return fuzz::scratch_folder() / ("script" + std::string(pattern.substr(1)));  // past the '*'
+}
 
 }  // namespace
 }  // namespace tavrin
@@ -25,7 +30,7 @@ constexpr std::array<const char*, 4> kScriptNames = {"script.txt", "script.fount
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavrin;
   const fuzz::Input input = fuzz::split_input(data, size);
-  const auto script = fuzz::scratch_folder() / kScriptNames[input.choice % kScriptNames.size()];
+  const std::filesystem::path script = script_named_for(input.choice);
   test::write_file(script, input.rest);
   fuzz::run_allowing_reported_failures([&] {
     const ScriptText read = read_script(script);

@@ -20,14 +20,17 @@ std::string failure_of(Action&& action) {
   return "no failure";
 }
 
-// Expects the action to throw an EngineError whose description names the path, and the reason
-// when one is given.
+// Expects the action to throw an EngineError about the path, whose reason holds the given text.
 template <typename Action>
 void expect_failure_naming(const std::filesystem::path& path, Action&& action,
                            const std::string& reason = "") {
-  const std::string failure = failure_of(action);
-  EXPECT_NE(failure.find(path.string()), std::string::npos) << failure;
-  EXPECT_NE(failure.find(reason), std::string::npos) << failure;
+  try {
+    action();
+    ADD_FAILURE() << "no failure";
+  } catch (const EngineError& error) {
+    EXPECT_EQ(error.path(), path) << error.what();
+    EXPECT_NE(error.reason().find(reason), std::string::npos) << error.what();
+  }
 }
 
 }  // namespace tavrin::test
