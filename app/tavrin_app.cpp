@@ -39,10 +39,6 @@ bool is_pdf(const std::filesystem::path& script) {
          ScriptFormat::pdf;
 }
 
-const QString script_filters = QStringLiteral(
-    "All scripts (*.txt *.pdf *.fdx *.fountain);;Text files (*.txt);;All files (*);;"
-    "PDF scripts (*.pdf);;Final Draft scripts (*.fdx);;Fountain scripts (*.fountain)");
-
 // Plain frames and labels on one background, labels and buttons in one font, roomy buttons.
 // A widget with a style sheet of its own keeps its own font and colour.
 void apply_program_looks() {
@@ -173,8 +169,8 @@ QWidget* TavrinApp::create_button_row() {
 }
 
 void TavrinApp::select_input_file() {
-  const QString path =
-      dialogs->choose_file_to_open(QStringLiteral("Select Shooting Script"), script_filters);
+  const QString path = dialogs->choose_file_to_open(QStringLiteral("Select Shooting Script"),
+                                                    QString::fromStdString(script_file_filter()));
   if (!path.isEmpty()) {
     open_script(path);
   }

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "engine/script_format.h"
+
 namespace tavrin::testing {
 namespace {
 
@@ -69,12 +71,12 @@ TEST(MessageBoxes, AFolderNotShownSaysWhyAndGivesItsPath) {
   }
 }
 
-// The file-open dialog offers the filters in their order, the first one chosen.
+// The file-open dialog offers the script filters in their order, all scripts first and chosen.
 TEST(FileDialogs, OfferTheFiltersWithTheFirstChosen) {
   QWidget window;
   ModalDialogs dialogs(&window);
-  const QStringList filters{"All scripts (*.txt *.pdf *.fdx *.fountain)", "Text files (*.txt)",
-                            "All files (*)"};
+  const QStringList filters = QString::fromStdString(script_file_filter()).split(";;");
+  EXPECT_EQ(filters.front(), "All scripts (*.txt *.pdf *.fdx *.fountain)");
   QStringList offered;
   QString chosen;
   QString title;
