@@ -12,21 +12,6 @@
 
 namespace tavrin {
 
-namespace {
-
-const QString no_scenes_text = QStringLiteral(
-    "No scenes were detected in the script.\n\n"
-    "Please make sure the script has proper scene headers.\n\n"
-    "Expected formats:\n"
-    "- With numbers: '1 INT. LOCATION'\n"
-    "- Without numbers: 'INT -- LOCATION -- DAY'\n\n"
-    "Tavrin also reads scene numbers such as A1, 12A, 12-A and 12pt1/2; the type words INT, EXT, "
-    "EST, INT./EXT, EXT./INT, INT/EXT, EXT/INT and I/E, with or without a dot, and OMITTED in "
-    "numbered headings; unnumbered headings in capitals such as 'INT. LOCATION - DAY'; and the "
-    "scene headings that a Final Draft or Fountain file marks.");
-
-}  // namespace
-
 void TavrinApp::process_script() {
   export_scenes({});
 }
@@ -60,7 +45,7 @@ bool TavrinApp::ready_to_export() {
   }
   if (all_tree_items.empty()) {
     dialogs->show_message(MessageKind::warning, QStringLiteral("No Scenes Detected"),
-                          no_scenes_text);
+                          no_scenes_text());
     return false;
   }
   return true;
@@ -139,7 +124,7 @@ void TavrinApp::export_sides() {
 void TavrinApp::show_output_folder(const std::filesystem::path& output_folder) {
   const QString path = QFileInfo(to_text(output_folder)).absoluteFilePath();
   if (!dialogs->open_folder(path)) {
-    show_error(QStringLiteral("Could not show the folder:\n") + path);
+    show_error(folder_not_shown_text(path));
   }
 }
 

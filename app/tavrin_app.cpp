@@ -1,5 +1,6 @@
 #include "app/tavrin_app.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -37,10 +38,6 @@ bool is_pdf(const std::filesystem::path& script) {
                        std::string_view(head.data(), static_cast<std::size_t>(file.gcount()))) ==
          ScriptFormat::pdf;
 }
-
-const QString script_filters = QStringLiteral(
-    "Text files (*.txt);;All files (*);;PDF scripts (*.pdf);;Final Draft scripts (*.fdx);;"
-    "Fountain scripts (*.fountain)");
 
 // Plain frames and labels on one background, labels and buttons in one font, roomy buttons.
 // A widget with a style sheet of its own keeps its own font and colour.
@@ -80,6 +77,26 @@ TavrinApp::TavrinApp(QMainWindow* main_window, std::unique_ptr<Dialogs> message_
   status_var.set(QStringLiteral("Ready"));
   setup_ui();
   update_checkbox_states();
+}
+
+void TavrinApp::setup_menu_bar() {
+  program_actions = build_menus(root, macos);
+  const auto run = [this](QAction* action, auto command) {
+    QObject::connect(action, &QAction::triggered, root, [this, command] { (this->*command)(); });
+  };
+  run(program_actions.open, &TavrinApp::select_input_file);
+  run(program_actions.reload, &TavrinApp::analyze_script);
+  run(program_actions.export_all, &TavrinApp::process_script);
+  run(program_actions.export_selected, &TavrinApp::process_selected_scenes);
+  run(program_actions.export_sides, &TavrinApp::export_sides);
+  run(program_actions.preferences, &TavrinApp::show_preferences);
+  run(program_actions.about, &TavrinApp::show_about);
+  QObject::connect(program_actions.quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+  export_selected_actions.append(program_actions.export_selected);
+}
+
+void TavrinApp::share_program_shortcuts(QWidget* window) const {
+  tavrin::share_program_shortcuts(program_actions, window);
 }
 
 void TavrinApp::load_start_options() {
@@ -152,8 +169,8 @@ QWidget* TavrinApp::create_button_row() {
 }
 
 void TavrinApp::select_input_file() {
-  const QString path =
-      dialogs->choose_file_to_open(QStringLiteral("Select Shooting Script"), script_filters);
+  const QString path = dialogs->choose_file_to_open(QStringLiteral("Select Shooting Script"),
+                                                    QString::fromStdString(script_file_filter()));
   if (!path.isEmpty()) {
     open_script(path);
   }
@@ -200,9 +217,32 @@ void TavrinApp::update_checkbox_states() {
     }
   };
   give_state({ignore_omitted_check, bundle_multipart_check, bundle_lettered_check});
-  if (preferences_open()) {
-    give_state(
-        {prefs_ignore_omitted_check, prefs_bundle_multipart_check, prefs_bundle_lettered_check});
+  if (prefs_window) {
+    prefs_window->follow_script(has_explicit_numbers, pdf_options_apply());
+  }
+}
+
+bool TavrinApp::pdf_options_apply() const {
+  return input_file.isEmpty() || input_is_pdf;
+}
+
+void TavrinApp::show_preferences() {
+  if (!prefs_window) {
+    prefs_window = new PreferencesDialog(root, prefs_manager->load_options(), has_explicit_numbers,
+                                         pdf_options_apply(), *prefs_manager);
+    // The window has no box of its own for this option: it takes the saved value at once.
+    QObject::connect(prefs_window, &PreferencesDialog::saved, root,
+                     [this](const ExportOptions& saved) { pdf_files = saved.pdf_files ? 1 : 0; });
+    share_program_shortcuts(prefs_window);
+    prefs_window->show();
+  }
+  prefs_window->raise();
+  prefs_window->activateWindow();
+}
+
+void TavrinApp::close_preferences() {
+  if (prefs_window) {
+    prefs_window->close();
   }
 }
 

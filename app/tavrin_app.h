@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "app/dialogs.h"
+#include "app/menus.h"
 #include "app/observable_text.h"
+#include "app/preferences_dialog.h"
 #include "engine/analysis.h"
 #include "prefs/preferences_manager.h"
 
@@ -28,9 +30,6 @@ class QWidget;
 namespace tavrin {
 
 class SceneList;
-
-// Whether the program runs on macOS, which decides its menus and shortcuts.
-bool running_on_macos();
 
 // The application: it builds its widgets into the main window it is given, holds the
 // application state for the life of that window, and has one operation per command.
@@ -68,7 +67,6 @@ class TavrinApp {
 
   // Preferences dialog
   void show_preferences();
-  void save_preferences();
   void close_preferences();
 
   // About box
@@ -109,18 +107,8 @@ class TavrinApp {
   // The context menu's "Export Sides...", enabled while a row of a PDF script is selected.
   QAction* export_sides_entry = nullptr;
 
-  // The preferences dialog: the most recently opened one, gone once closed, with its own copies
-  // of the export options and the boxes that follow the numbering mode.
-  QPointer<QDialog> prefs_window;
-  int temp_ignore_omitted = 0;
-  int temp_bundle_multipart = 0;
-  int temp_bundle_lettered = 0;
-  int temp_group_folders = 0;
-  int temp_pdf_files = 0;
-  QPointer<QCheckBox> prefs_ignore_omitted_check;
-  QPointer<QCheckBox> prefs_bundle_multipart_check;
-  QPointer<QCheckBox> prefs_bundle_lettered_check;
-  QPointer<QCheckBox> prefs_pdf_files_check;
+  // The preferences dialog while it is open.
+  QPointer<PreferencesDialog> prefs_window;
 
   // Where the about box looks for the bundle and the icon: the folder of the program's own
   // executable unless a test points elsewhere.
@@ -128,8 +116,6 @@ class TavrinApp {
 
  private:
   void setup_menu_bar();
-  void setup_macos_menus(QMenuBar* menu_bar);
-  void setup_other_menus(QMenuBar* menu_bar);
   void load_start_options();
   void setup_ui();
   QWidget* create_import_frame();
@@ -139,15 +125,15 @@ class TavrinApp {
   void setup_scene_list_commands();
   void show_scene_list_menu(QPoint position);
   void export_scenes(std::vector<std::string> chosen_rows);
-  bool ready_to_export();  // tells the user what is missing otherwise
+  bool ready_to_export();          // tells the user what is missing otherwise
+  bool pdf_options_apply() const;  // while no script or a PDF script is loaded
   std::vector<std::string> selected_rows() const;
   void show_output_folder(const std::filesystem::path& output_folder);
   void show_error(const QString& text);
   void show_failure(const QString& description);  // of a command that reads the script anew
-  bool preferences_open() const;
 
   const bool macos;
-  QList<QAction*> program_shortcuts;
+  ProgramActions program_actions{};
   QMenu* scene_list_menu = nullptr;
   QAction* preview_scene_entry = nullptr;
 };

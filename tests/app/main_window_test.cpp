@@ -139,8 +139,8 @@ TEST_F(MainWindow, ChoosingAScriptStoresShowsAndAnalysesIt) {
   choose_script(path);
   EXPECT_EQ(dialogs_->file_dialog_title, "Select Shooting Script");
   EXPECT_EQ(dialogs_->file_dialog_filters,
-            "Text files (*.txt);;All files (*);;PDF scripts (*.pdf);;"
-            "Final Draft scripts (*.fdx);;Fountain scripts (*.fountain)");
+            "All scripts (*.txt *.pdf *.fdx *.fountain);;Text files (*.txt);;All files (*);;"
+            "PDF scripts (*.pdf);;Final Draft scripts (*.fdx);;Fountain scripts (*.fountain)");
   EXPECT_EQ(app_->input_file, path);
   EXPECT_EQ(app_->input_entry->text(), path);
   EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));

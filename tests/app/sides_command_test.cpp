@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include "tests/app/app_fixture.h"
@@ -86,11 +87,13 @@ TEST_F(SidesCommand, AScriptThatIsNoLongerAPdfFailsWritingNothing) {
 TEST_F(SidesCommand, PreferenceWritesEachFilesPagesBesideIt) {
   choose_pdf();
   app_->show_preferences();
-  QCheckBox* box = app_->prefs_pdf_files_check;
+  ASSERT_NE(app_->prefs_window, nullptr);
+  auto* box = app_->prefs_window->findChild<QCheckBox*>("pdf_files_check");
   ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isEnabled());
   EXPECT_FALSE(box->isChecked());  // off until chosen
   box->click();
-  app_->save_preferences();
+  app_->prefs_window->findChild<QPushButton*>("save_button")->click();
   EXPECT_EQ(app_->pdf_files, 1);
   click_check_box("Group into folders of 10 scenes");  // off
   click("Export Files");
