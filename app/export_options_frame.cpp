@@ -3,37 +3,50 @@
 #include <QCheckBox>
 #include <QGroupBox>
 
-#include "app/observable_text.h"
 #include "app/widget_layout.h"
 
 namespace tavrin {
 
-ExportOptionsFrame build_export_options_frame(int& ignore_omitted, int& bundle_multipart,
-                                              int& bundle_lettered, int& group_folders,
+ExportOptionsFrame build_export_options_frame(ExportOptions& options,
                                               std::function<void()> on_ignore_omitted_changed) {
-  auto* frame = new QGroupBox(QStringLiteral("Export Files"));
+  auto* frame = new QGroupBox(QGroupBox::tr("Export Files"));
   auto* column = inner_layout<QVBoxLayout>(frame, frame_inner_margin);
-  const auto add_option = [column](const QString& label, int& value,
+  const auto add_option = [column](const QString& label, const char* key, bool& value,
                                    std::function<void()> command = {}) {
     auto* box = new QCheckBox(label);
-    bind_check_box(box, value, std::move(command));
+    box->setObjectName(QString::fromLatin1(key) + QStringLiteral("_check"));
+    box->setChecked(value);
+    QObject::connect(box, &QCheckBox::toggled, box, [&value, command](bool checked) {
+      value = checked;
+      if (command) {
+        command();
+      }
+    });
     column->addLayout(padded(box, {5, 2, 5, 2}, Qt::AlignLeft));
     return box;
   };
-  ExportOptionsFrame built{
-      .frame = frame,
-      .ignore_omitted_check = add_option(QStringLiteral("Ignore omitted scenes"), ignore_omitted,
-                                         std::move(on_ignore_omitted_changed)),
-      .bundle_multipart_check =
-          add_option(QStringLiteral("Bundle multi-part scenes"), bundle_multipart),
-      .bundle_lettered_check =
-          add_option(QStringLiteral("Bundle lettered scenes"), bundle_lettered)};
-  add_option(QStringLiteral("Group into folders of 10 scenes"), group_folders);
+  ExportOptionsFrame built{frame, {}};
+  built.numbering_boxes = {
+      add_option(QCheckBox::tr("Ignore omitted scenes"), "ignore_omitted", options.ignore_omitted,
+                 std::move(on_ignore_omitted_changed)),
+      add_option(QCheckBox::tr("Bundle multi-part scenes"), "bundle_multipart",
+                 options.bundle_multipart),
+      add_option(QCheckBox::tr("Bundle lettered scenes"), "bundle_lettered",
+                 options.bundle_lettered)};
+  add_option(QCheckBox::tr("Group into folders of 10 scenes"), "group_folders",
+             options.group_folders);
   return built;
 }
 
-int option_value(const PreferenceMapping& preferences, std::string_view key) {
-  return counts_as_on(preferences, key) ? 1 : 0;
+ExportOptions stored_export_options(const PreferencesManager& preferences) {
+  const PreferenceMapping stored = preferences.load_preferences();
+  ExportOptions options;
+  options.ignore_omitted = counts_as_on(stored, "ignore_omitted");
+  options.bundle_multipart = counts_as_on(stored, "bundle_multipart");
+  options.bundle_lettered = counts_as_on(stored, "bundle_lettered");
+  options.group_folders = counts_as_on(stored, "group_folders");
+  options.pdf_files = stored.contains("pdf_files") && counts_as_on(stored, "pdf_files");
+  return options;
 }
 
 }  // namespace tavrin

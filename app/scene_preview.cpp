@@ -2,21 +2,14 @@
 // the export cuts it, in a window of its own.
 #include "app/scene_preview.h"
 
-#include <QFileInfo>
 #include <QFontDatabase>
-#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTextCursor>
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
-#include "app/path_text.h"
-#include "app/scene_list.h"
-#include "app/tavrin_app.h"
-#include "engine/analysis.h"
 
 namespace tavrin {
 
@@ -72,32 +65,6 @@ void open_scene_preview(QWidget* main_window, const QString& title,
                    &QWidget::close);
   view->resize(preview_size(view));
   view->show();
-}
-
-// Shows the parts of the current row in the numbering mode of the last analysis, whatever the
-// export options say: it is a look at the script.
-void TavrinApp::preview_scene() {
-  const QTreeWidgetItem* row = analysis_tree != nullptr ? analysis_tree->currentItem() : nullptr;
-  if (row == nullptr) {
-    return;
-  }
-  const QString key = row->text(SceneList::scene_num);
-  const std::string row_key = key.toStdString();
-  try {
-    const ScriptText script = read_script(to_path(input_file));
-    std::vector<ScenePart> parts = cut_scene_parts(script, has_explicit_numbers);
-    std::erase_if(parts, [&](const ScenePart& part) {
-      return row_key_of(part, has_explicit_numbers) != row_key;
-    });
-    if (parts.empty()) {  // the script has been changed since its analysis
-      show_failure(QStringLiteral("Scene %1 is no longer in the script.").arg(key));
-      return;
-    }
-    open_scene_preview(
-        root, QStringLiteral("Scene %1 - %2").arg(key, QFileInfo(input_file).fileName()), parts);
-  } catch (const std::exception& failure) {
-    show_failure(QString::fromStdString(failure.what()));
-  }
 }
 
 }  // namespace tavrin

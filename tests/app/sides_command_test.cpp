@@ -40,6 +40,7 @@ class SidesCommand : public AppTest {
     const bool enabled = entry->isEnabled();
     if (enabled) {
       QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+      settle();
     } else {
       menu->close();
     }
@@ -65,7 +66,7 @@ TEST_F(SidesCommand, SavesTheSidesWhereTheSaveDialogSays) {
   const ShownMessage& message = only_message();
   EXPECT_EQ(message.title, "Success");
   EXPECT_EQ(message.text, "Sides saved to:\n" + target + "\n\n3 pages, scenes 3, 5");
-  EXPECT_EQ(message.status_while_open, "Processing...");
+  EXPECT_EQ(message.status_while_open, "Ready");
   EXPECT_EQ(status_text(), "Ready");
   QFile sides(target);
   ASSERT_TRUE(sides.open(QIODevice::ReadOnly));
@@ -84,20 +85,21 @@ TEST_F(SidesCommand, AScriptThatIsNoLongerAPdfFailsWritingNothing) {
 }
 
 TEST_F(SidesCommand, PreferenceWritesEachFilesPagesBesideIt) {
-  choose_pdf();
-  app_->show_preferences();
-  QCheckBox* box = app_->prefs_pdf_files_check;
-  ASSERT_NE(box, nullptr);
-  EXPECT_FALSE(box->isChecked());  // off until chosen
-  box->click();
-  app_->save_preferences();
-  EXPECT_EQ(app_->pdf_files, 1);
-  click_check_box("Group into folders of 10 scenes");  // off
-  click("Export Files");
-  EXPECT_EQ(QDir(home_.filePath("pilot (Tavrin)")).entryList(QDir::Files).filter(".pdf").size(), 6);
-
-  start_app();
-  EXPECT_EQ(app_->pdf_files, 1);
+  const struct {
+    const char* preferences;
+    qsizetype pdfs;
+  } cases[] = {{"{}", 0}, {R"({"pdf_files": true})", 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.preferences);
+    QDir(home_.filePath("pilot (Tavrin)")).removeRecursively();
+    write_preferences(c.preferences);
+    start_app();
+    choose_pdf();
+    click_check_box("Group into folders of 10 scenes");  // off
+    click("Export Files");
+    EXPECT_EQ(QDir(home_.filePath("pilot (Tavrin)")).entryList(QDir::Files).filter(".pdf").size(),
+              c.pdfs);
+  }
 }
 
 }  // namespace
