@@ -194,7 +194,7 @@ void MainWindow::show_about() {
   } catch (const std::exception&) {
     box.reset();
     dialogs_->show_message(MessageKind::information, QStringLiteral("About Tavrin"),
-                          QStringLiteral("Tavrin\nSplit shooting scripts by scene number."));
+                           QStringLiteral("Tavrin\nSplit shooting scripts by scene number."));
     return;
   }
   QDialog* shown = box.release();

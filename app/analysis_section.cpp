@@ -93,7 +93,8 @@ void AnalysisSection::build_context_menu() {
   }
   context_menu_ = new QMenu(list_);
   context_menu_->setObjectName(QStringLiteral("scene_list_menu"));
-  preview_entry_ = context_menu_->addAction(tr("Preview Scene"), this, [this] { preview_current(); });
+  preview_entry_ =
+      context_menu_->addAction(tr("Preview Scene"), this, [this] { preview_current(); });
   export_chosen_entry_ = context_menu_->addAction(tr("Export Selected Scenes"), this,
                                                   [this] { emit export_chosen_requested(); });
   export_sides_entry_ = context_menu_->addAction(tr("Export Sides..."), this,
@@ -164,8 +165,9 @@ void AnalysisSection::update_info_line() {
   const auto total = static_cast<qulonglong>(scenes.total_rows());
   const auto shown = static_cast<qulonglong>(scenes.shown_rows());
   const QString numbering = has_explicit_numbers_ ? QString() : tr(" (auto-numbered)");
-  QString text = shown == total ? tr("Total scenes: %1%2").arg(total).arg(numbering)
-                                : tr("Search: %1 of %2 shown%3").arg(shown).arg(total).arg(numbering);
+  QString text = shown == total
+                     ? tr("Total scenes: %1%2").arg(total).arg(numbering)
+                     : tr("Search: %1 of %2 shown%3").arg(shown).arg(total).arg(numbering);
   const auto chosen = static_cast<qulonglong>(list_->chosen_keys().size());
   if (chosen > 0) {
     text += tr("; %1 selected").arg(chosen);

@@ -75,8 +75,11 @@ void MainWindow::export_chosen() {
   if (folder.isEmpty()) {
     return;
   }
+  const auto whole = [](const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  };
   export_scenes(standard_texts(keys),
-                QFileInfo(folder) == QFileInfo(suggested) ? std::filesystem::path() : to_path(folder));
+                whole(folder) == whole(suggested) ? std::filesystem::path() : to_path(folder));
 }
 
 bool MainWindow::ready_to_export() {
@@ -194,7 +197,8 @@ void MainWindow::export_sides() {
     require_pdf(script, printed);
     const bool numbered = session_->has_explicit_numbers();
     const QString path = dialogs_->choose_file_to_save(
-        tr("Export Sides"), to_text(default_sides_path(script, printed, numbered, options.chosen_rows)),
+        tr("Export Sides"),
+        to_text(default_sides_path(script, printed, numbered, options.chosen_rows)),
         tr("PDF files (*.pdf)"));
     if (path.isEmpty()) {
       return;
@@ -239,12 +243,11 @@ void MainWindow::preview(const QString& key) {
     const std::string row_key = key.toStdString();
     const std::vector<ScenePart> parts = session_->parts_of({&row_key, 1});
     if (parts.empty()) {  // the row is no longer in the script
-      show_error(tr("An error occurred:\n") +
-                 tr("Scene %1 is no longer in the script.").arg(key));
+      show_error(tr("An error occurred:\n") + tr("Scene %1 is no longer in the script.").arg(key));
       return;
     }
-    open_scene_preview(this,
-                       tr("Scene %1 - %2").arg(key, to_text(session_->path().filename())), parts);
+    open_scene_preview(this, tr("Scene %1 - %2").arg(key, to_text(session_->path().filename())),
+                       parts);
   } catch (const std::exception& failure) {
     show_error(tr("An error occurred:\n") + QString::fromStdString(failure.what()));
   }

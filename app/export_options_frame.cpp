@@ -26,13 +26,12 @@ ExportOptionsFrame build_export_options_frame(ExportOptions& options,
     return box;
   };
   ExportOptionsFrame built{frame, {}};
-  built.numbering_boxes = {
-      add_option(QCheckBox::tr("Ignore omitted scenes"), "ignore_omitted", options.ignore_omitted,
-                 std::move(on_ignore_omitted_changed)),
-      add_option(QCheckBox::tr("Bundle multi-part scenes"), "bundle_multipart",
-                 options.bundle_multipart),
-      add_option(QCheckBox::tr("Bundle lettered scenes"), "bundle_lettered",
-                 options.bundle_lettered)};
+  built.numbering_boxes = {add_option(QCheckBox::tr("Ignore omitted scenes"), "ignore_omitted",
+                                      options.ignore_omitted, std::move(on_ignore_omitted_changed)),
+                           add_option(QCheckBox::tr("Bundle multi-part scenes"), "bundle_multipart",
+                                      options.bundle_multipart),
+                           add_option(QCheckBox::tr("Bundle lettered scenes"), "bundle_lettered",
+                                      options.bundle_lettered)};
   add_option(QCheckBox::tr("Group into folders of 10 scenes"), "group_folders",
              options.group_folders);
   return built;

@@ -147,9 +147,9 @@ QWidget* MainWindow::build_import_frame() {
   });
   auto* browse_button = command_button(tr("Browse..."), QStringLiteral("browse_button"));
   connect(browse_button, &QPushButton::clicked, this, &MainWindow::browse);
-  grid->addLayout(padded(new QLabel(tr("Shooting Script:")), {5, 2, 5, 2},
-                         Qt::AlignLeft | Qt::AlignVCenter),
-                  0, 0);
+  grid->addLayout(
+      padded(new QLabel(tr("Shooting Script:")), {5, 2, 5, 2}, Qt::AlignLeft | Qt::AlignVCenter), 0,
+      0);
   grid->addLayout(padded(script_field_, {5, 2, 5, 2}, Qt::AlignVCenter), 0, 1);
   grid->addLayout(padded(browse_button, {5, 0, 5, 0}, Qt::AlignCenter), 0, 2);
   grid->setColumnStretch(1, 1);
@@ -158,9 +158,8 @@ QWidget* MainWindow::build_import_frame() {
 }
 
 QWidget* MainWindow::build_options_frame() {
-  const ExportOptionsFrame built = build_export_options_frame(options_, [this] {
-    analysis_->set_grey_omitted(options_.ignore_omitted);
-  });
+  const ExportOptionsFrame built = build_export_options_frame(
+      options_, [this] { analysis_->set_grey_omitted(options_.ignore_omitted); });
   numbering_boxes_ = built.numbering_boxes;
   return built.frame;
 }

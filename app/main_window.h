@@ -38,8 +38,7 @@ class MainWindow : public QMainWindow {
  public:
   // Throws std::filesystem::filesystem_error when the preference folder cannot be created.
   // Message boxes and file dialogs go through `dialogs`; without one they are modal Qt dialogs.
-  explicit MainWindow(std::unique_ptr<Dialogs> dialogs = nullptr,
-                      bool macos = running_on_macos());
+  explicit MainWindow(std::unique_ptr<Dialogs> dialogs = nullptr, bool macos = running_on_macos());
   ~MainWindow() override;
 
   // Whether a reading or an export runs.

@@ -89,8 +89,7 @@ void SceneList::show_choice() {
   emit choice_changed();
 }
 
-void SceneList::follow_selection(const QItemSelection& selected,
-                                 const QItemSelection& deselected) {
+void SceneList::follow_selection(const QItemSelection& selected, const QItemSelection& deselected) {
   if (showing_choice_) {
     return;
   }

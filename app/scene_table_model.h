@@ -50,7 +50,7 @@ class SceneTableModel : public QAbstractTableModel {
   void refilter();
 
   std::vector<AnalysisRow> rows_;
-  std::vector<QStringList> texts_;  // per row its four display texts, made once
+  std::vector<QStringList> texts_;   // per row its four display texts, made once
   std::vector<QString> searchable_;  // per row its searchable text, lowered once
   std::vector<int> shown_;           // indices into rows_, in their order
   QHash<QString, int> row_of_key_;

@@ -40,8 +40,7 @@ class AnsweringDialogs : public Dialogs {
  public:
   void show_message(MessageKind, const QString&, const QString&) override {}
   void show_message_over(QWidget*, MessageKind, const QString&, const QString&) override {}
-  bool show_message_offering(MessageKind, const QString&, const QString&,
-                             const QString&) override {
+  bool show_message_offering(MessageKind, const QString&, const QString&, const QString&) override {
     return false;
   }
   bool open_folder(const QString&) override { return true; }
@@ -145,8 +144,8 @@ void BM_EventLoopDuringPdfRead(benchmark::State& state) {
   const auto window = shown_window();
   double longest = 0;
   for (auto _ : state) {
-    longest = std::max(longest,
-                       longest_gap_ms(*window, [&] { window->open_script(to_text(script)); }));
+    longest =
+        std::max(longest, longest_gap_ms(*window, [&] { window->open_script(to_text(script)); }));
   }
   state.counters["longest_gap_ms"] = longest;
 }

@@ -210,9 +210,8 @@ void AppTest::show_main_window() {
 
 QModelIndex AppTest::scene_row(const QString& key) const {
   const QAbstractItemModel* rows = scene_list()->model();
-  const QModelIndexList found =
-      rows->match(rows->index(0, SceneTableModel::scene_num), Qt::DisplayRole, key, -1,
-                  Qt::MatchExactly);
+  const QModelIndexList found = rows->match(rows->index(0, SceneTableModel::scene_num),
+                                            Qt::DisplayRole, key, -1, Qt::MatchExactly);
   EXPECT_EQ(found.size(), 1) << "rows " << key.toStdString();
   return found.value(0);
 }

@@ -85,7 +85,7 @@ class AppTest : public ::testing::Test {
   QString write_file(const QString& name, const QByteArray& content) const;
   void choose_script(const QString& path);  // through "Browse..." and the file-open dialog
   void type_search(const QString& text);    // replaces the search entry's text, key by key
-  void click(const QString& button_text);  // and settles
+  void click(const QString& button_text);   // and settles
   void click_check_box(const QString& label);
   // Types the path into the script field and presses Return.
   void type_script_path(const QString& path);

@@ -214,8 +214,8 @@ TEST_F(ExportCommand, AChangedScriptIsReadAgainBeforeTheExport) {
 TEST_F(ExportCommand, ALongExportShowsItsProgressAndCanBeCancelled) {
   QByteArray script;
   for (int scene = 1; scene <= 3000; ++scene) {
-    script += QByteArray::number(scene) + " INT. ROOM - DAY " + QByteArray::number(scene) +
-              "\nA line.\n";
+    script +=
+        QByteArray::number(scene) + " INT. ROOM - DAY " + QByteArray::number(scene) + "\nA line.\n";
   }
   choose_script(write_file("long.txt", script));
   click_check_box("Group into folders of 10 scenes");
@@ -227,7 +227,7 @@ TEST_F(ExportCommand, ALongExportShowsItsProgressAndCanBeCancelled) {
   EXPECT_FALSE(button("Export Files")->isEnabled());
   progress = root_->findChild<QProgressDialog*>(QStringLiteral("export_progress"));
   ASSERT_NE(progress, nullptr);
-  progress->cancel();
+  QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
   settle();
   const ShownMessage& message = only_message();
   EXPECT_EQ(message.title, "Export Cancelled");
@@ -239,7 +239,7 @@ TEST_F(ExportCommand, ALongExportShowsItsProgressAndCanBeCancelled) {
     const QByteArray number = name.mid(7).chopped(4).toUtf8();  // "long SC<number>.txt"
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.startsWith(number + " INT. ROOM - DAY " + number + "\nA line."))
-        << name.toStdString();
+        << name.toStdString() << ": " << text.toStdString();
   }
   EXPECT_TRUE(button("Export Files")->isEnabled());
   EXPECT_EQ(status_text(), "Ready");

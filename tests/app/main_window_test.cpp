@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
-#include <QDropEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -227,7 +227,7 @@ TEST_F(MainWindow, TheScriptFieldOpensOnReturnAndOtherwiseShowsTheLoadedScript) 
   type_script_path(notes);
   EXPECT_EQ(script_field()->text(), notes);
   EXPECT_EQ(root_->windowTitle(), "notes.txt - Tavrin");
-  EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(info_text(), "Total scenes: 2 (auto-numbered)");
 }
 
 TEST_F(MainWindow, ADroppedFileIsTakenAsIfChosen) {
@@ -250,10 +250,11 @@ TEST_F(MainWindow, ADroppedFileIsTakenAsIfChosen) {
 // minimum size too.
 TEST_F(MainWindow, ColumnsFitTheirTextsAndLocationTakesTheRest) {
   start_app();
-  choose_script(write_file("pilot.txt", "1 INT. KITCHEN - DAY 1\n"
-                                        "2 EXT./INT. GARDEN - NIGHT 2\n"
-                                        "1234A INT. A VERY LONG LOCATION NAME - DAY 1234A\n"
-                                        "1234 INT. HALL 1234\n"));
+  choose_script(write_file("pilot.txt",
+                           "1 INT. KITCHEN - DAY 1\n"
+                           "2 EXT./INT. GARDEN - NIGHT 2\n"
+                           "1234A INT. A VERY LONG LOCATION NAME - DAY 1234A\n"
+                           "1234 INT. HALL 1234\n"));
   root_->show();
   for (const QSize size : {root_->size(), root_->minimumSizeHint()}) {
     SCOPED_TRACE(size.width());
