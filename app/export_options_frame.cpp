@@ -37,15 +37,4 @@ ExportOptionsFrame build_export_options_frame(ExportOptions& options,
   return built;
 }
 
-ExportOptions stored_export_options(const PreferencesManager& preferences) {
-  const PreferenceMapping stored = preferences.load_preferences();
-  ExportOptions options;
-  options.ignore_omitted = counts_as_on(stored, "ignore_omitted");
-  options.bundle_multipart = counts_as_on(stored, "bundle_multipart");
-  options.bundle_lettered = counts_as_on(stored, "bundle_lettered");
-  options.group_folders = counts_as_on(stored, "group_folders");
-  options.pdf_files = stored.contains("pdf_files") && counts_as_on(stored, "pdf_files");
-  return options;
-}
-
 }  // namespace tavrin

@@ -3,8 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/scene_export.h"
-#include "prefs/preferences_manager.h"
+#include "engine/export_options.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -24,8 +23,5 @@ struct ExportOptionsFrame {
 // is named after its option's key with "_check" ("ignore_omitted_check").
 ExportOptionsFrame build_export_options_frame(ExportOptions& options,
                                               std::function<void()> on_ignore_omitted_changed = {});
-
-// The export options as the preferences give their start values.
-ExportOptions stored_export_options(const PreferencesManager& preferences);
 
 }  // namespace tavrin

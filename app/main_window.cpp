@@ -88,7 +88,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, bool macos)
   setObjectName(QStringLiteral("main_window"));
   resize(window_size);
   move(centred_origin(screen()->size(), window_size));
-  options_ = stored_export_options(prefs_);
+  options_ = prefs_.load_options();
   apply_program_looks();
 
   auto* content = new QFrame;

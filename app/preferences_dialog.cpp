@@ -53,11 +53,11 @@ void TavrinApp::show_preferences() {
   inner_layout<QVBoxLayout>(dialog, 0)->addWidget(content);
   auto* column = inner_layout<QVBoxLayout>(content, frame_inner_margin);
 
-  const PreferenceMapping preferences = prefs_manager->load_preferences();
-  temp_ignore_omitted = option_value(preferences, "ignore_omitted");
-  temp_bundle_multipart = option_value(preferences, "bundle_multipart");
-  temp_bundle_lettered = option_value(preferences, "bundle_lettered");
-  temp_group_folders = option_value(preferences, "group_folders");
+  const ExportOptions stored = prefs_manager->load_options();
+  temp_ignore_omitted = stored.ignore_omitted ? 1 : 0;
+  temp_bundle_multipart = stored.bundle_multipart ? 1 : 0;
+  temp_bundle_lettered = stored.bundle_lettered ? 1 : 0;
+  temp_group_folders = stored.group_folders ? 1 : 0;
   const ExportOptionsFrame options = build_export_options_frame(
       temp_ignore_omitted, temp_bundle_multipart, temp_bundle_lettered, temp_group_folders);
   prefs_ignore_omitted_check = options.ignore_omitted_check;
@@ -65,7 +65,7 @@ void TavrinApp::show_preferences() {
   prefs_bundle_lettered_check = options.bundle_lettered_check;
   column->addLayout(padded(options.frame, {0, 5, 0, 5}));
   update_checkbox_states();
-  temp_pdf_files = pdf_files_value(preferences);
+  temp_pdf_files = stored.pdf_files ? 1 : 0;
   prefs_pdf_files_check =
       new QCheckBox(QStringLiteral("For a PDF script, also export each scene's pages as a PDF"));
   bind_check_box(prefs_pdf_files_check, temp_pdf_files);
@@ -85,15 +85,13 @@ void TavrinApp::show_preferences() {
 }
 
 void TavrinApp::save_preferences() {
-  PreferenceMapping preferences;
-  preferences["ignore_omitted"] = temp_ignore_omitted != 0;
-  preferences["bundle_multipart"] = temp_bundle_multipart != 0;
-  preferences["bundle_lettered"] = temp_bundle_lettered != 0;
-  preferences["group_folders"] = temp_group_folders != 0;
-  if (temp_pdf_files != 0) {  // absent means off, so that the file keeps its four keys otherwise
-    preferences["pdf_files"] = true;
-  }
-  if (prefs_manager->save_preferences(preferences)) {
+  ExportOptions chosen;
+  chosen.ignore_omitted = temp_ignore_omitted != 0;
+  chosen.bundle_multipart = temp_bundle_multipart != 0;
+  chosen.bundle_lettered = temp_bundle_lettered != 0;
+  chosen.group_folders = temp_group_folders != 0;
+  chosen.pdf_files = temp_pdf_files != 0;
+  if (prefs_manager->save_options(chosen)) {
     // The window has no box of its own for this option: it takes the saved value at once.
     pdf_files = temp_pdf_files;
     close_preferences();

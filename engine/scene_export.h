@@ -7,22 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/export_options.h"
 #include "engine/script_text.h"
 
 namespace tavrin {
-
-struct ExportOptions {
-  bool ignore_omitted = true, bundle_multipart = true, bundle_lettered = true, group_folders = true;
-  // The keys of the scene list's rows (row_key_of) whose scene parts are exported; empty
-  // exports every part.
-  std::vector<std::string> chosen_rows;
-  // For a PDF script, also a PDF beside each scene file, of the same name but for ".pdf", with
-  // the group's pages and the text of other scenes on them struck out.
-  bool pdf_files = false;
-  // The folder that receives the files; empty for the script's own output folder, "<name>
-  // (Tavrin)" beside it.
-  std::filesystem::path output_folder;
-};
 
 // Lets the caller follow a long export and stop it between two files. Both are called on the
 // thread that runs the export; either may be left empty.

@@ -3,17 +3,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <system_error>
 #include <utility>
 
-#include "engine/atomic_file.h"
-#include "engine/script_text.h"
+#include "prefs/preference_mapping.h"
 
 namespace tavrin {
 namespace {
@@ -30,134 +24,21 @@ std::filesystem::path home_folder() {
       "No home folder is known", std::make_error_code(std::errc::no_such_file_or_directory));
 }
 
-bool value_counts_as_on(const PreferenceMapping& value) {
-  if (value.is_null()) {
-    return false;
-  }
-  if (value.is_boolean()) {
-    return value.get<bool>();
-  }
-  if (value.is_number()) {
-    return value != 0;
-  }
-  if (value.is_string()) {
-    return !value.get_ref<const std::string&>().empty();
-  }
-  return !value.empty();
-}
-
-// Writing recurses once per level; far deeper than any real preference, and safe for the stack.
-constexpr int kMaxNesting = 512;
-
-// Numbers that are not finite and binary values would be written as something else or as no JSON.
-bool has_json_form(const PreferenceMapping& value, int nesting = 0) {
-  if (value.is_number_float()) {
-    return std::isfinite(value.get<double>());
-  }
-  if (value.is_structured()) {
-    return nesting < kMaxNesting &&
-           std::all_of(value.begin(), value.end(), [nesting](const PreferenceMapping& member) {
-             return has_json_form(member, nesting + 1);
-           });
-  }
-  return !value.is_binary() && !value.is_discarded();
-}
-
-// The object indented by two blanks per level with LF line ends, ASCII only; nothing for a mapping
-// with no JSON form.
-std::optional<std::string> file_text(const PreferenceMapping& preferences) {
-  if (!preferences.is_object() || !has_json_form(preferences)) {
-    return std::nullopt;
-  }
-  try {
-    return preferences.dump(2, ' ', /*ensure_ascii=*/true);
-  } catch (const PreferenceMapping::type_error&) {  // a key or string that is not UTF-8
-    return std::nullopt;
-  }
-}
-
-std::optional<std::string> read_whole_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    return std::nullopt;
-  }
-  try {
-    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  } catch (const std::ios_base::failure&) {  // a read error, such as a folder at the file's place
-    return std::nullopt;
-  }
-}
-
-// Plain JSON text only: the parser would skip a byte-order mark and end the text at a zero byte.
-bool is_plain_json_text(std::string_view text) {
-  return !text.starts_with(kByteOrderMark) && text.find('\0') == std::string_view::npos;
-}
-
-// The file's JSON object; nothing when the file cannot be read or holds anything else.
-std::optional<PreferenceMapping> read_stored_object(const std::filesystem::path& file) {
-  const std::optional<std::string> text = read_whole_file(file);
-  if (!text || !is_plain_json_text(*text)) {
-    return std::nullopt;
-  }
-  PreferenceMapping stored = PreferenceMapping::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (!stored.is_object()) {
-    return std::nullopt;
-  }
-  return stored;
-}
-
 }  // namespace
-
-bool counts_as_on(const PreferenceMapping& mapping, std::string_view key) {
-  const auto entry = mapping.find(key);
-  return entry == mapping.end() || value_counts_as_on(*entry);
-}
 
 PreferencesManager::PreferencesManager(std::string app_name)
     : app_name_(std::move(app_name)),
       prefs_dir_(home_folder() / "Library" / "Application Support" / app_name_),
-      prefs_file_(prefs_dir_ / "preferences.json"),
-      defaults_({{"ignore_omitted", true},
-                 {"bundle_multipart", true},
-                 {"bundle_lettered", true},
-                 {"group_folders", true}}) {
+      prefs_file_(prefs_dir_ / "preferences.json") {
   std::filesystem::create_directories(prefs_dir_);
 }
 
-PreferenceMapping PreferencesManager::load_preferences() const {
-  std::error_code error;
-  const bool file_present = std::filesystem::exists(prefs_file_, error);
-  if (error) {
-    return defaults_;
-  }
-  if (!file_present) {
-    save_preferences(defaults_);
-    return defaults_;
-  }
-  std::optional<PreferenceMapping> stored = read_stored_object(prefs_file_);
-  if (!stored) {
-    return defaults_;
-  }
-  // Known keys keep their default places; a key given twice in the file was merged by the parser.
-  PreferenceMapping preferences = defaults_;
-  for (auto& [key, value] : stored->get_ref<PreferenceMapping::object_t&>()) {
-    preferences[key] = std::move(value);
-  }
-  return preferences;
+ExportOptions PreferencesManager::load_options() const {
+  return options_in(load_preferences(*this));
 }
 
-bool PreferencesManager::save_preferences(const PreferenceMapping& preferences) const {
-  const std::optional<std::string> text = file_text(preferences);
-  if (!text) {
-    return false;
-  }
-  try {
-    // People keep their settings in a dotfiles folder with a link in place of the file.
-    write_file_atomically(prefs_file_, *text, {.write_through_links = true});
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+bool PreferencesManager::save_options(const ExportOptions& options) const {
+  return save_preferences(*this, with_options(load_preferences(*this), options));
 }
 
 }  // namespace tavrin

@@ -2,21 +2,14 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "engine/export_options.h"
 
 namespace tavrin {
 
-// Keys in the order of their first insertion; setting a present key changes it in place.
-using PreferenceMapping = nlohmann::ordered_json;
-
-// Whether the value stored under the key means "on": false, null, zero and empty strings, arrays
-// and objects mean off, everything else on. A key that is absent counts as on.
-bool counts_as_on(const PreferenceMapping& mapping, std::string_view key);
-
 // Keeps the start values of the export options in one JSON file under the user's home folder.
 // It never reports to the user: a failed load answers with the defaults, a failed save with false.
+// The stored file itself is read and written through the functions of preference_mapping.h.
 class PreferencesManager {
  public:
   // Creates the preference folder with any missing parents; throws
@@ -26,24 +19,20 @@ class PreferencesManager {
   const std::string& app_name() const { return app_name_; }
   const std::filesystem::path& prefs_dir() const { return prefs_dir_; }
   const std::filesystem::path& prefs_file() const { return prefs_file_; }
-  const PreferenceMapping& defaults() const { return defaults_; }
 
-  // Reads the file anew: the defaults overlaid with the members of the stored object. Writes the
-  // default file when none exists; any unreadable or damaged file gives the defaults unchanged.
-  PreferenceMapping load_preferences() const;
+  // The stored options (kExportOptionEntries); the rows and the output folder are left empty.
+  // Writes the default file when none exists, like load_preferences.
+  ExportOptions load_options() const;
 
-  // Replaces the file with the mapping's JSON form, atomically: a failed save leaves the previous
-  // file as it was. A symbolic link at the file's place stays, and the file at the end of its
-  // chain is replaced. The new file keeps the permissions of the old one, and a save that answers
-  // true has the file on disk. Answers false on any failure, including a read-only file and a
-  // mapping that has no JSON form.
-  bool save_preferences(const PreferenceMapping& preferences) const;
+  // Stores the options in the file, keeping its other keys. "pdf_files" is written only when on
+  // or already in the file, so that a file of the four options keeps its shape. False on any
+  // failure, the file then unchanged.
+  bool save_options(const ExportOptions& options) const;
 
  private:
   std::string app_name_;
   std::filesystem::path prefs_dir_;
   std::filesystem::path prefs_file_;
-  PreferenceMapping defaults_;
 };
 
 }  // namespace tavrin

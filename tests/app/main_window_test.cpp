@@ -14,6 +14,7 @@
 
 #include "app/scene_table_model.h"
 #include "app/widget_layout.h"
+#include "prefs/preference_mapping.h"
 #include "tests/app/app_fixture.h"
 
 namespace tavrin::testing {
@@ -111,8 +112,7 @@ TEST_F(MainWindow, ClicksChangeTheCurrentOptionsOnly) {
   click_check_box("Bundle lettered scenes");
   click_check_box("Group into folders of 10 scenes");
   EXPECT_EQ(ticks(), (std::vector<bool>{true, true, false, false}));
-  const PreferencesManager preferences;
-  EXPECT_EQ(preferences.load_preferences(), preferences.defaults());
+  EXPECT_EQ(load_preferences(PreferencesManager()), default_preferences());
 }
 
 TEST_F(MainWindow, OptionCheckBoxesFollowTheNumberingMode) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "prefs/preferences_manager.h"
+#include "prefs/preference_mapping.h"
 #include "tests/fuzz/fuzz_target.h"
 
 namespace tavrin {
@@ -34,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PreferencesManager store;
     test::write_file(store.prefs_file(),
                      std::string_view(reinterpret_cast<const char*>(data), size));
-    const PreferenceMapping loaded = store.load_preferences();
-    fuzz::require(starts_with_the_default_keys(loaded, store.defaults()),
+    const PreferenceMapping loaded = load_preferences(store);
+    fuzz::require(starts_with_the_default_keys(loaded, default_preferences()),
                   "a load gives the four options first, in their order");
-    if (store.save_preferences(loaded)) {
-      fuzz::require(store.load_preferences() == loaded, "a saved mapping loads unchanged");
+    if (save_preferences(store, loaded)) {
+      fuzz::require(load_preferences(store) == loaded, "a saved mapping loads unchanged");
     }
   });
   return 0;

@@ -1,4 +1,4 @@
-#include "prefs/preferences_manager.h"
+#include "prefs/preference_mapping.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -80,16 +80,16 @@ TEST_F(PreferenceStoreTest, ConstructorFailsWhenAFileStandsWhereAFolderBelongs) 
 
 TEST_F(PreferenceStoreTest, FirstLoadWritesTheDefaultFile) {
   const PreferencesManager store;
-  const PreferenceMapping loaded = store.load_preferences();
+  const PreferenceMapping loaded = load_preferences(store);
 
-  EXPECT_EQ(loaded, store.defaults());
+  EXPECT_EQ(loaded, default_preferences());
   EXPECT_EQ(loaded.dump(), R"({"ignore_omitted":true,"bundle_multipart":true,)"
                            R"("bundle_lettered":true,"group_folders":true})");
   EXPECT_EQ(read_file(store.prefs_file()), kDefaultFile);
   EXPECT_EQ(kDefaultFile.size(), 108u);
 
   write_file(store.prefs_file(), "{}");
-  EXPECT_TRUE(store.save_preferences(store.defaults()));
+  EXPECT_TRUE(save_preferences(store, default_preferences()));
   EXPECT_EQ(read_file(store.prefs_file()), kDefaultFile);
 }
 
@@ -113,12 +113,12 @@ TEST_F(PreferenceStoreTest, SaveWritesTheLayoutAndLoadReadsItBack) {
   const PreferencesManager store;
   for (const Case& test : cases) {
     SCOPED_TRACE(test.file);
-    ASSERT_TRUE(store.save_preferences(test.mapping));
+    ASSERT_TRUE(save_preferences(store, test.mapping));
     EXPECT_EQ(read_file(store.prefs_file()), test.file);
 
-    PreferenceMapping expected = store.defaults();
+    PreferenceMapping expected = default_preferences();
     expected.update(test.mapping);
-    EXPECT_EQ(store.load_preferences(), expected);
+    EXPECT_EQ(load_preferences(store), expected);
   }
 }
 
@@ -169,9 +169,92 @@ TEST_F(PreferenceStoreTest, LoadSetsStoredMembersOntoTheDefaults) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.file);
     write_file(store.prefs_file(), test.file);
-    EXPECT_EQ(store.load_preferences().dump(), test.loaded);
+    EXPECT_EQ(load_preferences(store).dump(), test.loaded);
     EXPECT_EQ(read_file(store.prefs_file()), test.file) << "a load never rewrites the file";
   }
+}
+
+// The five options as a tuple, in the table's order, for comparing whole option sets.
+std::vector<bool> flags_of(const ExportOptions& options) {
+  std::vector<bool> flags;
+  for (const ExportOptionEntry& entry : kExportOptionEntries) {
+    flags.push_back(options.*entry.member);
+  }
+  return flags;
+}
+
+ExportOptions options_with(const std::vector<bool>& flags) {
+  ExportOptions options;
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    options.*kExportOptionEntries[i].member = flags[i];
+  }
+  return options;
+}
+
+TEST_F(PreferenceStoreTest, LoadOptionsReadsEachKeyByTheValueRule) {
+  struct Case {
+    std::string_view file;
+    std::vector<bool> options;  // ignore_omitted, multipart, lettered, group_folders, pdf_files
+  };
+  const std::vector<Case> cases = {
+      {"{}", {true, true, true, true, false}},
+      {"damaged", {true, true, true, true, false}},
+      {R"({"group_folders": false, "pdf_files": true})", {true, true, true, false, true}},
+      {R"({"ignore_omitted": 0, "bundle_multipart": null, "bundle_lettered": "",)"
+       R"( "pdf_files": "false"})",
+       {false, false, false, true, true}},
+      {R"({"pdf_files": [], "bundle_lettered": [false]})", {true, true, true, true, false}},
+  };
+  const PreferencesManager store;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.file);
+    write_file(store.prefs_file(), test.file);
+    const ExportOptions loaded = store.load_options();
+    EXPECT_EQ(flags_of(loaded), test.options);
+    EXPECT_TRUE(loaded.chosen_rows.empty());
+    EXPECT_TRUE(loaded.output_folder.empty());
+    EXPECT_EQ(read_file(store.prefs_file()), test.file);
+  }
+  fs::remove(store.prefs_file());
+  EXPECT_EQ(flags_of(store.load_options()), (std::vector<bool>{true, true, true, true, false}));
+  EXPECT_EQ(read_file(store.prefs_file()), kDefaultFile);
+}
+
+TEST_F(PreferenceStoreTest, SaveOptionsKeepsTheOtherKeysAndTheFilesShape) {
+  struct Case {
+    std::string_view before;
+    std::vector<bool> options;  // ignore_omitted, multipart, lettered, group_folders, pdf_files
+    std::string_view after;
+  };
+  const std::vector<Case> cases = {
+      {"", {true, true, true, true, false}, kDefaultFile},
+      {R"({"zoom": 2, "group_folders": true})",
+       {true, true, false, true, false},
+       "{\n  \"ignore_omitted\": true,\n  \"bundle_multipart\": true,\n  \"bundle_lettered\": "
+       "false,\n  \"group_folders\": true,\n  \"zoom\": 2\n}"},
+      {R"({"pdf_files": 1, "recent": ["a.fdx"]})",
+       {false, true, true, true, false},
+       "{\n  \"ignore_omitted\": false,\n  \"bundle_multipart\": true,\n  \"bundle_lettered\": "
+       "true,\n  \"group_folders\": true,\n  \"pdf_files\": false,\n  \"recent\": [\n    "
+       "\"a.fdx\"\n  ]\n}"},
+      {"{}",
+       {true, true, true, false, true},
+       "{\n  \"ignore_omitted\": true,\n  \"bundle_multipart\": true,\n  \"bundle_lettered\": "
+       "true,\n  \"group_folders\": false,\n  \"pdf_files\": true\n}"},
+  };
+  const PreferencesManager store;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.before);
+    fs::remove(store.prefs_file());
+    if (!test.before.empty()) {
+      write_file(store.prefs_file(), test.before);
+    }
+    ASSERT_TRUE(store.save_options(options_with(test.options)));
+    EXPECT_EQ(read_file(store.prefs_file()), test.after);
+    EXPECT_EQ(flags_of(store.load_options()), test.options);
+  }
+  fs::permissions(store.prefs_file(), fs::perms::owner_read);
+  EXPECT_FALSE(store.save_options({}));
 }
 
 TEST_F(PreferenceStoreTest, LoadOfAnUnusableFileGivesTheDefaultsAndLeavesTheFile) {
@@ -194,18 +277,18 @@ TEST_F(PreferenceStoreTest, LoadOfAnUnusableFileGivesTheDefaultsAndLeavesTheFile
   for (const std::string_view file : files) {
     SCOPED_TRACE(file);
     write_file(store.prefs_file(), file);
-    EXPECT_EQ(store.load_preferences(), store.defaults());
+    EXPECT_EQ(load_preferences(store), default_preferences());
     EXPECT_EQ(read_file(store.prefs_file()), file);
   }
 }
 
 TEST_F(PreferenceStoreTest, LoadResultIsANewMappingEachTime) {
   const PreferencesManager store;
-  PreferenceMapping first = store.load_preferences();
+  PreferenceMapping first = load_preferences(store);
   first["ignore_omitted"] = false;
   first["extra"] = 1;
-  EXPECT_EQ(store.load_preferences(), store.defaults());
-  EXPECT_TRUE(store.defaults()["ignore_omitted"].get<bool>());
+  EXPECT_EQ(load_preferences(store), default_preferences());
+  EXPECT_TRUE(default_preferences()["ignore_omitted"].get<bool>());
   EXPECT_EQ(read_file(store.prefs_file()), kDefaultFile);
 }
 
@@ -214,8 +297,8 @@ TEST_F(PreferenceStoreTest, FolderAtTheFilesPlaceIsNeitherReadNorReplaced) {
   fs::create_directory(store.prefs_file());
   write_file(store.prefs_file() / "inside", "kept");
 
-  EXPECT_EQ(store.load_preferences(), store.defaults());
-  EXPECT_FALSE(store.save_preferences(store.defaults()));
+  EXPECT_EQ(load_preferences(store), default_preferences());
+  EXPECT_FALSE(save_preferences(store, default_preferences()));
   EXPECT_TRUE(fs::is_directory(store.prefs_file()));
   EXPECT_EQ(read_file(store.prefs_file() / "inside"), "kept");
   EXPECT_EQ(names_in(store.prefs_dir()), std::vector<std::string>{"preferences.json"});
@@ -225,8 +308,8 @@ TEST_F(PreferenceStoreTest, RemovedFolderMakesSaveFailAndLoadGiveTheDefaults) {
   const PreferencesManager store;
   fs::remove(store.prefs_dir());
 
-  EXPECT_FALSE(store.save_preferences(store.defaults()));
-  EXPECT_EQ(store.load_preferences(), store.defaults());
+  EXPECT_FALSE(save_preferences(store, default_preferences()));
+  EXPECT_EQ(load_preferences(store), default_preferences());
   EXPECT_FALSE(fs::exists(store.prefs_dir())) << "only the constructor creates the folder";
 }
 
@@ -237,7 +320,7 @@ TEST_F(PreferenceStoreTest, FileThatAllowsNoWritingIsNotReplaced) {
   write_file(store.prefs_file(), previous);
   fs::permissions(store.prefs_file(), fs::perms::owner_read);
 
-  EXPECT_FALSE(store.save_preferences(store.defaults()));
+  EXPECT_FALSE(save_preferences(store, default_preferences()));
   EXPECT_EQ(read_file(store.prefs_file()), previous);
   EXPECT_EQ(fs::status(store.prefs_file()).permissions(), fs::perms::owner_read);
 }
@@ -259,7 +342,7 @@ TEST_F(PreferenceStoreTest, MappingWithoutJsonFormIsNotSavedAndLeavesThePrevious
   for (const PreferenceMapping& mapping : mappings) {
     SCOPED_TRACE(::testing::PrintToString(mapping.type_name()));
     write_file(store.prefs_file(), previous);
-    EXPECT_FALSE(store.save_preferences(mapping));
+    EXPECT_FALSE(save_preferences(store, mapping));
     EXPECT_EQ(read_file(store.prefs_file()), previous);
   }
 }
@@ -270,14 +353,14 @@ std::string nested_arrays(int depth) {
 
 TEST_F(PreferenceStoreTest, DeeplyNestedValueLoadsButOnlyAModestDepthIsSaved) {
   const PreferencesManager store;
-  EXPECT_TRUE(store.save_preferences(PreferenceMapping::parse(nested_arrays(100))));
+  EXPECT_TRUE(save_preferences(store, PreferenceMapping::parse(nested_arrays(100))));
 
   const std::string deep = nested_arrays(100'000);
   write_file(store.prefs_file(), deep);
-  const PreferenceMapping loaded = store.load_preferences();
+  const PreferenceMapping loaded = load_preferences(store);
   EXPECT_EQ(loaded.size(), 5u);
   EXPECT_TRUE(counts_as_on(loaded, "zoom"));
-  EXPECT_FALSE(store.save_preferences(loaded));
+  EXPECT_FALSE(save_preferences(store, loaded));
   EXPECT_EQ(read_file(store.prefs_file()), deep);
 }
 
@@ -285,13 +368,13 @@ TEST_F(PreferenceStoreTest, SaveFailingPartWayLeavesThePreviousFile) {
   const PreferencesManager store;
   const std::string previous = R"({"group_folders": false})";
   write_file(store.prefs_file(), previous);
-  PreferenceMapping large = store.defaults();
+  PreferenceMapping large = default_preferences();
   large["padding"] = std::string(64 * 1024, 'x');
 
   bool saved = true;
   {
     const test::FileSizeLimit limit(4096);
-    saved = store.save_preferences(large);
+    saved = save_preferences(store, large);
   }
   EXPECT_FALSE(saved);
   EXPECT_EQ(read_file(store.prefs_file()), previous);
@@ -305,7 +388,7 @@ TEST_F(PreferenceStoreTest, SaveKeepsThePermissionsOfTheFile) {
     SCOPED_TRACE(mode);
     write_file(store.prefs_file(), "{}");
     ::chmod(store.prefs_file().c_str(), mode);
-    ASSERT_TRUE(store.save_preferences(store.defaults()));
+    ASSERT_TRUE(save_preferences(store, default_preferences()));
     EXPECT_EQ(read_file(store.prefs_file()), kDefaultFile);
     EXPECT_EQ(test::permission_bits(store.prefs_file()), mode);
   }
@@ -344,19 +427,19 @@ TEST_F(PreferenceStoreTest, SaveWritesThroughSymbolicLinks) {
       write_file(home_ / test.file, "{}");
     }
 
-    ASSERT_TRUE(store.save_preferences(saved));
+    ASSERT_TRUE(save_preferences(store, saved));
     for (const auto& [path, target] : test.links) {
       EXPECT_EQ(fs::read_symlink(home_ / path), target);
     }
     EXPECT_EQ(read_file(home_ / test.file), "{\n  \"group_folders\": false\n}");
-    EXPECT_FALSE(counts_as_on(store.load_preferences(), "group_folders"));
+    EXPECT_FALSE(counts_as_on(load_preferences(store), "group_folders"));
   }
 }
 
 TEST_F(PreferenceStoreTest, LinkIntoAMissingFolderMakesSaveFail) {
   const PreferencesManager store;
   fs::create_symlink(home_ / "dotfiles" / "tavrin.json", store.prefs_file());
-  EXPECT_FALSE(store.save_preferences(store.defaults()));
+  EXPECT_FALSE(save_preferences(store, default_preferences()));
   EXPECT_TRUE(fs::is_symlink(store.prefs_file()));
   EXPECT_FALSE(fs::exists(home_ / "dotfiles"));
 }
@@ -371,7 +454,7 @@ TEST_F(PreferenceStoreTest, SavedFileIsOnDiskWhenSaveAnswersTrue) {
       fs::create_symlink(home_ / "dotfiles" / "tavrin.json", store.prefs_file());
     }
     const test::SyncRecorder recorder(home_);
-    ASSERT_TRUE(store.save_preferences(store.defaults()));
+    ASSERT_TRUE(save_preferences(store, default_preferences()));
     EXPECT_EQ(recorder.rename_count(), 1u);
     EXPECT_TRUE(test::renames_reached_the_disk(recorder));
   }
