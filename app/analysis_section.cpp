@@ -1,5 +1,6 @@
 #include "app/analysis_section.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -86,11 +87,7 @@ QLayout* AnalysisSection::build_info_row() {
 // built per request and deleted on closing would go while its entry's command still runs.
 void AnalysisSection::build_context_menu() {
   connect(list_, &QAbstractItemView::doubleClicked, this, [this] { preview_current(); });
-  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-    auto* shortcut = new QShortcut(QKeySequence(key), list_);
-    shortcut->setContext(Qt::WidgetShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this] { preview_current(); });
-  }
+  list_->installEventFilter(this);
   context_menu_ = new QMenu(list_);
   context_menu_->setObjectName(QStringLiteral("scene_list_menu"));
   preview_entry_ =
@@ -109,6 +106,17 @@ void AnalysisSection::build_context_menu() {
     const QRect current = list_->visualRect(list_->currentIndex());
     open_context_menu(current.isValid() ? current.center() : QPoint(0, 0));
   });
+}
+
+bool AnalysisSection::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      preview_current();
+      return true;
+    }
+  }
+  return QGroupBox::eventFilter(watched, event);
 }
 
 // The row under the pointer becomes the current one, as a right click has already made it, so

@@ -37,6 +37,9 @@ class AnalysisSection : public QGroupBox {
   QStringList chosen_keys() const;  // in list order, hidden rows included
   QString current_key() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  signals:
   void preview_requested(const QString& key);
   void export_chosen_requested();

@@ -230,27 +230,40 @@ void MainWindow::show_output_folder(const std::filesystem::path& output_folder) 
 }
 
 // Shows the parts of the row in the numbering mode of the script as it is on disk, whatever the
-// export options say: it is a look at the script.
+// export options say: it is a look at the script. A script changed on disk is read again first, on
+// the worker thread.
 void MainWindow::preview(const QString& key) {
   if (!session_ || busy_) {
     return;
   }
-  try {
-    ScriptSession session = *session_;
-    if (session.refresh()) {
-      adopt(session, true);
-    }
-    const std::string row_key = key.toStdString();
-    const std::vector<ScenePart> parts = session_->parts_of({&row_key, 1});
-    if (parts.empty()) {  // the row is no longer in the script
-      show_error(tr("An error occurred:\n") + tr("Scene %1 is no longer in the script.").arg(key));
-      return;
-    }
-    open_scene_preview(this, tr("Scene %1 - %2").arg(key, to_text(session_->path().filename())),
-                       parts);
-  } catch (const std::exception& failure) {
-    show_error(tr("An error occurred:\n") + QString::fromStdString(failure.what()));
+  if (!session_->is_stale()) {
+    show_preview(key);
+    return;
   }
+  run_job([this, session = *session_, key]() mutable -> std::function<void()> {
+    try {
+      session.refresh();
+      return [this, session, key] {
+        adopt(session, true);
+        show_preview(key);
+      };
+    } catch (const std::exception& failure) {
+      return [this, failure = QString::fromStdString(failure.what())] {
+        show_error(tr("An error occurred:\n") + failure);
+      };
+    }
+  });
+}
+
+void MainWindow::show_preview(const QString& key) {
+  const std::string row_key = key.toStdString();
+  const std::vector<ScenePart> parts = session_->parts_of({&row_key, 1});
+  if (parts.empty()) {  // the row is no longer in the script
+    show_error(tr("An error occurred:\n") + tr("Scene %1 is no longer in the script.").arg(key));
+    return;
+  }
+  open_scene_preview(this, tr("Scene %1 - %2").arg(key, to_text(session_->path().filename())),
+                     parts);
 }
 
 }  // namespace tavrin

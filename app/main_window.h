@@ -77,6 +77,7 @@ class MainWindow : public QMainWindow {
   void finish_export(const std::optional<ScriptSession>& reread,
                      const std::optional<ExportSummary>& summary, const QString& failure);
   void show_output_folder(const std::filesystem::path& output_folder);
+  void show_preview(const QString& key);
   void show_error(const QString& text);
   void set_status(const QString& text);
   void set_busy(bool busy);

@@ -236,6 +236,7 @@ void AppTest::double_click_row(const QString& key) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
   QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre);
+  settle();
 }
 
 QStringList AppTest::selected_scene_numbers() const {

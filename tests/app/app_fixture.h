@@ -106,7 +106,7 @@ class AppTest : public ::testing::Test {
   // The scene list's shown row whose scene number is the key, and mouse clicks on it in the list.
   QModelIndex scene_row(const QString& key) const;
   void click_row(const QString& key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-  void double_click_row(const QString& key);
+  void double_click_row(const QString& key);   // and settles
   QStringList selected_scene_numbers() const;  // in list order
   // Right-clicks the row, or with an empty key the list's empty space below the rows, and answers
   // the context menu that opens. The window must be shown.
