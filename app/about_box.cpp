@@ -44,6 +44,8 @@ struct TextField {
 
 // Closes, and so destroys, itself on Escape or Return pressed anywhere in it.
 class AboutBox : public QDialog {
+  Q_DECLARE_TR_FUNCTIONS(AboutBox)
+
  public:
   using QDialog::QDialog;
 
@@ -63,6 +65,16 @@ class AboutBox : public QDialog {
     QDialog::keyPressEvent(event);
   }
 };
+
+// A no-break space between the last two words, so that a wrapped text never ends with one word
+// alone on its last line.
+QString last_words_together(QString text) {
+  const qsizetype last_space = text.lastIndexOf(QLatin1Char(' '));
+  if (last_space > 0) {
+    text[last_space] = QChar::Nbsp;
+  }
+  return text;
+}
 
 qint64 area(const QImage& picture) {
   return qint64{picture.width()} * picture.height();
@@ -147,9 +159,11 @@ std::unique_ptr<QDialog> build_about_box(QWidget* parent, const QString& version
     column->addLayout(padded(icon_label(icon), {0, 0, 0, 10}, Qt::AlignHCenter));
   }
   const TextField fields[] = {
-      {"about_name", QStringLiteral("Tavrin"), arial(18, QFont::Bold), "white", 1, 15, 10, 5},
-      {"about_version", QStringLiteral("Version ") + version, arial(12), "#b0b0b0", 1, 20, 0, 15},
-      {"about_tagline", QStringLiteral("Split shooting scripts by scene number with ease."),
+      {"about_name", AboutBox::tr("Tavrin"), arial(18, QFont::Bold), "white", 1, 15, 10, 5},
+      {"about_version", AboutBox::tr("Version %1").arg(version), arial(12), "#b0b0b0", 1, 20, 0,
+       15},
+      {"about_tagline",
+       last_words_together(AboutBox::tr("Split shooting scripts by scene number with ease.")),
        arial(12), "white", 2, 35, 0, 20},
   };
   for (const TextField& field : fields) {
@@ -191,10 +205,11 @@ void MainWindow::show_about() {
   try {
     const QString version = bundle_version(executable_folder_);
     box = build_about_box(this, version, icon_path(executable_folder_));
+    share_program_shortcuts(actions_, box.get());
   } catch (const std::exception&) {
     box.reset();
-    dialogs_->show_message(MessageKind::information, QStringLiteral("About Tavrin"),
-                           QStringLiteral("Tavrin\nSplit shooting scripts by scene number."));
+    dialogs_->show_message(MessageKind::information, AboutBox::tr("About Tavrin"),
+                           AboutBox::tr("Tavrin\nSplit shooting scripts by scene number."));
     return;
   }
   QDialog* shown = box.release();

@@ -1,7 +1,9 @@
 #include "app/dialogs.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -9,6 +11,10 @@
 namespace tavrin {
 
 namespace {
+
+class Messages {
+  Q_DECLARE_TR_FUNCTIONS(Messages)
+};
 
 QMessageBox::Icon icon_of(MessageKind kind) {
   switch (kind) {
@@ -29,6 +35,7 @@ bool run_message_box(QWidget* parent, MessageKind kind, const QString& title, co
   QMessageBox box(icon_of(kind), title, text, QMessageBox::Ok, parent);
   // Paths and failure texts go into these boxes; one that looks like markup is shown as written.
   box.setTextFormat(Qt::PlainText);
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
   const QPushButton* extra =
       extra_button.isEmpty() ? nullptr : box.addButton(extra_button, QMessageBox::ActionRole);
   box.setDefaultButton(QMessageBox::Ok);
@@ -39,12 +46,43 @@ bool run_message_box(QWidget* parent, MessageKind kind, const QString& title, co
 
 }  // namespace
 
+QString no_scenes_text() {
+  return Messages::tr(
+      "No scenes were detected in the script.\n\n"
+      "Please make sure the script has proper scene headers.\n\n"
+      "Expected formats:\n"
+      "- With numbers: '1 INT. LOCATION'\n"
+      "- Without numbers: 'INT -- LOCATION -- DAY'\n\n"
+      "Tavrin also reads scene numbers such as A1, 12A, 12-A and 12pt1/2; the type words INT, "
+      "EXT, EST, INT./EXT, EXT./INT, INT/EXT, EXT/INT and I/E, with or without a dot, and OMITTED "
+      "in numbered headings; unnumbered headings in capitals such as 'INT. LOCATION - DAY'; and "
+      "the scene headings that a Final Draft or Fountain file marks.");
+}
+
+QString folder_not_shown_text(const QString& path) {
+  if (!QFileInfo(path).isDir()) {
+    return Messages::tr(
+               "The folder could not be shown because it is no longer there: it may have been "
+               "moved, renamed or deleted since the export.\n\n%1")
+        .arg(path);
+  }
+  return Messages::tr(
+             "The folder could not be shown: no program that shows folders was found on this "
+             "system. Open it yourself; its path can be selected and copied here:\n\n%1")
+      .arg(path);
+}
+
 void ModalDialogs::show_message(MessageKind kind, const QString& title, const QString& text) {
   show_message_over(parent_, kind, title, text);
 }
 
 void ModalDialogs::show_message_over(QWidget* parent, MessageKind kind, const QString& title,
                                      const QString& text) {
+  show_message_box(parent, kind, title, text);
+}
+
+void show_message_box(QWidget* parent, MessageKind kind, const QString& title,
+                      const QString& text) {
   run_message_box(parent, kind, title, text);
 }
 

@@ -44,6 +44,19 @@ class Dialogs {
   virtual QString choose_folder(const QString& title, const QString& suggested) = 0;
 };
 
+// Shows a message box over the window until the user closes it, with "OK" the default button
+// and the one that Escape presses. The text is plain, never markup, and can be selected and copied
+// with the mouse, so that a path or a failure in it can be pasted elsewhere.
+void show_message_box(QWidget* parent, MessageKind kind, const QString& title, const QString& text);
+
+// The warning shown when a script has no scene heading that Tavrin reads: the forms it reads.
+QString no_scenes_text();
+
+// The error shown when the system could not show the folder, given by its absolute path: why,
+// and the path for the user to go to by hand.
+QString folder_not_shown_text(const QString& path);
+
+// Message boxes (show_message_box) and the file dialogs of the program.
 class ModalDialogs : public Dialogs {
  public:
   explicit ModalDialogs(QWidget* parent) : parent_(parent) {}

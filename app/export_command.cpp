@@ -24,19 +24,6 @@ namespace {
 constexpr int progress_delay_ms = 1000;
 constexpr int progress_poll_ms = 100;
 
-QString no_scenes_text() {
-  return MainWindow::tr(
-      "No scenes were detected in the script.\n\n"
-      "Please make sure the script has proper scene headers.\n\n"
-      "Expected formats:\n"
-      "- With numbers: '1 INT. LOCATION'\n"
-      "- Without numbers: 'INT -- LOCATION -- DAY'\n\n"
-      "Tavrin also reads scene numbers such as A1, 12A, 12-A and 12pt1/2; the type words INT, "
-      "EXT, EST, INT./EXT, EXT./INT, INT/EXT, EXT/INT and I/E, with or without a dot, and OMITTED "
-      "in numbered headings; unnumbered headings in capitals such as 'INT. LOCATION - DAY'; and "
-      "the scene headings that a Final Draft or Fountain file marks.");
-}
-
 std::vector<std::string> standard_texts(const QStringList& texts) {
   std::vector<std::string> converted;
   converted.reserve(static_cast<std::size_t>(texts.size()));
@@ -225,7 +212,7 @@ void MainWindow::export_sides() {
 void MainWindow::show_output_folder(const std::filesystem::path& output_folder) {
   const QString path = QFileInfo(to_text(output_folder)).absoluteFilePath();
   if (!dialogs_->open_folder(path)) {
-    show_error(tr("Could not show the folder:\n") + path);
+    show_error(folder_not_shown_text(path));
   }
 }
 
@@ -256,14 +243,11 @@ void MainWindow::preview(const QString& key) {
 }
 
 void MainWindow::show_preview(const QString& key) {
-  const std::string row_key = key.toStdString();
-  const std::vector<ScenePart> parts = session_->parts_of({&row_key, 1});
-  if (parts.empty()) {  // the row is no longer in the script
-    show_error(tr("An error occurred:\n") + tr("Scene %1 is no longer in the script.").arg(key));
-    return;
+  try {
+    show_scene_preview(this, *session_, key);
+  } catch (const std::exception& failure) {
+    show_error(tr("An error occurred:\n") + QString::fromStdString(failure.what()));
   }
-  open_scene_preview(this, tr("Scene %1 - %2").arg(key, to_text(session_->path().filename())),
-                     parts);
 }
 
 }  // namespace tavrin

@@ -13,12 +13,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSysInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/analysis_section.h"
 #include "app/export_options_frame.h"
 #include "app/path_text.h"
+#include "app/preferences_dialog.h"
 #include "app/script_drop.h"
 #include "app/widget_layout.h"
 
@@ -77,17 +77,14 @@ QString failure_text(const std::exception& failure) {
 
 }  // namespace
 
-bool running_on_macos() {
-  return QSysInfo::kernelType() == QLatin1String("darwin");
-}
-
 MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, bool macos)
     : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<ModalDialogs>(this)),
-      macos_(macos),
       executable_folder_(QCoreApplication::applicationDirPath()) {
   setObjectName(QStringLiteral("main_window"));
+  setWindowTitle(tr("Tavrin"));
   resize(window_size);
   move(centred_origin(screen()->size(), window_size));
+  actions_ = build_menus(this, macos);
   options_ = prefs_.load_options();
   apply_program_looks();
 
@@ -105,8 +102,8 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, bool macos)
   connect(analysis_, &AnalysisSection::preview_requested, this, &MainWindow::preview);
   connect(analysis_, &AnalysisSection::export_chosen_requested, this, &MainWindow::export_chosen);
   connect(analysis_, &AnalysisSection::export_sides_requested, this, &MainWindow::export_sides);
-  connect(analysis_, &AnalysisSection::choice_changed, this,
-          [this](bool any_chosen) { export_chosen_button_->setEnabled(any_chosen && !busy_); });
+  connect(analysis_, &AnalysisSection::choice_changed, this, &MainWindow::update_choice_commands);
+  connect_actions();
   auto* return_presses = new ReturnPressesButton(this);
   for (QPushButton* button : findChildren<QPushButton*>()) {
     button->installEventFilter(return_presses);
@@ -120,6 +117,31 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, bool macos)
   connect(&reread_timer_, &QTimer::timeout, this, &MainWindow::reread_if_changed);
   update_title();
   update_option_boxes();
+}
+
+void MainWindow::connect_actions() {
+  const auto run = [this](QAction* action, void (MainWindow::*command)()) {
+    connect(action, &QAction::triggered, this, command);
+  };
+  run(actions_.open, &MainWindow::browse);
+  run(actions_.reload, &MainWindow::reload);
+  run(actions_.export_all, &MainWindow::export_all);
+  run(actions_.export_selected, &MainWindow::export_chosen);
+  run(actions_.export_sides, &MainWindow::export_sides);
+  run(actions_.preferences, &MainWindow::show_preferences);
+  run(actions_.about, &MainWindow::show_about);
+  connect(actions_.quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+  job_actions_ = {actions_.open, actions_.reload, actions_.export_all};
+  update_choice_commands();
+}
+
+// The commands on the chosen rows, enabled while rows are chosen and no job runs.
+void MainWindow::update_choice_commands() {
+  const bool any_chosen = !busy_ && !analysis_->chosen_keys().isEmpty();
+  actions_.export_selected->setEnabled(any_chosen);
+  actions_.export_sides->setEnabled(any_chosen && session_ &&
+                                    session_->format() == ScriptFormat::pdf);
+  export_chosen_button_->setEnabled(any_chosen);
 }
 
 MainWindow::~MainWindow() {
@@ -153,7 +175,7 @@ QWidget* MainWindow::build_import_frame() {
   grid->addLayout(padded(script_field_, {5, 2, 5, 2}, Qt::AlignVCenter), 0, 1);
   grid->addLayout(padded(browse_button, {5, 0, 5, 0}, Qt::AlignCenter), 0, 2);
   grid->setColumnStretch(1, 1);
-  job_commands_.insert(job_commands_.end(), {script_field_, browse_button});
+  job_widgets_.insert(job_widgets_.end(), {script_field_, browse_button});
   return frame;
 }
 
@@ -180,7 +202,7 @@ QWidget* MainWindow::build_button_row() {
     row->addLayout(padded(button, {5, 0, 5, 0}));
   }
   row->addStretch();
-  job_commands_.push_back(export_button);
+  job_widgets_.push_back(export_button);
   return strip;
 }
 
@@ -261,6 +283,7 @@ void MainWindow::adopt(ScriptSession session, bool keep_choice) {
   restore_script_field();
   update_option_boxes();
   update_title();
+  update_choice_commands();
   watch_script();
 }
 
@@ -275,11 +298,30 @@ void MainWindow::watch_script() {
   }
 }
 
+// The preferences dialog's boxes follow the loaded script too, while it is open.
 void MainWindow::update_option_boxes() {
-  const bool enabled = !session_ || session_->has_explicit_numbers();
+  const bool numbered = !session_ || session_->has_explicit_numbers();
   for (QCheckBox* box : numbering_boxes_) {
-    box->setEnabled(enabled);
+    box->setEnabled(numbered);
   }
+  if (preferences_) {
+    preferences_->follow_script(numbered, !session_ || session_->format() == ScriptFormat::pdf);
+  }
+}
+
+void MainWindow::show_preferences() {
+  if (!preferences_) {
+    preferences_ = new PreferencesDialog(
+        this, prefs_.load_options(), !session_ || session_->has_explicit_numbers(),
+        !session_ || session_->format() == ScriptFormat::pdf, prefs_);
+    // The window has no box of its own for this option: it takes the saved value at once.
+    connect(preferences_, &PreferencesDialog::saved, this,
+            [this](const ExportOptions& saved) { options_.pdf_files = saved.pdf_files; });
+    share_program_shortcuts(actions_, preferences_);
+    preferences_->show();
+  }
+  preferences_->raise();
+  preferences_->activateWindow();
 }
 
 void MainWindow::update_title() {
@@ -293,10 +335,13 @@ void MainWindow::set_status(const QString& text) {
 
 void MainWindow::set_busy(bool busy) {
   busy_ = busy;
-  for (QWidget* command : job_commands_) {
-    command->setEnabled(!busy);
+  for (QWidget* widget : job_widgets_) {
+    widget->setEnabled(!busy);
   }
-  export_chosen_button_->setEnabled(!busy && !analysis_->chosen_keys().isEmpty());
+  for (QAction* action : job_actions_) {
+    action->setEnabled(!busy);
+  }
+  update_choice_commands();
   if (busy) {
     QApplication::setOverrideCursor(Qt::BusyCursor);
   } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/dialogs.h"
+#include "app/menus.h"
 #include "engine/script_session.h"
 #include "prefs/preferences_manager.h"
 
@@ -24,9 +26,7 @@ class QPushButton;
 namespace tavrin {
 
 class AnalysisSection;
-
-// Whether the program runs on macOS, which decides its menus and shortcuts.
-bool running_on_macos();
+class PreferencesDialog;
 
 // The main window: the script field, the export options, the Analysis section, the buttons and the
 // status bar. It holds the loaded script's session, and every command on the script goes through
@@ -55,6 +55,7 @@ class MainWindow : public QMainWindow {
   void export_chosen();  // into a folder the user chooses
   void export_sides();
   void preview(const QString& key);
+  void show_preferences();  // raises the open dialog, if any
   void show_about();
 
  signals:
@@ -67,6 +68,8 @@ class MainWindow : public QMainWindow {
   QWidget* build_button_row();
   QLabel* build_status_bar();
   void restore_script_field();
+  void connect_actions();
+  void update_choice_commands();
 
   void read_script(const QString& path, bool keep_choice, bool quiet);
   void adopt(ScriptSession session, bool keep_choice);
@@ -90,7 +93,7 @@ class MainWindow : public QMainWindow {
   void run_job(Job work);
 
   std::unique_ptr<Dialogs> dialogs_;
-  const bool macos_;
+  ProgramActions actions_;
   PreferencesManager prefs_;
   ExportOptions options_;
   std::optional<ScriptSession> session_;
@@ -102,7 +105,9 @@ class MainWindow : public QMainWindow {
   AnalysisSection* analysis_ = nullptr;
   QPushButton* export_chosen_button_ = nullptr;
   QLabel* status_bar_ = nullptr;
-  std::vector<QWidget*> job_commands_;  // disabled while a job runs
+  std::vector<QWidget*> job_widgets_;  // disabled while a job runs, with the actions below
+  std::vector<QAction*> job_actions_;
+  QPointer<PreferencesDialog> preferences_;
   QFileSystemWatcher* watcher_ = nullptr;
   QTimer reread_timer_;
 };

@@ -1,21 +1,40 @@
-// The scene preview: the text of one row of the scene list, read anew from the script and cut as
-// the export cuts it, in a window of its own.
+// The scene preview: the text of one row of the scene list, cut as the export cuts it, in a window
+// of its own.
 #include "app/scene_preview.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include <algorithm>
+#include <array>
+#include <stdexcept>
 #include <string>
+
+#include "app/path_text.h"
 
 namespace tavrin {
 
 namespace {
 
-constexpr int preview_columns = 90;
-constexpr int preview_lines = 40;
+class ScenePreview {
+  Q_DECLARE_TR_FUNCTIONS(ScenePreview)
+};
+
+// Smallest text area of a preview, so that a one-line scene still gets a usable window.
+constexpr int least_columns = 40;
+constexpr int least_lines = 3;
+
+const char* const script_property = "tavrin_script";
+const char* const row_property = "tavrin_row";
 
 QString text_of(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -26,6 +45,7 @@ void write_parts(QPlainTextEdit* view, const std::vector<ScenePart>& parts) {
   QTextCharFormat heading;
   heading.setFontWeight(QFont::Bold);
   const QTextCharFormat body;
+  view->clear();
   QTextCursor cursor(view->document());
   for (const ScenePart& part : parts) {
     if (&part != &parts.front()) {
@@ -35,34 +55,126 @@ void write_parts(QPlainTextEdit* view, const std::vector<ScenePart>& parts) {
     cursor.insertText(text_of(part.text.substr(0, heading_end)), heading);
     cursor.insertText(text_of(part.text.substr(heading_end)), body);
   }
+  view->moveCursor(QTextCursor::Start);
 }
 
-QSize preview_size(const QPlainTextEdit* view) {
-  const QFontMetrics metrics(view->font());
+QString joined_text(const std::vector<ScenePart>& parts) {
+  QStringList texts;
+  for (const ScenePart& part : parts) {
+    texts << text_of(part.text);
+  }
+  return texts.join(QStringLiteral("\n\n"));
+}
+
+// The widest line as bold or plain text, whichever is wider, and the number of lines.
+QSize text_extent(const QPlainTextEdit* view) {
+  QFont bold = view->font();
+  bold.setBold(true);
+  const std::array<QFontMetrics, 2> metrics{QFontMetrics(view->font()), QFontMetrics(bold)};
+  int widest = 0;
+  int lines = 0;
+  for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+    for (const QFontMetrics& font : metrics) {
+      widest = std::max(widest, font.horizontalAdvance(block.text()));
+    }
+    ++lines;
+  }
+  const QFontMetrics plain = metrics[0];
+  return {std::max(widest, least_columns * plain.horizontalAdvance(QLatin1Char('M'))),
+          std::max(lines, least_lines) * plain.lineSpacing()};
+}
+
+// The size that shows the whole text, or as much as the room allows, with scroll bars for the
+// rest.
+QSize fitting_size(const QPlainTextEdit* view, QSize room) {
   const int margins =
-      2 * (view->frameWidth() + static_cast<int>(view->document()->documentMargin()));
-  return {metrics.horizontalAdvance(QLatin1Char('M')) * preview_columns + margins,
-          metrics.lineSpacing() * preview_lines + margins};
+      2 * (view->frameWidth() + static_cast<int>(view->document()->documentMargin())) +
+      view->cursorWidth();
+  QSize size = text_extent(view) + QSize(margins, margins);
+  const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+  if (size.height() > room.height()) {
+    size.rwidth() += bar;
+  }
+  if (size.width() > room.width()) {
+    size.rheight() += bar;
+  }
+  return size.boundedTo(room);
 }
 
-}  // namespace
+// To the right of the main window where the screen has room, else to its left, else against the
+// screen's edge; level with its top as far as the screen allows.
+QPoint beside(const QRect& main_window, QSize size, const QRect& screen) {
+  int x = main_window.right() + 1;
+  if (x + size.width() > screen.right() + 1) {
+    x = main_window.left() - size.width() >= screen.left()
+            ? main_window.left() - size.width()
+            : std::max(screen.left(), screen.right() + 1 - size.width());
+  }
+  const int y = std::clamp(main_window.top(), screen.top(),
+                           std::max(screen.top(), screen.bottom() + 1 - size.height()));
+  return {x, y};
+}
 
-void open_scene_preview(QWidget* main_window, const QString& title,
-                        const std::vector<ScenePart>& parts) {
+QPlainTextEdit* open_preview_of(QWidget* main_window, const QString& script, const QString& key) {
+  for (auto* view : main_window->findChildren<QPlainTextEdit*>(QStringLiteral("scene_preview"),
+                                                               Qt::FindDirectChildrenOnly)) {
+    if (view->property(script_property).toString() == script &&
+        view->property(row_property).toString() == key) {
+      return view;
+    }
+  }
+  return nullptr;
+}
+
+QPlainTextEdit* new_preview(QWidget* main_window, const QString& script, const QString& key) {
   auto* view = new QPlainTextEdit(main_window);
   view->setObjectName(QStringLiteral("scene_preview"));
+  view->setProperty(script_property, script);
+  view->setProperty(row_property, key);
   view->setWindowFlag(Qt::Window);
   view->setAttribute(Qt::WA_DeleteOnClose);
-  view->setWindowTitle(title);
+  view->setWindowTitle(ScenePreview::tr("Scene %1 - %2").arg(key, QFileInfo(script).fileName()));
   view->setReadOnly(true);
   view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   view->setLineWrapMode(QPlainTextEdit::NoWrap);
   view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  write_parts(view, parts);
-  view->moveCursor(QTextCursor::Start);
   QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), view), &QShortcut::activated, view,
                    &QWidget::close);
-  view->resize(preview_size(view));
+  return view;
+}
+
+void place_beside(QPlainTextEdit* view, const QWidget* main_window) {
+  const QRect screen = main_window->screen()->availableGeometry();
+  // The preview's own frame is not known before it shows: the main window's stands in for it.
+  const QSize frame = main_window->frameGeometry().size() - main_window->geometry().size();
+  const QSize size = fitting_size(view, screen.size() - frame);
+  view->resize(size);
+  view->move(beside(main_window->frameGeometry(), size + frame, screen));
+}
+
+}  // namespace
+
+void show_scene_preview(QWidget* main_window, const ScriptSession& session,
+                        const QString& row_key) {
+  const std::array<std::string, 1> keys{row_key.toStdString()};
+  const std::vector<ScenePart> parts = session.parts_of(keys);
+  if (parts.empty()) {
+    throw std::runtime_error(
+        ScenePreview::tr("Scene %1 is no longer in the script.").arg(row_key).toStdString());
+  }
+  const QString script = to_text(session.path());
+  if (QPlainTextEdit* shown = open_preview_of(main_window, script, row_key)) {
+    if (shown->toPlainText() != joined_text(parts)) {
+      write_parts(shown, parts);
+    }
+    shown->showNormal();
+    shown->raise();
+    shown->activateWindow();
+    return;
+  }
+  QPlainTextEdit* view = new_preview(main_window, script, row_key);
+  write_parts(view, parts);
+  place_beside(view, main_window);
   view->show();
 }
 

@@ -41,7 +41,7 @@ void SceneTableModel::set_rows(std::vector<AnalysisRow> rows) {
     const AnalysisRow& row = rows_[i];
     QStringList texts{QString::fromStdString(row.scene_number), QString::fromStdString(row.int_ext),
                       QString::fromStdString(row.location), QString::fromStdString(row.parts)};
-    searchable_.push_back(lower_case(texts.join(u' ')));
+    searchable_.push_back(searchable_text(row));
     row_of_key_.insert(texts.front(), static_cast<int>(i));
     texts_.push_back(std::move(texts));
   }

@@ -13,9 +13,9 @@
 #include <utility>
 
 #include "engine/engine_error.h"
-#include "engine/final_draft_script.h"
-#include "engine/fountain_script.h"
-#include "engine/pdf_reading.h"
+#include "engine/readers/final_draft_script.h"
+#include "engine/readers/fountain_script.h"
+#include "engine/readers/pdf_reading.h"
 #include "engine/script_format.h"
 #include "engine/script_text.h"
 #include "engine/unicode_text.h"

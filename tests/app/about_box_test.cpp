@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QWindow>
 #include <QtEndian>
 
@@ -173,6 +176,28 @@ TEST_F(AboutBoxTest, OpensADarkModalBoxCentredOnTheScreenWithoutBlocking) {
   EXPECT_EQ(name_font.pointSize(), 18);
   EXPECT_TRUE(name_font.bold());
   EXPECT_EQ(box->findChild<QTextEdit*>("about_tagline")->font().pointSize(), 12);
+}
+
+// Wrapped at the box's width, or at a narrower one as another font could need, the tagline never
+// ends with one word alone on its last line.
+TEST_F(AboutBoxTest, TheTaglineLeavesNoWordAloneOnItsLastLine) {
+  with_box([](QDialog* box) {
+    QTextDocument* document = box->findChild<QTextEdit*>("about_tagline")->document();
+    const qreal box_width = document->textWidth();
+    for (const qreal share : {1.0, 0.9, 0.8, 0.7, 0.6}) {
+      SCOPED_TRACE(share);
+      document->setTextWidth(box_width * share);
+      const QTextBlock block = document->firstBlock();
+      const QTextLayout* layout = block.layout();
+      ASSERT_GE(layout->lineCount(), 1);
+      if (share == 1.0) {
+        EXPECT_LE(layout->lineCount(), 2);  // the field's height
+      }
+      const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+      const QString last_line = block.text().mid(last.textStart(), last.textLength()).simplified();
+      EXPECT_TRUE(layout->lineCount() == 1 || last_line.contains(' ')) << last_line.toStdString();
+    }
+  });
 }
 
 TEST_F(AboutBoxTest, ShowsTheVersionOfThePackagedRun) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -102,6 +103,22 @@ QString AppTest::write_file(const QString& name, const QByteArray& content) cons
 void AppTest::choose_script(const QString& path) {
   dialogs_->file_answers.push_back(path);
   click(QStringLiteral("Browse..."));
+}
+
+void AppTest::open_script(const QString& path) {
+  root_->open_script(path);
+  settle();
+}
+
+QDialog* AppTest::preferences_dialog() const {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return root_->findChild<QDialog*>(QStringLiteral("preferences_dialog"));
+}
+
+void AppTest::close_preferences() {
+  if (QDialog* dialog = preferences_dialog()) {
+    dialog->close();
+  }
 }
 
 void AppTest::type_script_path(const QString& path) {

@@ -18,6 +18,7 @@
 class QAbstractButton;
 class QLineEdit;
 class QCheckBox;
+class QDialog;
 class QMenu;
 class QTreeView;
 
@@ -87,6 +88,11 @@ class AppTest : public ::testing::Test {
   void type_search(const QString& text);    // replaces the search entry's text, key by key
   void click(const QString& button_text);   // and settles
   void click_check_box(const QString& label);
+  // Opens the script as a dropped file would, and settles.
+  void open_script(const QString& path);
+  // The preferences dialog while it is open, else null; closing it.
+  QDialog* preferences_dialog() const;
+  void close_preferences();
   // Types the path into the script field and presses Return.
   void type_script_path(const QString& path);
 

@@ -266,7 +266,9 @@ TEST_F(ExportCommand, ShowFolderOpensTheOutputFolderWhole) {
        true,
        false,
        {folder},
-       {"Could not show the folder:\n" + folder}},
+       {"The folder could not be shown: no program that shows folders was found on this system. "
+        "Open it yourself; its path can be selected and copied here:\n\n" +
+        folder}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,12 +5,17 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 
 #include <functional>
+#include <stdexcept>
 
+#include "app/path_text.h"
 #include "app/scene_list.h"
+#include "app/scene_preview.h"
 #include "tests/app/app_fixture.h"
 
 namespace tavrin::testing {
@@ -197,6 +202,132 @@ TEST_F(ScenePreview, ClosingTheMainWindowEndsTheProgramWithPreviewsOpen) {
   ASSERT_EQ(previews().size(), 1);
   QMetaObject::invokeMethod(root_.get(), &QWidget::close, Qt::QueuedConnection);
   EXPECT_EQ(QApplication::exec(), 0);
+}
+
+// The preview on its own, beside a main window of the test's making.
+class PreviewWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main_window_.resize(300, 200);
+    main_window_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_window_));
+  }
+
+  ScriptSession session_of(const QString& name, const QByteArray& script) const {
+    const QString path = folder_.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(script);
+    file.close();
+    return ScriptSession(to_path(path));
+  }
+
+  QList<QPlainTextEdit*> previews() const {
+    return main_window_.findChildren<QPlainTextEdit*>("scene_preview");
+  }
+
+  QRect screen() const { return main_window_.screen()->availableGeometry(); }
+
+  QTemporaryDir folder_;
+  QWidget main_window_;
+};
+
+TEST_F(PreviewWindow, FitsItsTextWithinTheScreen) {
+  QByteArray long_scene = "1 INT. HALL - DAY 1\n";
+  for (int line = 0; line < 400; ++line) {
+    long_scene += QByteArray(300, 'x') + "\n";
+  }
+  const struct {
+    const char* name;
+    QByteArray script;
+    bool whole_text_shows;
+  } cases[] = {
+      {"a short scene", "1 INT. KITCHEN - DAY 1\nSteam.\n", true},
+      {"a scene wider and longer than the screen", long_scene, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    show_scene_preview(&main_window_, session_of("pilot.txt", c.script), "1");
+    ASSERT_EQ(previews().size(), 1);
+    QPlainTextEdit* preview = previews().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    EXPECT_TRUE(screen().contains(preview->frameGeometry())) << c.name;
+    EXPECT_EQ(preview->horizontalScrollBar()->maximum() == 0, c.whole_text_shows);
+    EXPECT_EQ(preview->verticalScrollBar()->maximum() == 0, c.whole_text_shows);
+    delete preview;
+  }
+}
+
+// Right of the main window where the screen has room, else left of it, else against the edge.
+TEST_F(PreviewWindow, OpensBesideTheMainWindow) {
+  const QRect room = screen();
+  const struct {
+    const char* name;
+    QPoint main_window;
+    std::function<bool(QRect preview, QRect main_window)> placed;
+  } cases[] = {
+      {"room on the right", room.topLeft(),
+       [](QRect preview, QRect main_window) { return preview.left() == main_window.right() + 1; }},
+      {"room on the left only",
+       {room.right() + 1 - 300, room.top() + 20},
+       [](QRect preview, QRect main_window) { return preview.right() + 1 == main_window.left(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    main_window_.move(c.main_window);
+    show_scene_preview(&main_window_, session_of("pilot.txt", "1 INT. A 1\nSteam.\n"), "1");
+    ASSERT_EQ(previews().size(), 1);
+    QPlainTextEdit* preview = previews().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    EXPECT_TRUE(c.placed(preview->frameGeometry(), main_window_.frameGeometry()))
+        << "preview at " << preview->frameGeometry().x() << ", main window at "
+        << main_window_.frameGeometry().x();
+    EXPECT_EQ(preview->frameGeometry().top(), main_window_.frameGeometry().top());
+    delete preview;
+  }
+}
+
+TEST_F(PreviewWindow, ARowAlreadyPreviewedRaisesItsWindow) {
+  ScriptSession pilot = session_of("pilot.txt", numbered_script);
+  const ScriptSession other = session_of("other.txt", numbered_script);
+  show_scene_preview(&main_window_, pilot, "2");
+  const QPointer<QPlainTextEdit> first = previews().value(0);
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+
+  main_window_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &main_window_; }));
+  show_scene_preview(&main_window_, pilot, "2");
+  EXPECT_EQ(previews(), QList<QPlainTextEdit*>{first});
+  EXPECT_TRUE(QTest::qWaitFor([&first] { return QApplication::activeWindow() == first; }));
+
+  // The script changed on disk and was read again: the window shows the row as it is now.
+  session_of("pilot.txt", "1 INT. KITCHEN - DAY 1\n2 EXT. GARDEN - NIGHT 2\nSnow.\n");
+  ASSERT_TRUE(pilot.refresh());
+  show_scene_preview(&main_window_, pilot, "2");
+  EXPECT_EQ(previews(), QList<QPlainTextEdit*>{first});
+  EXPECT_EQ(first->toPlainText(), "2 EXT. GARDEN - NIGHT 2\nSnow.\n");
+
+  show_scene_preview(&main_window_, pilot, "1");
+  show_scene_preview(&main_window_, other, "2");
+  QStringList titles;
+  for (const QPlainTextEdit* preview : previews()) {
+    titles << preview->windowTitle();
+  }
+  titles.sort();
+  EXPECT_EQ(titles,
+            (QStringList{"Scene 1 - pilot.txt", "Scene 2 - other.txt", "Scene 2 - pilot.txt"}));
+}
+
+TEST_F(PreviewWindow, ARowNoLongerInTheScriptOpensNothing) {
+  const ScriptSession pilot = session_of("pilot.txt", numbered_script);
+  try {
+    show_scene_preview(&main_window_, pilot, "7");
+    ADD_FAILURE() << "no failure";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_STREQ(failure.what(), "Scene 7 is no longer in the script.");
+  }
+  EXPECT_TRUE(previews().isEmpty());
 }
 
 }  // namespace

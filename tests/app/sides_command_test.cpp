@@ -1,9 +1,11 @@
 // "Export Sides..." in the scene list's context menu, and the preference that has an export of a
 // PDF script write the PDF of each file's pages beside it.
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include "tests/app/app_fixture.h"
@@ -85,20 +87,27 @@ TEST_F(SidesCommand, AScriptThatIsNoLongerAPdfFailsWritingNothing) {
 }
 
 TEST_F(SidesCommand, PreferenceWritesEachFilesPagesBesideIt) {
-  const struct {
-    const char* preferences;
-    qsizetype pdfs;
-  } cases[] = {{"{}", 0}, {R"({"pdf_files": true})", 6}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.preferences);
-    QDir(home_.filePath("pilot (Tavrin)")).removeRecursively();
-    write_preferences(c.preferences);
-    start_app();
-    choose_pdf();
+  choose_pdf();
+  root_->show_preferences();
+  auto* dialog = root_->findChild<QDialog*>("preferences_dialog");
+  ASSERT_NE(dialog, nullptr);
+  auto* box = dialog->findChild<QCheckBox*>("pdf_files_check");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isEnabled());
+  EXPECT_FALSE(box->isChecked());  // off until chosen
+  box->click();
+  dialog->findChild<QPushButton*>("save_button")->click();
+  QDir folder(home_.filePath("pilot (Tavrin)"));
+  for (const char* run : {"saved", "next start"}) {
+    SCOPED_TRACE(run);
+    if (std::string_view(run) == "next start") {
+      folder.removeRecursively();
+      start_app();
+      choose_pdf();
+    }
     click_check_box("Group into folders of 10 scenes");  // off
     click("Export Files");
-    EXPECT_EQ(QDir(home_.filePath("pilot (Tavrin)")).entryList(QDir::Files).filter(".pdf").size(),
-              c.pdfs);
+    EXPECT_EQ(folder.entryList(QDir::Files).filter(".pdf").size(), 6);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "engine/final_draft_script.h"
+#include "engine/readers/final_draft_script.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>

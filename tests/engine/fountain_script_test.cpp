@@ -1,4 +1,4 @@
-#include "engine/fountain_script.h"
+#include "engine/readers/fountain_script.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/analysis.h"
+#include "engine/readers/screenplay_layout.h"
 #include "engine/scene_export.h"
-#include "engine/screenplay_layout.h"
 #include "tests/support/marked_headings.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"

@@ -1,4 +1,4 @@
-#include "engine/pdf_reading.h"
+#include "engine/readers/pdf_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -310,7 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
         // password.pdf: a page of kOneScene written by text_pdf, then
         // qpdf --encrypt secret owner 256 -- one_scene.pdf password.pdf
         FailureCase{"Password", [] { return test::read_file(kFixtures / "password.pdf"); },
-                    "is protected by a password"},
+                    "is protected by a password: export it again without a password from the "
+                    "program that made it, then open that copy"},
         FailureCase{"Truncated", [] { return truncated(samples::text_pdf(kOneScene)); },
                     "is damaged or not a PDF"},
         FailureCase{

@@ -15,7 +15,7 @@
 
 #include "engine/analysis.h"
 #include "engine/engine_error.h"
-#include "engine/pdf_reading.h"
+#include "engine/readers/pdf_reading.h"
 #include "engine/scene_export.h"
 #include "engine/scene_pages.h"
 #include "engine/sides_export.h"

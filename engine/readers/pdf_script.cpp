@@ -1,4 +1,4 @@
-#include "engine/pdf_script.h"
+#include "engine/readers/pdf_script.h"
 
 #include <Error.h>
 #include <GlobalParams.h>
@@ -85,8 +85,10 @@ std::unique_ptr<PDFDoc> open_document(std::string_view bytes, const fs::path& sc
   auto document = std::make_unique<PDFDoc>(
       new MemStream(bytes.data(), 0, static_cast<Goffset>(bytes.size()), Object(objNull)));
   if (!document->isOk()) {
-    fail(script, document->getErrorCode() == errEncrypted ? "is protected by a password"
-                                                          : "is damaged or not a PDF");
+    fail(script, document->getErrorCode() == errEncrypted
+                     ? "is protected by a password: export it again without a password from the "
+                       "program that made it, then open that copy"
+                     : "is damaged or not a PDF");
   }
   return document;
 }

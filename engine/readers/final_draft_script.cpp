@@ -1,4 +1,4 @@
-#include "engine/final_draft_script.h"
+#include "engine/readers/final_draft_script.h"
 
 #include <unicode/ucnv.h>
 
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/engine_error.h"
-#include "engine/screenplay_layout.h"
+#include "engine/readers/screenplay_layout.h"
 #include "engine/script_text.h"
 #include "engine/unicode_text.h"
 

@@ -1,4 +1,4 @@
-#include "engine/fountain_script.h"
+#include "engine/readers/fountain_script.h"
 
 #include <unicode/uchar.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/ascii_text.h"
-#include "engine/screenplay_layout.h"
+#include "engine/readers/screenplay_layout.h"
 #include "engine/script_text.h"
 #include "engine/unicode_text.h"
 

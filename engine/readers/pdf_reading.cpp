@@ -1,4 +1,4 @@
-#include "engine/pdf_reading.h"
+#include "engine/readers/pdf_reading.h"
 
 #include <signal.h>
 #if defined(__APPLE__)

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "engine/engine_error.h"
-#include "engine/pdf_script.h"
+#include "engine/readers/pdf_script.h"
 #include "engine/script_text_encoding.h"
 
 namespace {

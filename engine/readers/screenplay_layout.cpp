@@ -1,4 +1,4 @@
-#include "engine/screenplay_layout.h"
+#include "engine/readers/screenplay_layout.h"
 
 #include <unicode/uchar.h>
 

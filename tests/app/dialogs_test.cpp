@@ -1,0 +1,72 @@
+#include "app/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace tavrin::testing {
+namespace {
+
+// A path or a failure in a box can be selected and copied, and shows as written.
+TEST(MessageBoxes, ShowTheirTextSelectableOverTheirWindow) {
+  QWidget window;
+  const struct {
+    MessageKind kind;
+    QMessageBox::Icon icon;
+  } kinds[] = {
+      {MessageKind::error, QMessageBox::Critical},
+      {MessageKind::warning, QMessageBox::Warning},
+      {MessageKind::information, QMessageBox::Information},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.icon);
+    const QString text = "Could not show:\n/scripts/<b>Draft</b> (Tavrin)";
+    QMessageBox* shown = nullptr;
+    Qt::TextInteractionFlags flags;
+    QString shown_text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+      shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(shown, nullptr);
+      flags = shown->textInteractionFlags();
+      shown_text = shown->text();
+      icon = shown->icon();
+      EXPECT_EQ(shown->parentWidget(), &window);
+      EXPECT_EQ(shown->windowTitle(), "Error");
+      shown->accept();
+    });
+    show_message_box(&window, k.kind, "Error", text);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(flags.testFlag(Qt::TextSelectableByMouse));
+    EXPECT_EQ(shown_text, text);
+    EXPECT_EQ(icon, k.icon);
+  }
+}
+
+TEST(MessageBoxes, AFolderNotShownSaysWhyAndGivesItsPath) {
+  QTemporaryDir scripts;
+  const QString present = scripts.filePath("Pilot (Tavrin)");
+  ASSERT_TRUE(QDir().mkpath(present));
+  const QString gone = scripts.filePath("Notes (Tavrin)");
+  const struct {
+    QString folder;
+    QString why;
+  } cases[] = {
+      {present, "no program that shows folders was found on this system"},
+      {gone, "because it is no longer there: it may have been moved, renamed or deleted"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder.toStdString());
+    const QString text = folder_not_shown_text(c.folder);
+    EXPECT_TRUE(text.startsWith("The folder could not be shown")) << text.toStdString();
+    EXPECT_TRUE(text.contains(c.why)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\n\n" + c.folder)) << text.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace tavrin::testing
