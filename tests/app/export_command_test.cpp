@@ -227,19 +227,21 @@ TEST_F(ExportCommand, ALongExportShowsItsProgressAndCanBeCancelled) {
   EXPECT_FALSE(button("Export Files")->isEnabled());
   progress = root_->findChild<QProgressDialog*>(QStringLiteral("export_progress"));
   ASSERT_NE(progress, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->value() > 0; }, 20000));
   QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
   settle();
   const ShownMessage& message = only_message();
   EXPECT_EQ(message.title, "Export Cancelled");
   const QStringList written = QDir(output_folder("long")).entryList(QDir::Files | QDir::Hidden);
+  EXPECT_GT(written.size(), 0);
   EXPECT_LT(written.size(), 3000);
   for (const QString& name : written) {
     QFile file(QDir(output_folder("long")).filePath(name));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray number = name.mid(7).chopped(4).toUtf8();  // "long SC<number>.txt"
     const QByteArray text = file.readAll();
-    EXPECT_TRUE(text.startsWith(number + " INT. ROOM - DAY " + number + "\nA line."))
-        << name.toStdString() << ": " << text.toStdString();
+    EXPECT_EQ(text, "\n\n\n\n" + number + " INT. ROOM - DAY " + number + "\nA line.")
+        << name.toStdString();
   }
   EXPECT_TRUE(button("Export Files")->isEnabled());
   EXPECT_EQ(status_text(), "Ready");
