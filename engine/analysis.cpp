@@ -154,7 +154,7 @@ std::vector<std::string> warnings_of(const SceneHeadings& found, const std::vect
   return warnings;
 }
 
-ScriptAnalysis analyze(std::string_view text, const std::vector<MarkedHeading>& marked_headings) {
+HeadingAnalysis analyze(std::string_view text, const std::vector<MarkedHeading>& marked_headings) {
   ScriptAnalysis analysis;
   SceneHeadings found = find_scene_headings(text, marked_headings, true);
   analysis.has_explicit_numbers = !found.headings.empty();
@@ -174,17 +174,21 @@ ScriptAnalysis analyze(std::string_view text, const std::vector<MarkedHeading>& 
   if (analysis.has_explicit_numbers) {
     analysis.warnings = warnings_of(found, groups);
   }
-  return analysis;
+  return {std::move(analysis), std::move(found.headings)};
 }
 
 }  // namespace
 
 ScriptAnalysis analyze_script(const ScriptText& script) {
+  return analyze_script_headings(script).analysis;
+}
+
+HeadingAnalysis analyze_script_headings(const ScriptText& script) {
   return analyze(script.text, script.marked_headings);
 }
 
 ScriptAnalysis analyze_text(std::string_view text) {
-  return analyze(text, {});
+  return analyze(text, {}).analysis;
 }
 
 ScriptAnalysis analyze_file(const std::filesystem::path& script) {

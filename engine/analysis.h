@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene_headings.h"
 #include "engine/script_format.h"
 #include "engine/script_text.h"
 
@@ -42,6 +43,15 @@ PrintedScript read_printed_script(const std::filesystem::path& script);
 // Analyses a script already read by read_script: its headings are those of find_scene_headings
 // (scene_headings.h), numbered explicitly when the script has at least one numbered heading.
 ScriptAnalysis analyze_script(const ScriptText& script);
+
+// An analysis with the headings it found, in script order, which view the script's text: what a
+// caller that also cuts the script needs (scene_parts_of), so that the headings are recognised
+// once.
+struct HeadingAnalysis {
+  ScriptAnalysis analysis;
+  std::vector<SceneHeading> headings;
+};
+HeadingAnalysis analyze_script_headings(const ScriptText& script);
 
 // The same for a text that marks no heading.
 ScriptAnalysis analyze_text(std::string_view text);

@@ -1,5 +1,6 @@
 #include "engine/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "engine/ascii_text.h"
 #include "engine/engine_error.h"
@@ -29,6 +31,8 @@ constexpr std::string_view kTemporarySuffix = ".tmp";
 // As many links as the system itself follows in one path.
 constexpr int kMaxLinks = 40;
 
+constexpr const char* kReadOnly = "the file is read-only";
+
 [[noreturn]] void throw_write_error(const fs::path& target, const std::string& reason) {
   throw EngineError("Could not write " + quoted(target) + ": " + reason);
 }
@@ -39,14 +43,14 @@ constexpr int kMaxLinks = 40;
 
 // A short name of its own, so that a target name close to the length limit still leaves room.
 // The process id keeps concurrent writers apart and tells a name left behind by a crash.
-fs::path temporary_name(const fs::path& file) {
+std::string temporary_name(pid_t pid) {
   static std::atomic<unsigned long> counter = 0;
   std::string name(kTemporaryPrefix);
-  name += std::to_string(::getpid());
+  name += std::to_string(pid);
   name += '-';
   name += std::to_string(++counter);
   name += kTemporarySuffix;
-  return file.parent_path() / name;
+  return name;
 }
 
 // The end of the chain of symbolic links that starts at the target; a relative link counts from
@@ -64,33 +68,52 @@ fs::path end_of_links(const fs::path& target) {
   throw_write_error(target, ELOOP);
 }
 
+// A file named through an open folder, or with AT_FDCWD through its own path.
+struct At {
+  int folder;
+  const char* name;
+};
+
 // The owner's write bit is how a user protects a file, and it must hold for the superuser too,
-// whom access() lets write anything. access() adds the files of others that the user may not write.
-bool is_read_only(const fs::path& file, const struct stat& status) {
+// whom access() lets write anything. access() adds the files of others that the user may not write;
+// for the user's own files it would only repeat the owner's bits.
+bool is_read_only(At file, const struct stat& status, uid_t euid) {
   return (status.st_mode & S_IWUSR) == 0 ||
-         (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES);
+         (status.st_uid != euid && ::faccessat(file.folder, file.name, W_OK, AT_EACCESS) != 0 &&
+          errno == EACCES);
 }
 
-// The regular file that the new file will replace, if there is one. A link or special file at
-// the path is replaced like nothing; a folder or a read-only file is not replaced at all.
-std::optional<struct stat> replaced_file(const fs::path& target, const fs::path& file) {
+// What stands where the new file goes: a regular file that it will replace, or nothing that
+// counts, or why it may not go there. A link or special file is replaced like nothing; a folder
+// or a read-only file is not replaced at all.
+struct Replaced {
+  std::optional<struct stat> file;
+  std::string refusal;  // empty when the new file may go there
+};
+
+Replaced look_at_target(At file, uid_t euid) {
   struct stat status {};
-  if (::lstat(file.c_str(), &status) != 0) {
-    if (errno == ENOENT) {
-      return std::nullopt;
-    }
-    throw_write_error(target, errno);
+  if (::fstatat(file.folder, file.name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    return {std::nullopt, errno == ENOENT ? std::string() : std::strerror(errno)};
   }
   if (S_ISDIR(status.st_mode)) {
-    throw_write_error(target, EISDIR);
+    return {std::nullopt, std::strerror(EISDIR)};
   }
   if (!S_ISREG(status.st_mode)) {
-    return std::nullopt;
+    return {};
   }
-  if (is_read_only(file, status)) {
-    throw_write_error(target, "the file is read-only");
+  if (is_read_only(file, status, euid)) {
+    return {std::nullopt, kReadOnly};
   }
-  return status;
+  return {status, {}};
+}
+
+std::optional<struct stat> replaced_file(const fs::path& target, At file, uid_t euid) {
+  Replaced replaced = look_at_target(file, euid);
+  if (!replaced.refusal.empty()) {
+    throw_write_error(target, replaced.refusal);
+  }
+  return replaced.file;
 }
 
 struct TemporaryFile {
@@ -98,12 +121,14 @@ struct TemporaryFile {
   int fd = -1;  // -1 with errno set when no file could be created
 };
 
-// Creates a new, unused file beside the given one.
-TemporaryFile create_temporary_file(const fs::path& file) {
+// Creates a new, unused file in the folder, with the mode given less the umask.
+TemporaryFile create_temporary_file(int folder_fd, const fs::path& folder, pid_t pid, mode_t mode) {
   TemporaryFile temporary;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary.path = temporary_name(file);
-    temporary.fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const std::string name = temporary_name(pid);
+    temporary.path = folder / name;
+    const char* at = folder_fd == AT_FDCWD ? temporary.path.c_str() : name.c_str();
+    temporary.fd = ::openat(folder_fd, at, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (temporary.fd >= 0 || errno != EEXIST) {
       return temporary;
     }
@@ -111,13 +136,29 @@ TemporaryFile create_temporary_file(const fs::path& file) {
   return temporary;
 }
 
+// The same for every file of a folder, it is asked for once. Should the umask grow meanwhile, a
+// file only ends up more private than believed.
+using NewFileStatus = StagingFolder::NewFileStatus;
+
 // Gives the new file the owner, group and permission bits of the replaced one before any byte is
 // written, so that a private file is never readable by others. Only the superuser may give a file
-// away, but anyone may give it one of their own groups; otherwise the file stays the user's.
-// Returns 0 or the errno of the failed change of bits.
-int take_permissions(int fd, const struct stat& replaced) {
-  if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
+// away, but anyone may give it one of their own groups; otherwise the file stays the user's. What
+// the new file has already is left alone. Returns 0 or the errno of the failure.
+int take_permissions(int fd, const struct stat& replaced, mode_t asked,
+                     std::optional<NewFileStatus>& created) {
+  if (!created || created->asked != asked) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+      return errno;
+    }
+    created = NewFileStatus{asked, status.st_uid, status.st_gid, status.st_mode & 07777};
+  }
+  if ((created->owner != replaced.st_uid || created->group != replaced.st_gid) &&
+      ::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
     std::ignore = ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
+  }
+  if (created->bits == (replaced.st_mode & 07777)) {
+    return 0;
   }
   return ::fchmod(fd, replaced.st_mode & 07777) == 0 ? 0 : errno;
 }
@@ -135,6 +176,31 @@ int write_all(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
+}
+
+// Writes the bytes to a new temporary file in the folder, with the permissions of the file that
+// it will replace, and gives its path. Throws, leaving no file, when it fails.
+fs::path write_temporary_file(int folder_fd, const fs::path& folder, pid_t pid,
+                              const fs::path& target, const std::optional<struct stat>& replaced,
+                              std::string_view bytes, std::optional<NewFileStatus>& created) {
+  // Never more open than the replaced file, even before its bits are taken over.
+  const mode_t mode = replaced ? replaced->st_mode & 0777 : 0666;
+  const TemporaryFile temporary = create_temporary_file(folder_fd, folder, pid, mode);
+  if (temporary.fd < 0) {
+    throw_write_error(target, errno);
+  }
+  int error_number = replaced ? take_permissions(temporary.fd, *replaced, mode, created) : 0;
+  if (error_number == 0) {
+    error_number = write_all(temporary.fd, bytes);
+  }
+  if (::close(temporary.fd) != 0 && error_number == 0) {
+    error_number = errno;
+  }
+  if (error_number != 0) {
+    ::unlink(temporary.path.c_str());
+    throw_write_error(target, error_number);
+  }
+  return temporary.path;
 }
 
 struct SyncFailure {
@@ -259,28 +325,154 @@ bool is_running(pid_t pid) {
   return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
+// Whether the entry is a regular file that a writer which no longer runs left behind.
+bool is_stale_temporary_file(int folder_fd, const struct dirent& entry, pid_t own_pid) {
+  const std::optional<pid_t> writer = writer_of(entry.d_name);
+  if (!writer || *writer == own_pid) {
+    return false;
+  }
+  bool regular = entry.d_type == DT_REG;
+  if (entry.d_type == DT_UNKNOWN) {
+    struct stat status {};
+    regular = ::fstatat(folder_fd, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+              S_ISREG(status.st_mode);
+  }
+  return regular && !is_running(*writer);
+}
+
+// The names in the open folder, the stale temporary files left out and removed; nothing when the
+// folder cannot be read.
+std::optional<std::unordered_set<std::string>> read_names(int folder_fd, pid_t own_pid) {
+  const int fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* folder = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (folder == nullptr) {
+    if (fd >= 0) {
+      ::close(fd);
+    }
+    return std::nullopt;
+  }
+  std::unordered_set<std::string> names;
+  for (;;) {
+    errno = 0;  // readdir sets it only on failure
+    const struct dirent* entry = ::readdir(folder);
+    if (entry == nullptr) {
+      break;
+    }
+    if (is_stale_temporary_file(folder_fd, *entry, own_pid)) {
+      ::unlinkat(folder_fd, entry->d_name, 0);
+    } else {
+      names.emplace(entry->d_name);
+    }
+  }
+  const bool complete = errno == 0;
+  ::closedir(folder);
+  return complete ? std::optional(std::move(names)) : std::nullopt;
+}
+
+// Renames the staged file over its target; "" or why it failed.
+std::string rename_failure(const StagedFile& file) {
+#if defined(__linux__)
+  if (file.replaces_nothing) {
+    if (::renameat2(AT_FDCWD, file.temporary.c_str(), AT_FDCWD, file.target.c_str(),
+                    RENAME_NOREPLACE) == 0) {
+      return {};
+    }
+    // EEXIST: a file came to stand there since the folder was read, or a folder that ignores case
+    // holds it under another spelling. EINVAL: the file system cannot rename without replacing.
+    if (errno != EEXIST && errno != EINVAL) {
+      return std::strerror(errno);
+    }
+    const Replaced replaced = look_at_target({AT_FDCWD, file.target.c_str()}, ::geteuid());
+    if (!replaced.refusal.empty()) {
+      return replaced.refusal;
+    }
+    if (replaced.file) {
+      const int fd = ::open(file.temporary.c_str(), O_RDONLY | O_CLOEXEC);
+      std::optional<NewFileStatus> created;
+      const int error_number = fd < 0 ? errno : take_permissions(fd, *replaced.file, 0, created);
+      if (fd >= 0) {
+        ::close(fd);
+      }
+      if (error_number != 0) {
+        return std::strerror(error_number);
+      }
+    }
+  }
+#endif
+  return std::rename(file.temporary.c_str(), file.target.c_str()) == 0 ? std::string()
+                                                                       : std::strerror(errno);
+}
+
 }  // namespace
 
 StagedFile stage_file(const fs::path& target, std::string_view bytes,
                       const ReplaceOptions& options) {
   const fs::path file = options.write_through_links ? end_of_links(target) : target;
-  const std::optional<struct stat> replaced = replaced_file(target, file);
-  const TemporaryFile temporary = create_temporary_file(file);
-  if (temporary.fd < 0) {
-    throw_write_error(target, errno);
+  const std::optional<struct stat> replaced =
+      replaced_file(target, {AT_FDCWD, file.c_str()}, ::geteuid());
+  std::optional<NewFileStatus> created;
+  return {write_temporary_file(AT_FDCWD, file.parent_path(), ::getpid(), target, replaced, bytes,
+                               created),
+          file};
+}
+
+StagingFolder::StagingFolder(int fd, fs::path path, Contents contents)
+    : StagingFolder(fd, std::move(path), contents, ::getpid(), ::geteuid()) {}
+
+StagingFolder::StagingFolder(int fd, fs::path path, Contents contents, pid_t pid, uid_t euid)
+    : fd_(fd), path_(std::move(path)), pid_(pid), euid_(euid) {
+  // Elsewhere a folder may ignore case, and a file of the same name but for case would be
+  // replaced without a look: every file is looked at.
+#if defined(__linux__)
+  if (contents == Contents::just_created) {
+    names_.emplace();
+  } else if (contents == Contents::existing) {
+    names_ = read_names(fd_, pid_);
   }
-  int error_number = replaced ? take_permissions(temporary.fd, *replaced) : 0;
-  if (error_number == 0) {
-    error_number = write_all(temporary.fd, bytes);
+#else
+  if (contents == Contents::existing) {
+    read_names(fd_, pid_);
   }
-  if (::close(temporary.fd) != 0 && error_number == 0) {
-    error_number = errno;
+#endif
+}
+
+StagingFolder StagingFolder::inside(int fd, const std::string& name, Contents contents) const {
+  return StagingFolder(fd, path_ / name, contents, pid_, euid_);
+}
+
+StagingFolder::StagingFolder(StagingFolder&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      names_(std::move(other.names_)),
+      new_files_(other.new_files_),
+      pid_(other.pid_),
+      euid_(other.euid_) {}
+
+StagingFolder& StagingFolder::operator=(StagingFolder&& other) noexcept {
+  std::swap(fd_, other.fd_);
+  std::swap(path_, other.path_);
+  std::swap(names_, other.names_);
+  std::swap(new_files_, other.new_files_);
+  pid_ = other.pid_;
+  euid_ = other.euid_;
+  return *this;
+}
+
+StagingFolder::~StagingFolder() {
+  if (fd_ >= 0) {
+    ::close(fd_);
   }
-  if (error_number != 0) {
-    ::unlink(temporary.path.c_str());
-    throw_write_error(target, error_number);
+}
+
+StagedFile StagingFolder::stage(const std::string& name, std::string_view bytes) {
+  fs::path target = path_ / name;
+  const bool replaces_nothing = names_ && !names_->contains(name);
+  std::optional<struct stat> replaced;
+  if (!replaces_nothing) {
+    replaced = replaced_file(target, {fd_, name.c_str()}, euid_);
   }
-  return {temporary.path, file};
+  fs::path temporary = write_temporary_file(fd_, path_, pid_, target, replaced, bytes, new_files_);
+  return {std::move(temporary), std::move(target), replaces_nothing};
 }
 
 void commit_staged_files(const std::vector<StagedFile>& files) {
@@ -289,10 +481,9 @@ void commit_staged_files(const std::vector<StagedFile>& files) {
     throw_write_error(failure->path, failure->error_number);
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (std::rename(files[i].temporary.c_str(), files[i].target.c_str()) != 0) {
-      const int error_number = errno;
+    if (const std::string failure = rename_failure(files[i]); !failure.empty()) {
       remove_temporaries(files, i);
-      throw_write_error(files[i].target, error_number);
+      throw_write_error(files[i].target, failure);
     }
   }
   if (const std::optional<SyncFailure> failure = flush_renames(files)) {
@@ -306,15 +497,10 @@ void write_file_atomically(const fs::path& target, std::string_view bytes,
 }
 
 void remove_stale_temporary_files(const fs::path& folder) {
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    const std::optional<pid_t> writer = writer_of(entry->path().filename().native());
-    std::error_code ignored;
-    if (writer && *writer != ::getpid() &&
-        entry->symlink_status(ignored).type() == fs::file_type::regular && !is_running(*writer)) {
-      fs::remove(entry->path(), ignored);
-    }
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    read_names(fd, ::getpid());
+    ::close(fd);
   }
 }
 

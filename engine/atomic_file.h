@@ -1,7 +1,12 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tavrin {
@@ -22,6 +27,9 @@ struct ReplaceOptions {
 struct StagedFile {
   std::filesystem::path temporary;  // complete, but not yet flushed to disk
   std::filesystem::path target;     // the file it will replace: a link's end when written through
+  // Nothing stood at the target when it was staged, so the rename replaces nothing; should a file
+  // have come to stand there since, it is looked at then as stage_file would have looked at it.
+  bool replaces_nothing = false;
 };
 
 // Writes the bytes to a new temporary file beside the target. The new file takes the permission
@@ -32,6 +40,55 @@ struct StagedFile {
 // temporary file is left then.
 StagedFile stage_file(const std::filesystem::path& target, std::string_view bytes,
                       const ReplaceOptions& options = {});
+
+// A folder held open that receives many files, each staged as stage_file stages a target without
+// following links. The folder's names are read once, when it is opened, so that a file whose name
+// is not among them is staged without a look at the disk: it costs its creation, its write and
+// its rename alone, and only files that replace one are checked.
+class StagingFolder {
+ public:
+  enum class Contents {
+    just_created,  // nothing to read
+    existing,      // its names are read, and temporary files of killed writers removed on the way
+    unread,        // each file is looked at when it is staged
+  };
+
+  // Takes over the open folder descriptor `fd` of the folder at `path`.
+  StagingFolder(int fd, std::filesystem::path path, Contents contents);
+  // A folder opened through this one, taking over `fd` as above.
+  StagingFolder inside(int fd, const std::string& name, Contents contents) const;
+
+  StagingFolder(StagingFolder&& other) noexcept;
+  StagingFolder& operator=(StagingFolder&& other) noexcept;
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+  ~StagingFolder();
+
+  int fd() const { return fd_; }
+  const std::filesystem::path& path() const { return path_; }
+
+  // What the system gives a new file of the folder created with the bits asked for: its owner,
+  // its group, and the bits asked less the umask.
+  struct NewFileStatus {
+    mode_t asked = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t bits = 0;
+  };
+
+  // Stages the bytes as the file of that name in this folder.
+  StagedFile stage(const std::string& name, std::string_view bytes);
+
+ private:
+  StagingFolder(int fd, std::filesystem::path path, Contents contents, pid_t pid, uid_t euid);
+
+  int fd_;
+  std::filesystem::path path_;
+  std::optional<std::unordered_set<std::string>> names_;  // none when unread
+  std::optional<NewFileStatus> new_files_;  // learnt from the first file that replaces one
+  pid_t pid_;                               // asked once: the system is asked anew at every call
+  uid_t euid_;
+};
 
 // Flushes the staged files to disk, renames them over their targets in order and flushes the
 // renames; when it returns, every file is on disk. Throws EngineError naming what failed: the

@@ -42,6 +42,56 @@ std::string sample_files(const std::vector<CreatedFile>& files) {
   return text;
 }
 
+// "12, 14A, 20" of at most as many as the sample files, ", ..." after them.
+std::string row_list(const std::vector<std::string>& rows) {
+  const std::size_t listed = std::min(rows.size(), sample_file_count);
+  std::string text = join({rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(listed)}, ", ");
+  return rows.size() > listed ? text + ", ..." : text;
+}
+
+// Why a finished export wrote no file, when the options left out what there was; "" otherwise.
+std::string no_file_reason(const ExportSummary& summary) {
+  if (!summary.created_files.empty() || summary.cancelled) {
+    return {};
+  }
+  const bool omitted = summary.omitted_part_count > 0, missing = !summary.missing_rows.empty();
+  const std::string lead = "No scene file was written: ";
+  if (omitted && missing) {
+    return lead +
+           "the chosen scenes are omitted, and \"Ignore omitted scenes\" is on, or no longer in "
+           "the script (" +
+           row_list(summary.missing_rows) + ")\n";
+  }
+  if (omitted) {
+    return lead + "the scenes to export are all omitted, and \"Ignore omitted scenes\" is on\n";
+  }
+  if (missing) {
+    return lead + "the chosen scenes are no longer in the script (" +
+           row_list(summary.missing_rows) + ")\n";
+  }
+  return {};
+}
+
+std::size_t written_part_count(const ExportSummary& summary) {
+  std::size_t parts = 0;
+  for (const CreatedFile& file : summary.created_files) {
+    parts += file.part_count;
+  }
+  return parts;
+}
+
+// The heading and the counts; a cancelled export counts the files that it wrote of all.
+std::string count_lines(const ExportSummary& summary) {
+  if (summary.cancelled) {
+    return "Export cancelled!\n\nTotal scene files created: " +
+           std::to_string(summary.created_files.size()) + " of " +
+           std::to_string(summary.group_count) +
+           "\nTotal scene parts processed: " + std::to_string(written_part_count(summary)) + "\n";
+  }
+  return "Export completed!\n\nTotal scene files created: " + std::to_string(summary.group_count) +
+         "\nTotal scene parts processed: " + std::to_string(summary.part_count) + "\n";
+}
+
 }  // namespace
 
 std::string shared_folder_warning(const ExportSummary& summary) {
@@ -50,9 +100,7 @@ std::string shared_folder_warning(const ExportSummary& summary) {
 }
 
 std::string build_export_report(const ExportSummary& summary, bool has_explicit_numbers) {
-  std::string report = "Export completed!\n\n";
-  report += "Total scene files created: " + std::to_string(summary.group_count) + "\n";
-  report += "Total scene parts processed: " + std::to_string(summary.part_count) + "\n";
+  std::string report = count_lines(summary);
   if (!has_explicit_numbers) {
     report += "\nNote: Scenes were auto-numbered (no scene numbers detected in script)\n";
   }
@@ -61,6 +109,7 @@ std::string build_export_report(const ExportSummary& summary, bool has_explicit_
   }
   report += "\n";
   report += sample_files(summary.created_files);
+  report += no_file_reason(summary);
   report += "\nFiles saved in:\n" + summary.output_folder.string();
   return report;
 }

@@ -45,17 +45,40 @@ std::string output_folder_name(const std::string& base_name) {
   return base_name + " (Tavrin)";
 }
 
-// The parts that the options keep: with ignore_omitted, parts whose type word is OMITTED in any
-// case are dropped, as the scene list greys their rows; with chosen rows, only their parts stay.
-std::vector<ScenePart> kept_parts(std::vector<ScenePart> parts, bool has_explicit_numbers,
-                                  const ExportOptions& options) {
+// The parts that the options keep, and what they leave out.
+struct KeptParts {
+  std::vector<ScenePart> parts;
+  std::size_t omitted = 0;
+  std::vector<std::string> missing_rows;
+};
+
+// With chosen rows, only their parts stay; with ignore_omitted, parts whose type word is OMITTED in
+// any case are dropped, as the scene list greys their rows.
+KeptParts kept_parts(std::vector<ScenePart> parts, bool has_explicit_numbers,
+                     const ExportOptions& options) {
   const std::unordered_set<std::string> chosen(options.chosen_rows.begin(),
                                                options.chosen_rows.end());
+  std::unordered_set<std::string> found;
+  KeptParts kept;
   std::erase_if(parts, [&](const ScenePart& part) {
-    return (options.ignore_omitted && is_omitted_type_word(part.type_word)) ||
-           (!chosen.empty() && !chosen.contains(row_key_of(part, has_explicit_numbers)));
+    if (!chosen.empty()) {
+      std::string row = row_key_of(part, has_explicit_numbers);
+      if (!chosen.contains(row)) {
+        return true;
+      }
+      found.insert(std::move(row));
+    }
+    const bool omitted = options.ignore_omitted && is_omitted_type_word(part.type_word);
+    kept.omitted += omitted ? 1 : 0;
+    return omitted;
   });
-  return parts;
+  for (const std::string& row : options.chosen_rows) {
+    if (!found.contains(row)) {
+      kept.missing_rows.push_back(row);
+    }
+  }
+  kept.parts = std::move(parts);
+  return kept;
 }
 
 // The scene number without what follows its letters: its capitals before the digits, the digits,
@@ -158,13 +181,13 @@ std::string caseless_name(std::string_view name) {
 // no group of this export overwrites another.
 class WrittenNames {
  public:
-  fs::path claim(const fs::path& folder, const std::string& stem) {
+  std::string claim(const fs::path& folder, const std::string& stem) {
     std::unordered_set<std::string>& taken = taken_[folder.native()];
     std::string name = stem + ".txt";
     for (int copy = 2; !taken.insert(caseless_name(name)).second; ++copy) {
       name = stem + " (" + std::to_string(copy) + ").txt";
     }
-    return folder / name;
+    return name;
   }
 
  private:
@@ -176,68 +199,47 @@ class WrittenNames {
                     std::strerror(error_number));
 }
 
-// A folder of the export, held open: the folders inside it are created and entered through it
-// rather than through a path, which a link put in place of a folder of the path could redirect.
-class OpenFolder {
- public:
-  // The script's folder, links and all, since the user chose it; created when missing.
-  static OpenFolder script_folder(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-      throw_folder_error(folder, errno);
-    }
-    return OpenFolder(fd, folder);
+// The folders of the export are held open: the folders inside them are created and entered
+// through them rather than through a path, which a link put in place of a folder of the path could
+// redirect.
+
+// The script's folder, links and all, since the user chose it; created when missing.
+StagingFolder open_chosen_folder(const fs::path& folder, StagingFolder::Contents contents) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    throw_folder_error(folder, errno);
   }
+  return StagingFolder(fd, folder, contents);
+}
 
-  // The folder of that name inside this one, created when missing. A symbolic link there, even
-  // one that leads nowhere, is refused: the export writes nothing through it.
-  OpenFolder enter(const std::string& name) const {
-    const fs::path path = path_ / name;
-    if (::mkdirat(fd_, name.c_str(), 0777) != 0 && errno != EEXIST) {
-      throw_folder_error(path, errno);
-    }
-    const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-      const int error_number = errno;
-      struct stat status {};
-      if (::fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-          S_ISLNK(status.st_mode)) {
-        throw EngineError(quoted(path) +
-                          " is a symbolic link; Tavrin does not write through links in its "
-                          "output folder");
-      }
-      throw_folder_error(path, error_number);
-    }
-    // Clears the folder of what a killed export left in it.
-    remove_stale_temporary_files(path);
-    return OpenFolder(fd, path);
+// The folder of that name inside the given one, created when missing. A symbolic link there, even
+// one that leads nowhere, is refused: the export writes nothing through it. What a killed export
+// left in the folder goes.
+StagingFolder enter_folder(const StagingFolder& parent, const std::string& name) {
+  const fs::path path = parent.path() / name;
+  const bool created = ::mkdirat(parent.fd(), name.c_str(), 0777) == 0;
+  if (!created && errno != EEXIST) {
+    throw_folder_error(path, errno);
   }
-
-  const fs::path& path() const { return path_; }
-  int fd() const { return fd_; }
-
-  OpenFolder(OpenFolder&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(other.path_) {}
-  OpenFolder& operator=(OpenFolder&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    path_ = other.path_;
-    return *this;
-  }
-  OpenFolder(const OpenFolder&) = delete;
-  OpenFolder& operator=(const OpenFolder&) = delete;
-  ~OpenFolder() {
-    if (fd_ >= 0) {
-      ::close(fd_);
+  const int fd =
+      ::openat(parent.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    const int error_number = errno;
+    struct stat status {};
+    if (::fstatat(parent.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(status.st_mode)) {
+      throw EngineError(quoted(path) +
+                        " is a symbolic link; Tavrin does not write through links in its "
+                        "output folder");
     }
+    throw_folder_error(path, error_number);
   }
-
- private:
-  OpenFolder(int fd, fs::path path) : fd_(fd), path_(std::move(path)) {}
-
-  int fd_;
-  fs::path path_;
-};
+  return parent.inside(
+      fd, name,
+      created ? StagingFolder::Contents::just_created : StagingFolder::Contents::existing);
+}
 
 std::string file_content(const Group& group) {
   std::string content = "\n\n\n\n";
@@ -266,48 +268,45 @@ class GroupPdfs {
   PdfSides sides_;
 };
 
-// Files are committed in batches: one flush to disk for a batch costs far less than one per file,
-// and a batch bounds the memory that staged files hold in an export of a million scenes.
-constexpr std::size_t kCommitBatch = 4096;
-
 // Writes one file per group, in the ten-scene folder of its key with group_folders, and the PDF
 // of its pages beside it when `pdfs` is given, and lists them in the summary. Files are staged and
 // committed a batch at a time; the caller commits the last batch. Stops at the first failure.
 void stage_group_files(const std::vector<Group>& groups, const std::string& output_prefix,
-                       bool group_folders, const OpenFolder& output_folder, ExportSummary& summary,
+                       bool group_folders, StagingFolder& output_folder, ExportSummary& summary,
                        std::vector<StagedFile>& staged, GroupPdfs* pdfs,
                        const ExportProgress& progress) {
   WrittenNames written_names;
   // Groups stand in order of value, so each ten-scene folder comes once.
-  std::optional<OpenFolder> ten_scene_folder;
+  std::optional<StagingFolder> ten_scene_folder;
   for (const Group& group : groups) {
     if (progress.cancelled && progress.cancelled()) {
       summary.cancelled = true;
       return;
     }
-    fs::path folder = summary.output_folder;
+    StagingFolder* folder = &output_folder;
     if (group_folders) {
       const std::string name = ten_scene_folder_name(leading_number_value(group.key));
       if (!ten_scene_folder || ten_scene_folder->path().filename() != name) {
         ten_scene_folder.reset();
-        ten_scene_folder.emplace(output_folder.enter(name));
+        ten_scene_folder.emplace(enter_folder(output_folder, name));
       }
-      folder = ten_scene_folder->path();
+      folder = &*ten_scene_folder;
     }
-    const fs::path path =
-        written_names.claim(folder, output_prefix + clean_scene_number(group.key));
-    if (staged.size() == kCommitBatch) {
+    const std::string name =
+        written_names.claim(folder->path(), output_prefix + clean_scene_number(group.key));
+    if (staged.size() >= progress.files_per_commit) {
       commit_staged_files(std::exchange(staged, {}));  // nothing left to commit should this fail
     }
-    staged.push_back(stage_file(path, file_content(group)));
+    staged.push_back(folder->stage(name, file_content(group)));
     fs::path pdf_path;
     if (pdfs != nullptr) {
-      pdf_path = fs::path(path).replace_extension(".pdf");
-      staged.push_back(stage_file(pdf_path, pdfs->of(group)));
+      const std::string pdf_name = fs::path(name).replace_extension(".pdf").string();
+      staged.push_back(folder->stage(pdf_name, pdfs->of(group)));
+      pdf_path = staged.back().target;
     }
 
     CreatedFile& created = summary.created_files.emplace_back();
-    created.path = path;
+    created.path = staged[staged.size() - (pdfs != nullptr ? 2 : 1)].target;
     created.pdf_path = std::move(pdf_path);
     created.part_count = group.items.size();
     for (const ScenePart* part : group.items) {
@@ -324,7 +323,7 @@ void stage_group_files(const std::vector<Group>& groups, const std::string& outp
 // file system without extended attributes keeps no name, and nothing is told.
 constexpr const char* kScriptAttribute = "user.tavrin.script";
 
-std::string previous_script(const OpenFolder& folder, const std::string& script_name) {
+std::string previous_script(const StagingFolder& folder, const std::string& script_name) {
   std::string previous(kMaxFileNameBytes, '\0');
 #if defined(__APPLE__)
   const ssize_t size =
@@ -347,10 +346,8 @@ void check_file_names(const std::vector<Group>& groups, const std::string& outpu
 
 }  // namespace
 
-std::vector<ScenePart> cut_scene_parts(const ScriptText& script, bool has_explicit_numbers) {
-  const std::string_view text = script.text;
-  const std::vector<SceneHeading> headings =
-      find_scene_headings(script, has_explicit_numbers).headings;
+std::vector<ScenePart> scene_parts_of(std::string_view text,
+                                      std::span<const SceneHeading> headings) {
   std::vector<ScenePart> parts;
   parts.reserve(headings.size());
   for (std::size_t i = 0; i < headings.size(); ++i) {
@@ -364,6 +361,10 @@ std::vector<ScenePart> cut_scene_parts(const ScriptText& script, bool has_explic
         {headings[i].scene_number, text.substr(begin, end - begin), headings[i].type_word});
   }
   return parts;
+}
+
+std::vector<ScenePart> cut_scene_parts(const ScriptText& script, bool has_explicit_numbers) {
+  return scene_parts_of(script.text, find_scene_headings(script, has_explicit_numbers).headings);
 }
 
 std::string row_key_of(const ScenePart& part, bool has_explicit_numbers) {
@@ -383,30 +384,42 @@ ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explici
 ExportSummary split_script_text(const fs::path& input_file, const ScriptText& script,
                                 bool has_explicit_numbers, const ExportOptions& options,
                                 std::string_view pdf, const ExportProgress& progress) {
+  return export_scene_parts({input_file, script, pdf},
+                            cut_scene_parts(script, has_explicit_numbers), has_explicit_numbers,
+                            options, progress);
+}
+
+ExportSummary export_scene_parts(const ExportedScript& exported, std::vector<ScenePart> parts,
+                                 bool has_explicit_numbers, const ExportOptions& options,
+                                 const ExportProgress& progress) {
+  const fs::path& input_file = exported.path;
   const std::string base_name = base_name_of(input_file.filename().string());
   const std::string output_prefix = base_name + " SC";
 
-  const std::vector<ScenePart> parts =
-      kept_parts(cut_scene_parts(script, has_explicit_numbers), has_explicit_numbers, options);
-  const std::vector<Group> groups = group_in_natural_order(parts, [&](const ScenePart& part) {
+  KeptParts kept = kept_parts(std::move(parts), has_explicit_numbers, options);
+  const std::vector<Group> groups = group_in_natural_order(kept.parts, [&](const ScenePart& part) {
     return group_key(part.scene_number, has_explicit_numbers, options);
   });
   check_file_names(groups, output_prefix);
   std::optional<GroupPdfs> pdfs;  // read before anything is written
-  if (options.pdf_files && !pdf.empty()) {
-    pdfs.emplace(script, pdf, input_file);
+  if (options.pdf_files && !exported.pdf.empty()) {
+    pdfs.emplace(exported.script, exported.pdf, input_file);
   }
 
   // A folder the user chose is taken as it is, links and all.
-  const OpenFolder output_folder = options.output_folder.empty()
-                                       ? OpenFolder::script_folder(script_folder_of(input_file))
-                                             .enter(output_folder_name(base_name))
-                                       : OpenFolder::script_folder(options.output_folder);
+  using Contents = StagingFolder::Contents;
+  StagingFolder output_folder =
+      options.output_folder.empty()
+          ? enter_folder(open_chosen_folder(script_folder_of(input_file), Contents::unread),
+                         output_folder_name(base_name))
+          : open_chosen_folder(options.output_folder, Contents::existing);
   ExportSummary summary;
   summary.output_folder = output_folder.path();
   summary.shared_with = previous_script(output_folder, input_file.filename().string());
   summary.group_count = groups.size();
-  summary.part_count = parts.size();
+  summary.part_count = kept.parts.size();
+  summary.omitted_part_count = kept.omitted;
+  summary.missing_rows = std::move(kept.missing_rows);
 
   std::vector<StagedFile> staged;
   try {

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/export_options.h"
+#include "engine/scene_headings.h"
 #include "engine/script_text.h"
 
 namespace tavrin {
@@ -20,6 +22,10 @@ struct ExportProgress {
   // Before each scene file: true stops the export there, the files written so far complete and
   // no temporary file left.
   std::function<bool()> cancelled;
+  // Files are flushed to disk and renamed in batches of this many: one flush for a batch costs
+  // far less than one per file, and a batch bounds what staged files hold in an export of a
+  // million scenes.
+  std::size_t files_per_commit = 4096;
 };
 
 // The script from one of its headings up to the next.
@@ -32,6 +38,11 @@ struct ScenePart {
 // Cuts the script at the headings that its analysis lists (find_scene_headings) and nowhere
 // else, in script order. The lines before the first heading belong to no part.
 std::vector<ScenePart> cut_scene_parts(const ScriptText& script, bool has_explicit_numbers);
+
+// The same cut at headings found already in the text (analyze_script_headings), without
+// recognising them again.
+std::vector<ScenePart> scene_parts_of(std::string_view text,
+                                      std::span<const SceneHeading> headings);
 
 // The key of the scene list's row that the part belongs to: the base number of its scene number,
 // or in auto-numbering its running number.
@@ -53,6 +64,10 @@ struct ExportSummary {
   // that was another script: "Pilot.txt" and "Pilot.fountain" share the folder "Pilot (Tavrin)".
   std::string shared_with;
   bool cancelled = false;  // stopped before its last file (ExportProgress::cancelled)
+  // What the options left out: the parts dropped as omitted (ignore_omitted), and the chosen rows
+  // of which the script has no part.
+  std::size_t omitted_part_count = 0;
+  std::vector<std::string> missing_rows = {};
 };
 
 // Cuts the script into scene parts, bundles them into groups and writes one file per group into
@@ -68,5 +83,18 @@ ExportSummary split_script_by_scene(const std::filesystem::path& input_file,
 ExportSummary split_script_text(const std::filesystem::path& input_file, const ScriptText& script,
                                 bool has_explicit_numbers, const ExportOptions& options,
                                 std::string_view pdf = {}, const ExportProgress& progress = {});
+
+// A script as the export takes it: its path, which gives the output folder and the file names,
+// its text, and for a PDF script its bytes (read_printed_script).
+struct ExportedScript {
+  const std::filesystem::path& path;
+  const ScriptText& script;
+  std::string_view pdf;
+};
+
+// The same for the script's parts cut already (cut_scene_parts, scene_parts_of).
+ExportSummary export_scene_parts(const ExportedScript& script, std::vector<ScenePart> parts,
+                                 bool has_explicit_numbers, const ExportOptions& options,
+                                 const ExportProgress& progress = {});
 
 }  // namespace tavrin

@@ -37,7 +37,9 @@ std::shared_ptr<const ScriptSession::State> ScriptSession::read(std::filesystem:
   state->stamp = file_stamp(path);
   state->printed = read_printed_script(path);
   state->format = state->printed.format;
-  state->analysis = analyze_script(state->printed.script);
+  HeadingAnalysis analysis = analyze_script_headings(state->printed.script);
+  state->analysis = std::move(analysis.analysis);
+  state->headings = std::move(analysis.headings);
   state->path = std::move(path);
   return state;
 }
@@ -56,7 +58,7 @@ bool ScriptSession::refresh() {
 }
 
 std::vector<ScenePart> ScriptSession::parts_of(std::span<const std::string> row_keys) const {
-  std::vector<ScenePart> parts = cut_scene_parts(script(), has_explicit_numbers());
+  std::vector<ScenePart> parts = scene_parts_of(script().text, state_->headings);
   if (!row_keys.empty()) {
     const std::unordered_set<std::string> chosen(row_keys.begin(), row_keys.end());
     std::erase_if(parts, [&](const ScenePart& part) {
@@ -68,8 +70,9 @@ std::vector<ScenePart> ScriptSession::parts_of(std::span<const std::string> row_
 
 ExportSummary ScriptSession::export_scenes(const ExportOptions& options,
                                            const ExportProgress& progress) const {
-  return split_script_text(path(), script(), has_explicit_numbers(), options, state_->printed.pdf,
-                           progress);
+  return export_scene_parts({path(), script(), state_->printed.pdf},
+                            scene_parts_of(script().text, state_->headings), has_explicit_numbers(),
+                            options, progress);
 }
 
 }  // namespace tavrin

@@ -65,6 +65,7 @@ class ScriptSession {
     ScriptFormat format = ScriptFormat::text;
     PrintedScript printed;
     ScriptAnalysis analysis;
+    std::vector<SceneHeading> headings;  // of the analysis, views into the text: the cuts
   };
   static std::shared_ptr<const State> read(std::filesystem::path path);
 

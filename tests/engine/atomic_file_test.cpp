@@ -1,10 +1,14 @@
 #include "engine/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -184,6 +188,60 @@ TEST_F(AtomicFileTest, CommittedFilesAreOnDiskWhenCommitReturns) {
   EXPECT_EQ(recorder.rename_count(), 4u);
   EXPECT_TRUE(test::renames_reached_the_disk(recorder));
 }
+
+#if defined(__linux__)
+// A staging folder reads its names once. What comes to stand at a target after that is looked at
+// when the file is committed, as staging would have looked at it: a read-only file or a folder is
+// not replaced, a file keeps its bits, a link is replaced and not followed.
+TEST_F(AtomicFileTest, WhatAppearsAtATargetAfterTheFolderWasReadIsStillChecked) {
+  const test::ScopedUmask umask(022);
+  const fs::path out = folder_ / "out", target = out / "Pilot SC1.txt";
+  const fs::path elsewhere = folder_ / "elsewhere.txt";
+  const struct {
+    const char* name;
+    std::function<void()> put;
+    std::string failure;  // "" when the new file replaces what was put there
+    mode_t mode;          // of the target afterwards
+  } cases[] = {
+      {"read-only file",
+       [&] {
+         test::write_file(target, "earlier");
+         ::chmod(target.c_str(), 0444);
+       },
+       "the file is read-only", 0444},
+      {"private file",
+       [&] {
+         test::write_file(target, "earlier");
+         ::chmod(target.c_str(), 0600);
+       },
+       "", 0600},
+      {"link", [&] { fs::create_symlink(elsewhere, target); }, "", 0644},
+      {"folder", [&] { fs::create_directory(target); }, std::strerror(EISDIR), 0755},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out);
+    fs::create_directory(out);
+    test::write_file(elsewhere, "elsewhere");
+    StagingFolder staging(::open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), out,
+                          StagingFolder::Contents::existing);
+    const StagedFile staged = staging.stage("Pilot SC1.txt", "new");
+    c.put();
+
+    const std::string failure = test::failure_of([&] { commit_staged_files({staged}); });
+    if (c.failure.empty()) {
+      EXPECT_EQ(failure, "no failure");
+      EXPECT_EQ(test::read_file(target), "new");
+      EXPECT_FALSE(fs::is_symlink(target));
+    } else {
+      EXPECT_EQ(failure, "Could not write " + quoted(target) + ": " + c.failure);
+    }
+    EXPECT_EQ(test::permission_bits(target), c.mode);
+    EXPECT_EQ(test::read_file(elsewhere), "elsewhere");
+    EXPECT_EQ(test::names_in(out), std::vector<std::string>{"Pilot SC1.txt"});
+  }
+}
+#endif
 
 // Only regular files named as this writer names its temporary files, and only those of processes
 // that have ended.

@@ -89,5 +89,54 @@ TEST(ExportReport, ListsAtMostFiveSampleFiles) {
   }
 }
 
+// A cancelled export counts what it wrote of all it would have written.
+TEST(ExportReport, CancelledExportCountsTheFilesItWrote) {
+  ExportSummary summary = single_part_files(2);
+  summary.group_count = 7;
+  summary.part_count = 9;
+  summary.cancelled = true;
+  EXPECT_EQ(build_export_report(summary, true),
+            "Export cancelled!\n"
+            "\n"
+            "Total scene files created: 2 of 7\n"
+            "Total scene parts processed: 2\n"
+            "\n"
+            "Sample files:\n"
+            "\u2022 Notes SC1.txt\n"
+            "\u2022 Notes SC2.txt\n"
+            "\n"
+            "Files saved in:\n"
+            "/Users/editor/Scripts/Notes (Tavrin)");
+}
+
+TEST(ExportReport, ExportWithoutFilesSaysWhy) {
+  const struct {
+    std::size_t omitted;
+    std::vector<std::string> missing;
+    std::string reason;
+  } cases[] = {
+      {0, {}, ""},
+      {3, {}, "the scenes to export are all omitted, and \"Ignore omitted scenes\" is on"},
+      {0,
+       {"7", "9", "12", "14A", "20", "21"},
+       "the chosen scenes are no longer in the script (7, 9, 12, 14A, 20, ...)"},
+      {1,
+       {"9"},
+       "the chosen scenes are omitted, and \"Ignore omitted scenes\" is on, or no longer in the "
+       "script (9)"},
+  };
+  for (const auto& c : cases) {
+    ExportSummary summary = single_part_files(0);
+    summary.omitted_part_count = c.omitted;
+    summary.missing_rows = c.missing;
+    EXPECT_EQ(build_export_report(summary, true),
+              "Export completed!\n\nTotal scene files created: 0\nTotal scene parts processed: "
+              "0\n\n" +
+                  (c.reason.empty() ? "" : "No scene file was written: " + c.reason + "\n") +
+                  "\nFiles saved in:\n/Users/editor/Scripts/Notes (Tavrin)")
+        << c.reason;
+  }
+}
+
 }  // namespace
 }  // namespace tavrin

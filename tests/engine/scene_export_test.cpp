@@ -523,12 +523,19 @@ TEST(CutSceneParts, PartsRunFromHeadingToHeadingWithTheirRowKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script.text);
-    std::vector<std::vector<std::string>> parts;
-    for (const ScenePart& part : cut_scene_parts(c.script, c.has_explicit_numbers)) {
-      parts.push_back({part.scene_number, std::string(part.text), std::string(part.type_word),
-                       row_key_of(part, c.has_explicit_numbers)});
-    }
-    EXPECT_EQ(parts, c.parts);
+    const auto described = [&](const std::vector<ScenePart>& cut) {
+      std::vector<std::vector<std::string>> parts;
+      for (const ScenePart& part : cut) {
+        parts.push_back({part.scene_number, std::string(part.text), std::string(part.type_word),
+                         row_key_of(part, c.has_explicit_numbers)});
+      }
+      return parts;
+    };
+    EXPECT_EQ(described(cut_scene_parts(c.script, c.has_explicit_numbers)), c.parts);
+    // The analysis keeps the headings of its numbering mode, so that a cut need not find them
+    // again.
+    const HeadingAnalysis analysed = analyze_script_headings(c.script);
+    EXPECT_EQ(described(scene_parts_of(c.script.text, analysed.headings)), c.parts);
   }
 }
 
@@ -706,36 +713,81 @@ TEST_F(SceneExportTest, WrittenFilesAreOnDiskWhenTheExportEnds) {
   }
 }
 
-// An export of many scenes commits its files in batches; a failure in a later batch keeps every
-// file before it and leaves no temporary file behind.
-TEST_F(SceneExportTest, ExportsOfThousandsOfScenesKeepEveryFileBeforeAFailure) {
-  constexpr int kScenes = 4500, kProtected = 4400;
-  std::string script;
-  for (int scene = 1; scene <= kScenes; ++scene) {
-    script += std::to_string(scene) + " INT. ROOM\n";
+// An export commits its files in batches; a failure in a later batch keeps every file before it,
+// and a cancelled export every file that it wrote, on disk and without a temporary file left.
+TEST_F(SceneExportTest, BatchesKeepEveryFileBeforeAFailureOrCancel) {
+  constexpr std::size_t kScenes = 30, kPerCommit = 4, kProtected = 23, kCancelledAfter = 10;
+  std::string text;
+  for (std::size_t scene = 1; scene <= kScenes; ++scene) {
+    text += std::to_string(scene) + " INT. ROOM\n";
   }
+  write_file(script_, text);
+  const ScriptText script = read_script(script_);
   const fs::path protected_file =
       output_folder() / ("Pilot SC" + std::to_string(kProtected) + ".txt");
-  for (const bool fails : {false, true}) {
-    SCOPED_TRACE(fails);
+  enum class End { complete, failure, cancel };
+  for (const End end : {End::complete, End::failure, End::cancel}) {
+    SCOPED_TRACE(static_cast<int>(end));
     fs::remove_all(output_folder());
-    if (fails) {
+    if (end == End::failure) {
       fs::create_directories(output_folder());
       write_file(protected_file, "protected");
       fs::permissions(protected_file, fs::perms::owner_read);
     }
+    ExportProgress progress;
+    progress.files_per_commit = kPerCommit;
+    std::size_t written = 0;
+    progress.report = [&](std::size_t files, std::size_t) { written = files; };
+    progress.cancelled = [&] { return end == End::cancel && written == kCancelledAfter; };
     const test::SyncRecorder recorder(folder_);
     try {
-      EXPECT_EQ(export_script(script, kNoFolders).created_files.size(), std::size_t{kScenes});
-      EXPECT_FALSE(fails);
+      const ExportSummary summary =
+          split_script_text(script_, script, true, kNoFolders, {}, progress);
+      EXPECT_NE(end, End::failure);
+      EXPECT_EQ(summary.cancelled, end == End::cancel);
+      EXPECT_EQ(summary.created_files.size(), end == End::cancel ? kCancelledAfter : kScenes);
     } catch (const EngineError&) {
-      EXPECT_TRUE(fails);
+      EXPECT_EQ(end, End::failure);
     }
-    const std::size_t renamed = fails ? kProtected - 1 : kScenes;
+    const std::size_t renamed = end == End::complete  ? kScenes
+                                : end == End::failure ? kProtected - 1
+                                                      : kCancelledAfter;
     EXPECT_EQ(recorder.rename_count(), renamed);
     EXPECT_TRUE(test::renames_reached_the_disk(recorder));
-    EXPECT_EQ(files_on_disk().size(), fails ? renamed + 1 : renamed);  // no temporary files
+    EXPECT_EQ(files_on_disk().size(), end == End::failure ? renamed + 1 : renamed);
     EXPECT_EQ(read_file(output_folder() / "Pilot SC7.txt"), scene_file({"7 INT. ROOM"}));
+  }
+}
+
+// An export that writes no file tells why: what it was to export is omitted, or no longer in the
+// script.
+TEST_F(SceneExportTest, ExportWithoutFilesTellsWhy) {
+  const std::string script = "1 OMITTED 1\n2 OMITTED 2\n3 INT. A\n";
+  const struct {
+    std::vector<std::string> chosen_rows;
+    std::size_t omitted;
+    std::vector<std::string> missing;
+    std::string reason;
+  } cases[] = {
+      {{"1", "2"}, 2, {}, "the scenes to export are all omitted"},
+      {{"7", "9"}, 0, {"7", "9"}, "the chosen scenes are no longer in the script (7, 9)"},
+      {{"1", "9"},
+       1,
+       {"9"},
+       "the chosen scenes are omitted, and \"Ignore omitted scenes\" is on, or no longer in the "
+       "script (9)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ExportOptions options = kNoFolders;
+    options.chosen_rows = c.chosen_rows;
+    const ExportSummary summary = export_script(script, options);
+    EXPECT_TRUE(summary.created_files.empty());
+    EXPECT_EQ(summary.omitted_part_count, c.omitted);
+    EXPECT_EQ(summary.missing_rows, c.missing);
+    EXPECT_NE(build_export_report(summary, true).find("No scene file was written: " + c.reason),
+              std::string::npos)
+        << build_export_report(summary, true);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/sync_recorder.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +70,15 @@ void record_rename(const char* from, const char* to) {
   active_recorder->record(
       Rename{fs::weakly_canonical(from, ignored), fs::weakly_canonical(to, ignored)});
   errno = saved_errno;
+}
+
+// The path of a name given relative to an open folder, as the *at functions take it.
+fs::path at_path(int folder, const char* name) {
+  if (folder == AT_FDCWD || name[0] == '/') {
+    return name;
+  }
+  std::error_code ignored;
+  return fs::read_symlink("/proc/self/fd/" + std::to_string(folder), ignored) / name;
 }
 
 // A flush covers a path when it wrote back that very path or the whole file system that holds
@@ -160,6 +170,19 @@ int syncfs(int fd) noexcept {
   static const auto real = tavrin::test::next_definition<int(int)>("syncfs");
   const int result = real(fd);
   tavrin::test::record_flush(fd, true);
+  return result;
+}
+
+int renameat2(int from_folder, const char* from, int to_folder, const char* to,
+              unsigned int flags) noexcept {
+  static const auto real =
+      tavrin::test::next_definition<int(int, const char*, int, const char*, unsigned int)>(
+          "renameat2");
+  const int result = real(from_folder, from, to_folder, to, flags);
+  if (result == 0) {
+    tavrin::test::record_rename(tavrin::test::at_path(from_folder, from).c_str(),
+                                tavrin::test::at_path(to_folder, to).c_str());
+  }
   return result;
 }
 
