@@ -195,6 +195,31 @@ TEST_F(ExportCommand, ExportSelectedScenesAsksForTheFolder) {
   EXPECT_TRUE(dialogs_->shown.empty());
 }
 
+// The export is refreshed before it writes, so a chosen row may have gone from the script.
+TEST_F(ExportCommand, AnExportThatWritesNoFileSaysWhy) {
+  choose_script(write_file("pilot.txt", "1 INT. A 1\n2 INT. B 2\n3 OMITTED 3\n"));
+  show_main_window();
+  const struct {
+    const char* row;
+    QByteArray rewritten;  // the script written anew before the export; empty: as it is
+    QString why;
+  } cases[] = {
+      {"3", {}, "No scene file was written: the scenes to export are all omitted"},
+      {"2", "1 INT. A 1\n3 OMITTED 3\n",
+       "No scene file was written: the chosen scenes are no longer in the script"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    click_row(c.row);
+    if (!c.rewritten.isEmpty()) {
+      write_file("pilot.txt", c.rewritten);
+    }
+    click("Export Selected Scenes");
+    EXPECT_TRUE(only_message().text.contains(c.why)) << only_message().text.toStdString();
+    dialogs_->shown.clear();
+  }
+}
+
 // A script edited since it was read is read again before the export, which cuts it in its new
 // numbering mode, and the list shows the new rows.
 TEST_F(ExportCommand, AChangedScriptIsReadAgainBeforeTheExport) {
