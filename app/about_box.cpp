@@ -19,7 +19,7 @@
 
 #include "app/bundle_info.h"
 #include "app/lanczos_resampler.h"
-#include "app/tavrin_app.h"
+#include "app/main_window.h"
 #include "app/widget_layout.h"
 
 namespace tavrin {
@@ -200,16 +200,16 @@ QImage about_icon(const QString& icon_file) {
 
 // The version is read before any window exists. Any failure but the icon's gives the plain
 // information box instead of the about box.
-void TavrinApp::show_about() {
+void MainWindow::show_about() {
   std::unique_ptr<QDialog> box;
   try {
-    const QString version = bundle_version(executable_folder);
-    box = build_about_box(root, version, icon_path(executable_folder));
-    share_program_shortcuts(box.get());
+    const QString version = bundle_version(executable_folder_);
+    box = build_about_box(this, version, icon_path(executable_folder_));
+    share_program_shortcuts(actions_, box.get());
   } catch (const std::exception&) {
     box.reset();
-    dialogs->show_message(MessageKind::information, AboutBox::tr("About Tavrin"),
-                          AboutBox::tr("Tavrin\nSplit shooting scripts by scene number."));
+    dialogs_->show_message(MessageKind::information, AboutBox::tr("About Tavrin"),
+                           AboutBox::tr("Tavrin\nSplit shooting scripts by scene number."));
     return;
   }
   QDialog* shown = box.release();

@@ -1,157 +1,186 @@
-// The Analysis section of the main window: the scene list with its commands, its live search and
-// the info line.
-#include <QGroupBox>
+#include "app/analysis_section.h"
+
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 
 #include "app/scene_list.h"
-#include "app/scene_search.h"
-#include "app/tavrin_app.h"
 #include "app/widget_layout.h"
 
 namespace tavrin {
 
 namespace {
 
-QLabel* create_info_line(ObservableText& text) {
-  auto* info_line = new QLabel;
-  info_line->setObjectName(QStringLiteral("info_line"));
-  info_line->setStyleSheet(QStringLiteral(R"(font: 9pt "Arial"; color: #666666;)"));
-  bind_label(info_line, text);
-  return info_line;
+QLabel* small_label(const QString& object_name, const QString& colour) {
+  auto* label = new QLabel;
+  label->setObjectName(object_name);
+  label->setStyleSheet(QStringLiteral(R"(font: 9pt "Arial"; color: %1;)").arg(colour));
+  return label;
 }
 
-// Beside the info line: what the analysis found amiss with the headings, empty when nothing.
-QLabel* create_warning_line(ObservableText& text) {
-  auto* warning_line = new QLabel;
-  warning_line->setObjectName(QStringLiteral("analysis_warnings"));
-  warning_line->setStyleSheet(QStringLiteral(R"(font: 9pt "Arial"; color: #a04000;)"));
-  warning_line->setWordWrap(true);
-  bind_label(warning_line, text);
-  return warning_line;
+QString warnings_text(const std::vector<std::string>& warnings) {
+  QStringList sentences;
+  for (const std::string& warning : warnings) {
+    sentences.append(QString::fromStdString(warning));
+  }
+  return sentences.isEmpty() ? QString()
+                             : AnalysisSection::tr("Warning: %1").arg(sentences.join(u"; "));
 }
 
 }  // namespace
 
-// Double-click or Return previews the current row; the context menu offers the preview and the
-// export of the selected rows. The menu is built once: one built per request and deleted on
-// closing would go while its entry's command still runs.
-void TavrinApp::setup_scene_list_commands() {
-  QObject::connect(analysis_tree, &QTreeWidget::itemDoubleClicked, root,
-                   [this] { preview_scene(); });
-  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-    auto* shortcut = new QShortcut(QKeySequence(key), analysis_tree);
-    shortcut->setContext(Qt::WidgetShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, root, [this] { preview_scene(); });
+AnalysisSection::AnalysisSection(QWidget* parent)
+    : QGroupBox(tr("Analysis"), parent),
+      search_entry_(new QLineEdit),
+      list_(new SceneList),
+      info_line_(small_label(QStringLiteral("info_line"), QStringLiteral("#666666"))),
+      warning_line_(small_label(QStringLiteral("analysis_warnings"), QStringLiteral("#a04000"))) {
+  setObjectName(QStringLiteral("analysis_section"));
+  auto* column = inner_layout<QVBoxLayout>(this, frame_inner_margin);
+  column->addLayout(build_search_row());
+  column->addLayout(padded(list_, {5, 5, 5, 5}), 1);
+  column->addLayout(build_info_row());
+  build_context_menu();
+  connect(search_entry_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    list_->set_search(text);
+    update_info_line();
+  });
+  connect(list_, &SceneList::choice_changed, this, [this] {
+    const bool any_chosen = !list_->chosen_keys().isEmpty();
+    export_chosen_entry_->setEnabled(any_chosen);
+    export_sides_entry_->setEnabled(any_chosen && offers_sides_);
+    update_info_line();
+    emit choice_changed(any_chosen);
+  });
+  update_info_line();
+}
+
+QLayout* AnalysisSection::build_search_row() {
+  search_entry_->setObjectName(QStringLiteral("search_entry"));
+  search_entry_->setAcceptDrops(false);  // a file dropped here opens it, like one dropped elsewhere
+  auto* clear_button = new QPushButton(tr("Clear"));
+  clear_button->setObjectName(QStringLiteral("clear_button"));
+  connect(clear_button, &QPushButton::clicked, search_entry_, &QLineEdit::clear);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 5);
+  row->setSpacing(0);
+  row->addLayout(padded(new QLabel(tr("Search:")), {0, 0, 5, 0}));
+  row->addWidget(search_entry_, 1);
+  row->addLayout(padded(clear_button, {5, 0, 0, 0}));
+  return row;
+}
+
+QLayout* AnalysisSection::build_info_row() {
+  warning_line_->setWordWrap(true);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(0);
+  row->addLayout(padded(info_line_, {5, 5, 5, 0}, Qt::AlignLeft));
+  row->addLayout(padded(warning_line_, {5, 5, 5, 0}), 1);
+  return row;
+}
+
+// Double-click or Return previews the current row; the context menu, from the mouse, the menu key
+// or Shift+F10, offers the preview and the exports of the chosen rows. The menu is built once: one
+// built per request and deleted on closing would go while its entry's command still runs.
+void AnalysisSection::build_context_menu() {
+  connect(list_, &QAbstractItemView::doubleClicked, this, [this] { preview_current(); });
+  list_->installEventFilter(this);
+  context_menu_ = new QMenu(list_);
+  context_menu_->setObjectName(QStringLiteral("scene_list_menu"));
+  preview_entry_ =
+      context_menu_->addAction(tr("Preview Scene"), this, [this] { preview_current(); });
+  export_chosen_entry_ = context_menu_->addAction(tr("Export Selected Scenes"), this,
+                                                  [this] { emit export_chosen_requested(); });
+  export_sides_entry_ = context_menu_->addAction(tr("Export Sides..."), this,
+                                                 [this] { emit export_sides_requested(); });
+  export_chosen_entry_->setEnabled(false);
+  export_sides_entry_->setEnabled(false);
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list_, &QWidget::customContextMenuRequested, this, &AnalysisSection::open_context_menu);
+  auto* keyboard_menu = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), list_);
+  keyboard_menu->setContext(Qt::WidgetShortcut);
+  connect(keyboard_menu, &QShortcut::activated, this, [this] {
+    const QRect current = list_->visualRect(list_->currentIndex());
+    open_context_menu(current.isValid() ? current.center() : QPoint(0, 0));
+  });
+}
+
+bool AnalysisSection::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      preview_current();
+      return true;
+    }
   }
-  scene_list_menu = new QMenu(analysis_tree);
-  preview_scene_entry = scene_list_menu->addAction(QStringLiteral("Preview Scene"), root,
-                                                   [this] { preview_scene(); });
-  export_selected_actions.append(scene_list_menu->addAction(
-      QStringLiteral("Export Selected Scenes"), root, [this] { process_selected_scenes(); }));
-  export_sides_entry = scene_list_menu->addAction(QStringLiteral("Export Sides..."), root,
-                                                  [this] { export_sides(); });
-  analysis_tree->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(analysis_tree, &QWidget::customContextMenuRequested, root,
-                   [this](QPoint position) { show_scene_list_menu(position); });
-  QObject::connect(analysis_tree, &QTreeWidget::itemSelectionChanged, root,
-                   [this] { update_selection_commands(); });
+  return QGroupBox::eventFilter(watched, event);
 }
 
 // The row under the pointer becomes the current one, as a right click has already made it, so
 // that "Preview Scene" shows that row.
-void TavrinApp::show_scene_list_menu(QPoint position) {
-  QTreeWidgetItem* row = analysis_tree->itemAt(position);
-  if (row != nullptr) {
-    analysis_tree->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+void AnalysisSection::open_context_menu(QPoint position) {
+  const QModelIndex row = list_->indexAt(position);
+  if (row.isValid()) {
+    list_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
   }
-  preview_scene_entry->setEnabled(row != nullptr);
-  scene_list_menu->popup(analysis_tree->viewport()->mapToGlobal(position));
+  preview_entry_->setEnabled(row.isValid());
+  context_menu_->popup(list_->viewport()->mapToGlobal(position));
 }
 
-void TavrinApp::_create_analysis_frame(QWidget* parent) {
-  auto* section = new QGroupBox(QStringLiteral("Analysis"));
-  auto* column = inner_layout<QVBoxLayout>(section, frame_inner_margin);
-
-  auto* search_entry = new QLineEdit;
-  search_entry->setObjectName(QStringLiteral("search_entry"));
-  search_entry->setAcceptDrops(false);  // a file dropped here opens it, like one dropped elsewhere
-  bind_entry(search_entry, search_var);
-  auto* clear_button = new QPushButton(QStringLiteral("Clear"));
-  QObject::connect(clear_button, &QPushButton::clicked, root, [this] { clear_search(); });
-  auto* search_row = new QHBoxLayout;
-  search_row->setContentsMargins(0, 0, 0, 5);
-  search_row->setSpacing(0);
-  search_row->addLayout(padded(new QLabel(QStringLiteral("Search:")), {0, 0, 5, 0}));
-  search_row->addWidget(search_entry, 1);
-  search_row->addLayout(padded(clear_button, {5, 0, 0, 0}));
-  column->addLayout(search_row);
-
-  analysis_tree = new SceneList;
-  setup_scene_list_commands();
-  update_selection_commands();
-  column->addLayout(padded(analysis_tree, {5, 5, 5, 5}), 1);
-  auto* info_row = new QHBoxLayout;
-  info_row->setSpacing(0);
-  info_row->addLayout(padded(create_info_line(analysis_info), {5, 5, 5, 0}, Qt::AlignLeft));
-  info_row->addLayout(padded(create_warning_line(analysis_warnings), {5, 5, 5, 0}), 1);
-  column->addLayout(info_row);
-
-  static_cast<QBoxLayout*>(parent->layout())->addLayout(padded(section, {0, 5, 0, 5}), 1);
-  QObject::connect(&search_var, &ObservableText::written, root, [this] { on_search_changed(); });
+void AnalysisSection::preview_current() {
+  const QString key = list_->current_key();
+  if (!key.isEmpty()) {
+    emit preview_requested(key);
+  }
 }
 
-void TavrinApp::on_search_changed() {
-  if (analysis_tree == nullptr) {
+void AnalysisSection::show_analysis(const ScriptAnalysis& analysis, bool keep_choice) {
+  loaded_ = true;
+  has_explicit_numbers_ = analysis.has_explicit_numbers;
+  warning_line_->setText(warnings_text(analysis.warnings));
+  list_->set_rows(analysis.rows, keep_choice);
+  update_info_line();
+}
+
+void AnalysisSection::set_grey_omitted(bool grey) {
+  list_->set_grey_omitted(grey);
+}
+
+void AnalysisSection::set_offers_sides(bool offers) {
+  offers_sides_ = offers;
+  export_sides_entry_->setEnabled(offers && !list_->chosen_keys().isEmpty());
+}
+
+QStringList AnalysisSection::chosen_keys() const {
+  return list_->chosen_keys();
+}
+
+QString AnalysisSection::current_key() const {
+  return list_->current_key();
+}
+
+// "Total scenes: 42" when every row is shown, "Search: 3 of 42 shown" otherwise, with
+// " (auto-numbered)" in auto-numbering and the number of chosen rows, hidden ones included.
+void AnalysisSection::update_info_line() {
+  if (!loaded_) {
+    info_line_->setText(tr("No script loaded"));
     return;
   }
-  const QString search = lower_case(search_var.text());
-  // Rows that the user picked and that stay shown stay picked.
-  const SceneList::KeyedSelection picked = analysis_tree->keyed_selection();
-  analysis_tree->clear();
-  for (const auto& row : all_tree_items) {
-    if (row_matches(row, search)) {
-      analysis_tree->add_row(row, row.omitted && ignore_omitted != 0);
-    }
+  const SceneTableModel& scenes = list_->scenes();
+  const auto total = static_cast<qulonglong>(scenes.total_rows());
+  const auto shown = static_cast<qulonglong>(scenes.shown_rows());
+  const QString numbering = has_explicit_numbers_ ? QString() : tr(" (auto-numbered)");
+  QString text = shown == total
+                     ? tr("Total scenes: %1%2").arg(total).arg(numbering)
+                     : tr("Search: %1 of %2 shown%3").arg(shown).arg(total).arg(numbering);
+  const auto chosen = static_cast<qulonglong>(list_->chosen_keys().size());
+  if (chosen > 0) {
+    text += tr("; %1 selected").arg(chosen);
   }
-  analysis_tree->restore_selection(picked);
-  update_analysis_info();
-}
-
-void TavrinApp::on_ignore_omitted_changed() {
-  on_search_changed();
-}
-
-void TavrinApp::clear_search() {
-  search_var.set(QString());
-}
-
-void TavrinApp::update_selection_commands() {
-  if (analysis_tree == nullptr) {
-    return;
-  }
-  const bool any_selected = analysis_tree->selectionModel()->hasSelection();
-  for (QAction* action : export_selected_actions) {
-    action->setEnabled(any_selected);
-  }
-  export_sides_entry->setEnabled(any_selected && input_is_pdf);
-}
-
-void TavrinApp::update_analysis_info() {
-  if (analysis_tree == nullptr) {
-    return;
-  }
-  if (input_file.isEmpty()) {
-    analysis_info.set(QStringLiteral("No script loaded"));
-    return;
-  }
-  analysis_info.set(QString::fromStdString(
-      analysis_info_text(static_cast<std::size_t>(analysis_tree->topLevelItemCount()),
-                         all_tree_items.size(), has_explicit_numbers)));
+  info_line_->setText(text);
 }
 
 }  // namespace tavrin

@@ -104,4 +104,8 @@ QString ModalDialogs::choose_file_to_save(const QString& title, const QString& s
   return QFileDialog::getSaveFileName(parent_, title, suggested, filters);
 }
 
+QString ModalDialogs::choose_folder(const QString& title, const QString& suggested) {
+  return QFileDialog::getExistingDirectory(parent_, title, suggested);
+}
+
 }  // namespace tavrin

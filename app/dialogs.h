@@ -39,6 +39,9 @@ class Dialogs {
   // cancels. The dialog asks before an existing file is replaced.
   virtual QString choose_file_to_save(const QString& title, const QString& suggested,
                                       const QString& filters) = 0;
+
+  // The folder chosen, the suggested one offered first, or an empty text when the user cancels.
+  virtual QString choose_folder(const QString& title, const QString& suggested) = 0;
 };
 
 // Shows a message box over the window until the user closes it, with "OK" the default button
@@ -67,6 +70,7 @@ class ModalDialogs : public Dialogs {
   QString choose_file_to_open(const QString& title, const QString& filters) override;
   QString choose_file_to_save(const QString& title, const QString& suggested,
                               const QString& filters) override;
+  QString choose_folder(const QString& title, const QString& suggested) override;
 
  private:
   QWidget* parent_;

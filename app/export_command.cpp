@@ -1,130 +1,252 @@
-// The export command, for every scene or for the selected rows, and the export of the selected
-// rows' sides: their three checks, the export itself, and the report or the failure.
-#include <QCoreApplication>
+// The export commands of the main window: every scene, the chosen rows into a folder the user
+// picks, and the chosen rows' sides; their three checks, the export on a worker thread with its
+// progress, and the report or the failure. Also the preview, which reads the script again first
+// when it has changed.
+#include <QDir>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QTimer>
 
+#include <atomic>
+
+#include "app/analysis_section.h"
+#include "app/main_window.h"
 #include "app/path_text.h"
-#include "app/scene_list.h"
-#include "app/tavrin_app.h"
+#include "app/scene_preview.h"
 #include "engine/export_report.h"
-#include "engine/scene_export.h"
 #include "engine/sides_export.h"
 
 namespace tavrin {
 
-void TavrinApp::process_script() {
-  export_scenes({});
-}
+namespace {
 
-std::vector<std::string> TavrinApp::selected_rows() const {
-  std::vector<std::string> chosen_rows;
-  if (analysis_tree != nullptr) {
-    for (const QString& key : analysis_tree->selected_keys()) {
-      chosen_rows.push_back(key.toStdString());
-    }
+// How long an export runs before its progress is shown.
+constexpr int progress_delay_ms = 1000;
+constexpr int progress_poll_ms = 100;
+
+std::vector<std::string> standard_texts(const QStringList& texts) {
+  std::vector<std::string> converted;
+  converted.reserve(static_cast<std::size_t>(texts.size()));
+  for (const QString& text : texts) {
+    converted.push_back(text.toStdString());
   }
-  return chosen_rows;
+  return converted;
 }
 
-void TavrinApp::process_selected_scenes() {
-  std::vector<std::string> chosen_rows = selected_rows();
-  if (!chosen_rows.empty()) {  // no choice at all would export every scene
-    export_scenes(std::move(chosen_rows));
+// What the worker and the window share while an export runs: the worker counts, the window reads
+// the counts and may ask it to stop.
+struct ExportTicker {
+  std::atomic<std::size_t> written{0}, total{0};
+  std::atomic<bool> cancelled{false};
+};
+
+// The output folder that an export into the script's own folder makes: "<name> (Tavrin)".
+QString own_output_folder(const std::filesystem::path& script) {
+  const QFileInfo info(to_text(script));
+  return info.dir().filePath(MainWindow::tr("%1 (Tavrin)").arg(info.completeBaseName()));
+}
+
+}  // namespace
+
+void MainWindow::export_all() {
+  export_scenes({}, {});
+}
+
+void MainWindow::export_chosen() {
+  const QStringList keys = analysis_->chosen_keys();
+  if (keys.isEmpty() || !ready_to_export()) {  // no choice at all would export every scene
+    return;
   }
+  const QString suggested = own_output_folder(session_->path());
+  const QString folder = dialogs_->choose_folder(tr("Export Selected Scenes"), suggested);
+  if (folder.isEmpty()) {
+    return;
+  }
+  const auto whole = [](const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  };
+  export_scenes(standard_texts(keys),
+                whole(folder) == whole(suggested) ? std::filesystem::path() : to_path(folder));
 }
 
-bool TavrinApp::ready_to_export() {
-  if (input_file.isEmpty()) {
-    show_error(QStringLiteral("Please select an input file"));
+bool MainWindow::ready_to_export() {
+  if (!session_) {
+    show_error(tr("Please select an input file"));
     return false;
   }
   std::error_code no_answer;
-  if (!std::filesystem::exists(to_path(input_file), no_answer)) {
-    show_error(QStringLiteral("File not found: ") + input_file);
+  if (!std::filesystem::exists(session_->path(), no_answer)) {
+    show_error(tr("File not found: ") + to_text(session_->path()));
     return false;
   }
-  if (all_tree_items.empty()) {
-    dialogs->show_message(MessageKind::warning, QStringLiteral("No Scenes Detected"),
-                          no_scenes_text());
+  if (session_->rows().empty()) {
+    dialogs_->show_message(MessageKind::warning, tr("No Scenes Detected"), no_scenes_text());
     return false;
   }
   return true;
 }
 
-void TavrinApp::export_scenes(std::vector<std::string> chosen_rows) {
-  if (!ready_to_export()) {
+// The export writes the script as it is on disk: a script changed since it was read is read again
+// first, and the window then shows the new reading.
+void MainWindow::export_scenes(std::vector<std::string> chosen_rows,
+                               std::filesystem::path output_folder) {
+  if (busy_ || !ready_to_export()) {
     return;
   }
-  try {
-    status_var.set(QStringLiteral("Processing..."));
-    // Redraw the window so that the status shows before the export; clicks made meanwhile wait
-    // until the command has ended rather than starting a second export inside this one.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    ExportOptions options;
-    options.ignore_omitted = ignore_omitted != 0;
-    options.bundle_multipart = bundle_multipart != 0;
-    options.bundle_lettered = bundle_lettered != 0;
-    options.group_folders = group_folders != 0;
-    options.pdf_files = pdf_files != 0;
-    options.chosen_rows = std::move(chosen_rows);
-    const ExportSummary summary =
-        split_script_by_scene(to_path(input_file), has_explicit_numbers, options);
-    const bool show_folder = dialogs->show_message_offering(
-        MessageKind::information, QStringLiteral("Success"),
-        QString::fromStdString(build_export_report(summary, has_explicit_numbers)),
-        QStringLiteral("Show Folder"));
-    status_var.set(QStringLiteral("Ready"));
-    if (show_folder) {
-      show_output_folder(summary.output_folder);
+  ExportOptions options = options_;
+  options.chosen_rows = std::move(chosen_rows);
+  options.output_folder = std::move(output_folder);
+  auto ticker = std::make_shared<ExportTicker>();
+
+  auto* progress = new QProgressDialog(tr("Writing scene files..."), tr("Cancel"), 0, 0, this);
+  progress->setObjectName(QStringLiteral("export_progress"));
+  progress->setWindowTitle(tr("Export Files"));
+  progress->setWindowModality(Qt::WindowModal);
+  progress->setMinimumDuration(progress_delay_ms);
+  progress->setAutoClose(false);
+  progress->setAutoReset(false);
+  connect(progress, &QProgressDialog::canceled, this, [ticker] { ticker->cancelled = true; });
+  auto* poll = new QTimer(progress);
+  connect(poll, &QTimer::timeout, progress, [progress, ticker] {
+    const auto total = static_cast<int>(ticker->total.load());
+    const auto written = static_cast<int>(ticker->written.load());
+    progress->setMaximum(total);
+    progress->setLabelText(tr("Writing scene files: %1 of %2").arg(written).arg(total));
+    progress->setValue(written);
+  });
+  poll->start(progress_poll_ms);
+
+  set_status(tr("Processing..."));
+  run_job([this, session = *session_, options = std::move(options), ticker,
+           progress]() mutable -> std::function<void()> {
+    std::optional<ScriptSession> reread;
+    std::optional<ExportSummary> summary;
+    QString failure;
+    try {
+      if (session.refresh()) {
+        reread = session;
+      }
+      const ExportProgress follow{.report =
+                                      [ticker](std::size_t written, std::size_t total) {
+                                        ticker->total = total;
+                                        ticker->written = written;
+                                      },
+                                  .cancelled = [ticker] { return ticker->cancelled.load(); }};
+      summary = session.export_scenes(options, follow);
+    } catch (const std::exception& error) {
+      failure = QString::fromStdString(error.what());
     }
-  } catch (const std::exception& failure) {
-    show_failure(QString::fromStdString(failure.what()));
-    status_var.set(QStringLiteral("Error"));
+    return [this, progress, reread = std::move(reread), summary = std::move(summary),
+            failure = std::move(failure)] {
+      progress->hide();
+      progress->deleteLater();
+      finish_export(reread, summary, failure);
+    };
+  });
+}
+
+// The status bar tells the outcome before its box opens, and keeps it after.
+void MainWindow::finish_export(const std::optional<ScriptSession>& reread,
+                               const std::optional<ExportSummary>& outcome,
+                               const QString& failure) {
+  if (reread) {
+    adopt(*reread, true);
+  }
+  if (!outcome) {
+    set_status(tr("Error"));
+    show_error(tr("An error occurred:\n") + failure);
+    return;
+  }
+  set_status(tr("Ready"));
+  const ExportSummary& summary = *outcome;
+  QString report =
+      QString::fromStdString(build_export_report(summary, session_->has_explicit_numbers()));
+  if (summary.cancelled) {
+    report = tr("Export cancelled: the files written before it stopped are complete.\n\n") + report;
+  }
+  const bool show_folder = dialogs_->show_message_offering(
+      MessageKind::information, summary.cancelled ? tr("Export Cancelled") : tr("Success"), report,
+      tr("Show Folder"));
+  if (show_folder) {
+    show_output_folder(summary.output_folder);
   }
 }
 
-void TavrinApp::export_sides() {
+void MainWindow::export_sides() {
   SidesOptions options;
-  options.chosen_rows = selected_rows();
-  if (options.chosen_rows.empty() || !ready_to_export()) {
+  options.chosen_rows = standard_texts(analysis_->chosen_keys());
+  if (options.chosen_rows.empty() || busy_ || !ready_to_export()) {
     return;
   }
   try {
-    const std::filesystem::path script = to_path(input_file);
+    const std::filesystem::path script = session_->path();
     const PrintedScript printed = read_printed_script(script);
     require_pdf(script, printed);
-    const QString path = dialogs->choose_file_to_save(
-        QStringLiteral("Export Sides"),
-        to_text(default_sides_path(script, printed, has_explicit_numbers, options.chosen_rows)),
-        QStringLiteral("PDF files (*.pdf)"));
+    const bool numbered = session_->has_explicit_numbers();
+    const QString path = dialogs_->choose_file_to_save(
+        tr("Export Sides"),
+        to_text(default_sides_path(script, printed, numbered, options.chosen_rows)),
+        tr("PDF files (*.pdf)"));
     if (path.isEmpty()) {
       return;
     }
     options.output = to_path(path);
-    status_var.set(QStringLiteral("Processing..."));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const SidesSummary summary = write_sides(script, printed, has_explicit_numbers, options);
-    const bool show_folder = dialogs->show_message_offering(
-        MessageKind::information, QStringLiteral("Success"),
-        QStringLiteral("Sides saved to:\n%1\n\n%2")
+    const SidesSummary summary = write_sides(script, printed, numbered, options);
+    set_status(tr("Ready"));
+    const bool show_folder = dialogs_->show_message_offering(
+        MessageKind::information, tr("Success"),
+        tr("Sides saved to:\n%1\n\n%2")
             .arg(to_text(summary.path), QString::fromStdString(sides_contents(summary))),
-        QStringLiteral("Show Folder"));
-    status_var.set(QStringLiteral("Ready"));
+        tr("Show Folder"));
     if (show_folder) {
       show_output_folder(summary.path.parent_path());
     }
   } catch (const std::exception& failure) {
-    show_failure(QString::fromStdString(failure.what()));
-    status_var.set(QStringLiteral("Error"));
+    set_status(tr("Error"));
+    show_error(tr("An error occurred:\n") + QString::fromStdString(failure.what()));
   }
 }
 
 // The report names the folder as the export made it, relative when the script's path is; the file
 // manager needs it whole.
-void TavrinApp::show_output_folder(const std::filesystem::path& output_folder) {
+void MainWindow::show_output_folder(const std::filesystem::path& output_folder) {
   const QString path = QFileInfo(to_text(output_folder)).absoluteFilePath();
-  if (!dialogs->open_folder(path)) {
+  if (!dialogs_->open_folder(path)) {
     show_error(folder_not_shown_text(path));
+  }
+}
+
+// Shows the parts of the row in the numbering mode of the script as it is on disk, whatever the
+// export options say: it is a look at the script. A script changed on disk is read again first, on
+// the worker thread.
+void MainWindow::preview(const QString& key) {
+  if (!session_ || busy_) {
+    return;
+  }
+  if (!session_->is_stale()) {
+    show_preview(key);
+    return;
+  }
+  run_job([this, session = *session_, key]() mutable -> std::function<void()> {
+    try {
+      session.refresh();
+      return [this, session, key] {
+        adopt(session, true);
+        show_preview(key);
+      };
+    } catch (const std::exception& failure) {
+      return [this, failure = QString::fromStdString(failure.what())] {
+        show_error(tr("An error occurred:\n") + failure);
+      };
+    }
+  });
+}
+
+void MainWindow::show_preview(const QString& key) {
+  try {
+    show_scene_preview(this, *session_, key);
+  } catch (const std::exception& failure) {
+    show_error(tr("An error occurred:\n") + QString::fromStdString(failure.what()));
   }
 }
 

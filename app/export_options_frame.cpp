@@ -3,32 +3,39 @@
 #include <QCheckBox>
 #include <QGroupBox>
 
-#include "app/observable_text.h"
+#include "app/option_boxes.h"
 #include "app/widget_layout.h"
 
 namespace tavrin {
 
-ExportOptionsFrame build_export_options_frame(int& ignore_omitted, int& bundle_multipart,
-                                              int& bundle_lettered, int& group_folders,
+// The frame holds the options that change any export; the PDFs beside the scene files are the
+// preferences dialog's alone.
+ExportOptionsFrame build_export_options_frame(ExportOptions& options,
                                               std::function<void()> on_ignore_omitted_changed) {
-  auto* frame = new QGroupBox(QStringLiteral("Export Files"));
+  auto* frame = new QGroupBox(QGroupBox::tr("Export Files"));
   auto* column = inner_layout<QVBoxLayout>(frame, frame_inner_margin);
-  const auto add_option = [column](const QString& label, int& value,
-                                   std::function<void()> command = {}) {
-    auto* box = new QCheckBox(label);
-    bind_check_box(box, value, std::move(command));
+  ExportOptionsFrame built{frame, {}};
+  for (const OptionBox& option : option_boxes()) {
+    if (option.scope == OptionScope::pdf_scripts) {
+      continue;
+    }
+    auto* box = new QCheckBox(option_label(option));
+    box->setObjectName(QString::fromLatin1(option_key(option)) + QStringLiteral("_check"));
+    bool& value = options.*option.member;
+    box->setChecked(value);
+    const bool is_ignore_omitted = option.member == &ExportOptions::ignore_omitted;
+    QObject::connect(box, &QCheckBox::toggled, box,
+                     [&value, is_ignore_omitted, on_ignore_omitted_changed](bool checked) {
+                       value = checked;
+                       if (is_ignore_omitted && on_ignore_omitted_changed) {
+                         on_ignore_omitted_changed();
+                       }
+                     });
     column->addLayout(padded(box, {5, 2, 5, 2}, Qt::AlignLeft));
-    return box;
-  };
-  ExportOptionsFrame built{
-      .frame = frame,
-      .ignore_omitted_check = add_option(QStringLiteral("Ignore omitted scenes"), ignore_omitted,
-                                         std::move(on_ignore_omitted_changed)),
-      .bundle_multipart_check =
-          add_option(QStringLiteral("Bundle multi-part scenes"), bundle_multipart),
-      .bundle_lettered_check =
-          add_option(QStringLiteral("Bundle lettered scenes"), bundle_lettered)};
-  add_option(QStringLiteral("Group into folders of 10 scenes"), group_folders);
+    if (option.scope == OptionScope::numbered_scripts) {
+      built.numbering_boxes.push_back(box);
+    }
+  }
   return built;
 }
 

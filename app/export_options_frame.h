@@ -1,26 +1,27 @@
 #pragma once
 
 #include <functional>
+#include <vector>
+
+#include "engine/export_options.h"
 
 class QCheckBox;
 class QGroupBox;
 
 namespace tavrin {
 
-// The labelled frame "Export Files" with the check boxes of the four export options, and the three
-// boxes that the numbering mode enables or disables. "Group into folders of 10 scenes" is never
-// disabled and so not kept.
+// The labelled frame "Export Files" with a check box for each of the four export options, and the
+// boxes of the options that only explicit numbering uses: all but "Group into folders of 10
+// scenes".
 struct ExportOptionsFrame {
   QGroupBox* frame;
-  QCheckBox* ignore_omitted_check;
-  QCheckBox* bundle_multipart_check;
-  QCheckBox* bundle_lettered_check;
+  std::vector<QCheckBox*> numbering_boxes;
 };
 
-// Builds the frame with each box bound to its value; `on_ignore_omitted_changed`, if any, runs
-// after each click on "Ignore omitted scenes".
-ExportOptionsFrame build_export_options_frame(int& ignore_omitted, int& bundle_multipart,
-                                              int& bundle_lettered, int& group_folders,
+// Builds the frame with each box bound to its member of `options`, which must outlive it;
+// `on_ignore_omitted_changed`, if any, runs after each change of "Ignore omitted scenes". Each box
+// is named after its option's key with "_check" ("ignore_omitted_check").
+ExportOptionsFrame build_export_options_frame(ExportOptions& options,
                                               std::function<void()> on_ignore_omitted_changed = {});
 
 }  // namespace tavrin

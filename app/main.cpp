@@ -1,22 +1,21 @@
 #include <QApplication>
-#include <QMainWindow>
 
 #include <memory>
 
 #include "app/dialogs.h"
-#include "app/tavrin_app.h"
+#include "app/main_window.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  QMainWindow root;
-  std::unique_ptr<tavrin::TavrinApp> app;
+  std::unique_ptr<tavrin::MainWindow> window;
   try {
-    app = std::make_unique<tavrin::TavrinApp>(&root);
+    window = std::make_unique<tavrin::MainWindow>();
   } catch (const std::filesystem::filesystem_error& failure) {
-    tavrin::ModalDialogs(nullptr).show_message(tavrin::MessageKind::error, QStringLiteral("Error"),
+    tavrin::ModalDialogs(nullptr).show_message(tavrin::MessageKind::error,
+                                               QCoreApplication::translate("main", "Error"),
                                                tavrin::preference_folder_failure_text(failure));
     return 1;
   }
-  root.show();
+  window->show();
   return QApplication::exec();
 }

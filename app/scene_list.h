@@ -3,43 +3,50 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QTreeWidget>
+#include <QTreeView>
 
+#include <vector>
+
+#include "app/scene_table_model.h"
 #include "engine/analysis.h"
 
 namespace tavrin {
 
-// The flat four-column list of analysis rows. Columns start at fixed widths; whenever the list
-// changes width, the difference is shared evenly among all columns, as a stretching list does,
-// and the user can still drag the column borders. Several rows can be selected. A row is known
-// by its key, the text of its scene-number column.
-class SceneList : public QTreeWidget {
+// The flat four-column list of analysis rows (SceneTableModel). Location takes the spare width;
+// the other columns fit their content. Several rows can be selected, and the choice is kept by
+// key: rows that a search hides stay chosen and come back selected when shown again.
+class SceneList : public QTreeView {
+  Q_OBJECT
+
  public:
-  enum Column { scene_num, int_ext, location, parts };
-
-  // The rows that the user has picked, by key, so that the choice can outlive a refill.
-  struct KeyedSelection {
-    QSet<QString> selected;
-    QString current;
-  };
-
   explicit SceneList(QWidget* parent = nullptr);
 
-  // Appends the row's display texts as stored; a row tagged omitted is drawn in grey.
-  void add_row(const AnalysisRow& row, bool tagged_omitted);
+  // The rows of a new analysis. With keep_choice, the chosen keys still in the script stay
+  // chosen and the current row stays current; otherwise nothing is chosen.
+  void set_rows(std::vector<AnalysisRow> rows, bool keep_choice);
+  void set_search(const QString& search);
+  void set_grey_omitted(bool grey);
+
+  const SceneTableModel& scenes() const { return model_; }
+  // The keys of the chosen rows, shown or hidden, in list order.
+  QStringList chosen_keys() const;
+  QString current_key() const;
 
   QSize sizeHint() const override;  // room for eight rows
+  // Room for the columns that fit their texts and a narrow Location.
+  QSize minimumSizeHint() const override;
 
-  QStringList selected_keys() const;  // in list order
-  KeyedSelection keyed_selection() const;
-  // Selects again the shown rows whose keys were selected and makes the current one current again.
-  void restore_selection(const KeyedSelection& kept);
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
+ signals:
+  void choice_changed();
 
  private:
-  void share_spare_width();
+  void follow_selection(const QItemSelection& selected, const QItemSelection& deselected);
+  void show_choice();
+
+  SceneTableModel model_;
+  QSet<QString> chosen_;
+  QString current_;
+  bool showing_choice_ = false;
 };
 
 }  // namespace tavrin

@@ -19,8 +19,6 @@
 #include <string>
 
 #include "app/path_text.h"
-#include "app/scene_list.h"
-#include "app/tavrin_app.h"
 
 namespace tavrin {
 
@@ -178,20 +176,6 @@ void show_scene_preview(QWidget* main_window, const ScriptSession& session,
   write_parts(view, parts);
   place_beside(view, main_window);
   view->show();
-}
-
-// Shows the parts of the current row of the script as it is now, whatever the export options
-// say: it is a look at the script.
-void TavrinApp::preview_scene() {
-  const QTreeWidgetItem* row = analysis_tree != nullptr ? analysis_tree->currentItem() : nullptr;
-  if (row == nullptr) {
-    return;
-  }
-  try {
-    show_scene_preview(root, ScriptSession(to_path(input_file)), row->text(SceneList::scene_num));
-  } catch (const std::exception& failure) {
-    show_failure(QString::fromStdString(failure.what()));
-  }
 }
 
 }  // namespace tavrin

@@ -35,8 +35,4 @@ QString searchable_text(const AnalysisRow& row) {
       .join(u' ');
 }
 
-bool row_matches(const AnalysisRow& row, const QString& lowered_search) {
-  return lowered_search.isEmpty() || searchable_text(row).contains(lowered_search);
-}
-
 }  // namespace tavrin

@@ -13,8 +13,4 @@ QString lower_case(const QString& text);
 // The row's four display texts, each lowered, joined with one blank between neighbours.
 QString searchable_text(const AnalysisRow& row);
 
-// Whether the row is shown for a search text that has already been lowered: an empty search shows
-// every row, any other must occur as one unbroken run in the searchable text.
-bool row_matches(const AnalysisRow& row, const QString& lowered_search);
-
 }  // namespace tavrin

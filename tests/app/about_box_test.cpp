@@ -79,7 +79,7 @@ class AboutBoxTest : public AppTest {
   void install_layout() {
     ASSERT_TRUE(QDir().mkpath(home_.filePath("prefix/share/tavrin/Resources")));
     ASSERT_TRUE(QDir().mkpath(home_.filePath("prefix/bin")));
-    app_->executable_folder = home_.filePath("prefix/bin");
+    root_->set_executable_folder(home_.filePath("prefix/bin"));
   }
 
   std::vector<QDialog*> boxes() const {
@@ -96,7 +96,7 @@ class AboutBoxTest : public AppTest {
   // Shows the box, hands it to the check and closes it again.
   template <typename Check>
   void with_box(Check check) {
-    app_->show_about();
+    root_->show_about();
     QDialog* box = only_box();
     ASSERT_NE(box, nullptr);
     check(box);
@@ -146,7 +146,7 @@ class AboutBoxTest : public AppTest {
 
 TEST_F(AboutBoxTest, OpensADarkModalBoxCentredOnTheScreenWithoutBlocking) {
   const QSize screen = root_->screen()->size();
-  app_->show_about();  // returns with the box open
+  root_->show_about();  // returns with the box open
   QDialog* box = only_box();
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->isVisible());
@@ -230,7 +230,7 @@ TEST_F(AboutBoxTest, ShowsTheVersionOfThePackagedRun) {
 TEST_F(AboutBoxTest, DamagedPropertyListGivesOnlyTheInformationBox) {
   install_layout();
   write_file("prefix/share/tavrin/Info.plist", "<plist><dict><key>broken");
-  app_->show_about();
+  root_->show_about();
   EXPECT_TRUE(boxes().empty());
   const ShownMessage& message = only_message();
   EXPECT_EQ(message.kind, MessageKind::information);
@@ -296,7 +296,7 @@ TEST_F(AboutBoxTest, OpensWithoutIconWhenTheIconFileIsMissingOrUnreadable) {
 TEST_F(AboutBoxTest, EscapeAndReturnCloseTheBox) {
   for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
     SCOPED_TRACE(key);
-    app_->show_about();
+    root_->show_about();
     ASSERT_EQ(boxes().size(), 1u);
     QTest::keyClick(boxes().front(), key);
     close_with_deletion();
@@ -305,8 +305,8 @@ TEST_F(AboutBoxTest, EscapeAndReturnCloseTheBox) {
 }
 
 TEST_F(AboutBoxTest, EachRequestOpensABoxOfItsOwn) {
-  app_->show_about();
-  app_->show_about();
+  root_->show_about();
+  root_->show_about();
   ASSERT_EQ(boxes().size(), 2u);
   boxes().back()->close();
   close_with_deletion();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -10,8 +11,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
-#include "app/scene_list.h"
+#include "app/scene_table_model.h"
 
 namespace tavrin::testing {
 
@@ -53,6 +55,17 @@ QString ScriptedDialogs::choose_file_to_save(const QString& title, const QString
   return choose_file_to_open(title, filters);
 }
 
+QString ScriptedDialogs::choose_folder(const QString& title, const QString& suggested) {
+  file_dialog_title = title;
+  folder_dialog_suggestion = suggested;
+  if (folder_answers.empty()) {
+    return suggested;
+  }
+  QString answer = folder_answers.front();
+  folder_answers.pop_front();
+  return answer;
+}
+
 AppTest::AppTest() {
   EXPECT_TRUE(home_.isValid());
   qputenv("HOME", QFile::encodeName(home_.path()));
@@ -67,12 +80,16 @@ void AppTest::write_preferences(const QByteArray& content) const {
 }
 
 void AppTest::start_app(bool macos) {
-  app_.reset();
-  root_ = std::make_unique<QMainWindow>();
+  root_.reset();
   auto dialogs = std::make_unique<ScriptedDialogs>();
   dialogs_ = dialogs.get();
-  app_ = std::make_unique<TavrinApp>(root_.get(), std::move(dialogs), macos);
+  root_ = std::make_unique<MainWindow>(std::move(dialogs), macos);
   dialogs_->read_status = [this] { return status_text(); };
+}
+
+void AppTest::settle() const {
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !root_->busy(); }, 20000));
+  QCoreApplication::processEvents();
 }
 
 QString AppTest::write_file(const QString& name, const QByteArray& content) const {
@@ -88,6 +105,31 @@ void AppTest::choose_script(const QString& path) {
   click(QStringLiteral("Browse..."));
 }
 
+void AppTest::open_script(const QString& path) {
+  root_->open_script(path);
+  settle();
+}
+
+QDialog* AppTest::preferences_dialog() const {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return root_->findChild<QDialog*>(QStringLiteral("preferences_dialog"));
+}
+
+void AppTest::close_preferences() {
+  if (QDialog* dialog = preferences_dialog()) {
+    dialog->close();
+  }
+}
+
+void AppTest::type_script_path(const QString& path) {
+  QLineEdit* field = script_field();
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Backspace);
+  QTest::keyClicks(field, path);
+  QTest::keyClick(field, Qt::Key_Return);
+  settle();
+}
+
 void AppTest::type_search(const QString& text) {
   QLineEdit* entry = search_entry();
   entry->selectAll();
@@ -100,6 +142,7 @@ void AppTest::type_search(const QString& text) {
 
 void AppTest::click(const QString& button_text) {
   button(button_text)->click();
+  settle();
 }
 
 std::vector<bool> option_states(const std::function<QCheckBox*(const QString&)>& find,
@@ -139,6 +182,14 @@ QLineEdit* AppTest::search_entry() const {
   return root_->findChild<QLineEdit*>(QStringLiteral("search_entry"));
 }
 
+QLineEdit* AppTest::script_field() const {
+  return root_->findChild<QLineEdit*>(QStringLiteral("script_field"));
+}
+
+QTreeView* AppTest::scene_list() const {
+  return root_->findChild<QTreeView*>(QStringLiteral("scene_list"));
+}
+
 QString AppTest::status_text() const {
   return root_->findChild<QLabel*>(QStringLiteral("status_bar"))->text();
 }
@@ -149,20 +200,20 @@ QString AppTest::info_text() const {
 
 QStringList AppTest::shown_scene_numbers() const {
   QStringList numbers;
-  const SceneList* list = app_->analysis_tree;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) {
-    numbers << list->topLevelItem(i)->text(SceneList::scene_num);
+  const QAbstractItemModel* rows = scene_list()->model();
+  for (int row = 0; row < rows->rowCount(); ++row) {
+    numbers << rows->index(row, SceneTableModel::scene_num).data().toString();
   }
   return numbers;
 }
 
 QStringList AppTest::grey_scene_numbers() const {
   QStringList numbers;
-  const SceneList* list = app_->analysis_tree;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* item = list->topLevelItem(i);
-    if (item->foreground(SceneList::location).color() == QColor("#999999")) {
-      numbers << item->text(SceneList::scene_num);
+  const QAbstractItemModel* rows = scene_list()->model();
+  for (int row = 0; row < rows->rowCount(); ++row) {
+    const QVariant colour = rows->index(row, SceneTableModel::location).data(Qt::ForegroundRole);
+    if (colour.isValid() && colour.value<QColor>() == QColor("#999999")) {
+      numbers << rows->index(row, SceneTableModel::scene_num).data().toString();
     }
   }
   return numbers;
@@ -174,48 +225,51 @@ void AppTest::show_main_window() {
   ASSERT_TRUE(becomes_active(root_.get()));
 }
 
-QTreeWidgetItem* AppTest::scene_row(const QString& key) const {
-  const QList<QTreeWidgetItem*> rows =
-      app_->analysis_tree->findItems(key, Qt::MatchExactly, SceneList::scene_num);
-  EXPECT_EQ(rows.size(), 1) << "rows " << key.toStdString();
-  return rows.value(0);
+QModelIndex AppTest::scene_row(const QString& key) const {
+  const QAbstractItemModel* rows = scene_list()->model();
+  const QModelIndexList found = rows->match(rows->index(0, SceneTableModel::scene_num),
+                                            Qt::DisplayRole, key, -1, Qt::MatchExactly);
+  EXPECT_EQ(found.size(), 1) << "rows " << key.toStdString();
+  return found.value(0);
 }
 
 namespace {
 
-QPoint centre_of(const QTreeWidget* list, QTreeWidgetItem* row) {
-  return list->visualItemRect(row).center();
+QPoint centre_of(const QTreeView* list, const QModelIndex& row) {
+  return list->visualRect(row).center();
 }
 
 }  // namespace
 
 void AppTest::click_row(const QString& key, Qt::KeyboardModifiers modifiers) {
-  SceneList* list = app_->analysis_tree;
+  QTreeView* list = scene_list();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, centre_of(list, scene_row(key)));
 }
 
 void AppTest::double_click_row(const QString& key) {
-  SceneList* list = app_->analysis_tree;
+  QTreeView* list = scene_list();
   // As the window system delivers a double click: a click, then a second press as double click.
   const QPoint centre = centre_of(list, scene_row(key));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
   QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre);
+  settle();
 }
 
 QStringList AppTest::selected_scene_numbers() const {
   QStringList numbers;
-  const SceneList* list = app_->analysis_tree;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) {
-    if (list->topLevelItem(i)->isSelected()) {
-      numbers << list->topLevelItem(i)->text(SceneList::scene_num);
+  const QTreeView* list = scene_list();
+  const QAbstractItemModel* rows = list->model();
+  for (int row = 0; row < rows->rowCount(); ++row) {
+    if (list->selectionModel()->isRowSelected(row)) {
+      numbers << rows->index(row, SceneTableModel::scene_num).data().toString();
     }
   }
   return numbers;
 }
 
 QMenu* AppTest::open_scene_list_menu(const QString& key) {
-  SceneList* list = app_->analysis_tree;
+  QTreeView* list = scene_list();
   QWidget* viewport = list->viewport();
   const QPoint position = key.isEmpty() ? QPoint(viewport->width() / 2, viewport->height() - 2)
                                         : centre_of(list, scene_row(key));

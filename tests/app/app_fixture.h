@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QMainWindow>
+#include <QModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "app/dialogs.h"
-#include "app/tavrin_app.h"
+#include "app/main_window.h"
 
 class QAbstractButton;
 class QLineEdit;
 class QCheckBox;
+class QDialog;
 class QMenu;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace tavrin::testing {
 
@@ -40,8 +41,9 @@ struct ShownMessage {
   QString offered_button;     // the button beside "OK", if any
 };
 
-// Answers the file-open dialog from a queue (an empty queue cancels), records every message box
-// instead of showing it, answering an offered button as told, and records the folders opened.
+// Answers the file-open dialog from a queue (an empty queue cancels) and the folder dialog from
+// another (an empty queue takes the suggested folder), records every message box instead of
+// showing it, answering an offered button as told, and records the folders opened.
 class ScriptedDialogs : public Dialogs {
  public:
   void show_message(MessageKind kind, const QString& title, const QString& text) override;
@@ -54,8 +56,11 @@ class ScriptedDialogs : public Dialogs {
   // Answers from the same queue, and keeps what the dialog was given.
   QString choose_file_to_save(const QString& title, const QString& suggested,
                               const QString& filters) override;
+  QString choose_folder(const QString& title, const QString& suggested) override;
 
   std::deque<QString> file_answers;
+  std::deque<QString> folder_answers;
+  QString folder_dialog_suggestion;
   QString save_dialog_suggestion;
   QString file_dialog_title;
   QString file_dialog_filters;
@@ -66,8 +71,8 @@ class ScriptedDialogs : public Dialogs {
   bool folders_open = true;  // whether the system finds a program to open a folder
 };
 
-// A main window with TavrinApp built on it, under a home folder of its own, driven through its
-// widgets as a user would.
+// A main window under a home folder of its own, driven through its widgets, found by their object
+// names, as a user would. Commands that start a reading or an export return once it has ended.
 class AppTest : public ::testing::Test {
  protected:
   AppTest();
@@ -75,16 +80,27 @@ class AppTest : public ::testing::Test {
   // Writes the preferences file that the next start_app reads.
   void write_preferences(const QByteArray& content) const;
   void start_app(bool macos = running_on_macos());  // on a new main window each time
+  // Waits until no reading or export runs and its outcome is shown.
+  void settle() const;
 
   QString write_file(const QString& name, const QByteArray& content) const;
   void choose_script(const QString& path);  // through "Browse..." and the file-open dialog
   void type_search(const QString& text);    // replaces the search entry's text, key by key
-  void click(const QString& button_text);
+  void click(const QString& button_text);   // and settles
   void click_check_box(const QString& label);
+  // Opens the script as a dropped file would, and settles.
+  void open_script(const QString& path);
+  // The preferences dialog while it is open, else null; closing it.
+  QDialog* preferences_dialog() const;
+  void close_preferences();
+  // Types the path into the script field and presses Return.
+  void type_script_path(const QString& path);
 
   QAbstractButton* button(const QString& text) const;
   QCheckBox* check_box(const QString& label) const;
   QLineEdit* search_entry() const;
+  QLineEdit* script_field() const;
+  QTreeView* scene_list() const;
   QString status_text() const;  // as the status bar shows it
   QString info_text() const;    // as the info line shows it
   QStringList shown_scene_numbers() const;
@@ -93,10 +109,10 @@ class AppTest : public ::testing::Test {
 
   // Shows the main window and makes it the active one, as it is once the program runs.
   void show_main_window();
-  // The scene list's row whose scene number is the key, and mouse clicks on it in the list.
-  QTreeWidgetItem* scene_row(const QString& key) const;
+  // The scene list's shown row whose scene number is the key, and mouse clicks on it in the list.
+  QModelIndex scene_row(const QString& key) const;
   void click_row(const QString& key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-  void double_click_row(const QString& key);
+  void double_click_row(const QString& key);   // and settles
   QStringList selected_scene_numbers() const;  // in list order
   // Right-clicks the row, or with an empty key the list's empty space below the rows, and answers
   // the context menu that opens. The window must be shown.
@@ -107,9 +123,8 @@ class AppTest : public ::testing::Test {
   static bool becomes_active(QWidget* window);
 
   QTemporaryDir home_;
-  std::unique_ptr<QMainWindow> root_;
+  std::unique_ptr<MainWindow> root_;
   ScriptedDialogs* dialogs_ = nullptr;
-  std::unique_ptr<TavrinApp> app_;
 };
 
 }  // namespace tavrin::testing

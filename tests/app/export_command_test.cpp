@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -72,7 +73,7 @@ TEST_F(ExportCommand, RefusesAScriptWithoutScenes) {
 TEST_F(ExportCommand, ExportsTheChosenScriptNotTheTypedPath) {
   choose_script(write_file("pilot.txt", numbered_script));
   const QString other = write_file("other.txt", numbered_script);
-  app_->input_entry->setText(other);
+  script_field()->setText(other);
   click("Export Files");
   EXPECT_TRUE(QDir(output_folder("pilot")).exists());
   EXPECT_FALSE(QDir(output_folder("other")).exists());
@@ -91,7 +92,7 @@ TEST_F(ExportCommand, StatusBarFollowsEachRun) {
                               "Total scene parts processed: 3\n"))
       << message.text.toStdString();
   EXPECT_TRUE(message.text.endsWith("\nFiles saved in:\n" + output_folder("pilot")));
-  EXPECT_EQ(message.status_while_open, "Processing...");
+  EXPECT_EQ(message.status_while_open, "Ready");
   EXPECT_EQ(status_text(), "Ready");
   dialogs_->shown.clear();
 
@@ -101,7 +102,7 @@ TEST_F(ExportCommand, StatusBarFollowsEachRun) {
   EXPECT_EQ(message.kind, MessageKind::error);
   EXPECT_EQ(message.title, "Error");
   EXPECT_TRUE(message.text.startsWith("An error occurred:\n")) << message.text.toStdString();
-  EXPECT_EQ(message.status_while_open, "Processing...");
+  EXPECT_EQ(message.status_while_open, "Error");
   EXPECT_EQ(status_text(), "Error");
   dialogs_->shown.clear();
 
@@ -152,10 +153,11 @@ TEST_F(ExportCommand, ExportsTheSelectedRowsOnly) {
     QAction* export_selected = menu->actions()[1];
     ASSERT_EQ(export_selected->text(), "Export Selected Scenes");
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(export_selected).center());
+    settle();
     const ShownMessage message = only_message();
     EXPECT_EQ(message.title, "Success");
     EXPECT_EQ(message.offered_button, "Show Folder");
-    EXPECT_EQ(message.status_while_open, "Processing...");
+    EXPECT_EQ(message.status_while_open, "Ready");
     EXPECT_EQ(status_text(), "Ready");
     EXPECT_EQ(QDir(output_folder("pilot")).entryList(QDir::Files, QDir::Name), c.files);
     dialogs_->shown.clear();
@@ -164,9 +166,110 @@ TEST_F(ExportCommand, ExportsTheSelectedRowsOnly) {
 
 TEST_F(ExportCommand, WithoutASelectedRowExportsNothing) {
   choose_script(write_file("pilot.txt", numbered_script));
-  app_->process_selected_scenes();
+  EXPECT_FALSE(button("Export Selected Scenes")->isEnabled());
+  root_->export_chosen();
+  settle();
   EXPECT_TRUE(dialogs_->shown.empty());
   EXPECT_FALSE(QDir(output_folder("pilot")).exists());
+}
+
+// The button beside "Export Files" exports the chosen rows into the folder the user picks, the
+// script's own output folder offered first.
+TEST_F(ExportCommand, ExportSelectedScenesAsksForTheFolder) {
+  choose_script(write_file("pilot.txt", numbered_script));
+  show_main_window();
+  click_check_box("Group into folders of 10 scenes");
+  click_row("2");
+  ASSERT_TRUE(button("Export Selected Scenes")->isEnabled());
+  const QString day = home_.filePath("day 12");
+  dialogs_->folder_answers.push_back(day);
+  click("Export Selected Scenes");
+  EXPECT_EQ(dialogs_->folder_dialog_suggestion, output_folder("pilot"));
+  EXPECT_EQ(only_message().title, "Success");
+  EXPECT_EQ(QDir(day).entryList(QDir::Files, QDir::Name), (QStringList{"pilot SC2.txt"}));
+  EXPECT_FALSE(QDir(output_folder("pilot")).exists());
+
+  dialogs_->shown.clear();
+  dialogs_->folder_answers.push_back(QString());  // cancelled
+  click("Export Selected Scenes");
+  EXPECT_TRUE(dialogs_->shown.empty());
+}
+
+// The export is refreshed before it writes, so a chosen row may have gone from the script.
+TEST_F(ExportCommand, AnExportThatWritesNoFileSaysWhy) {
+  choose_script(write_file("pilot.txt", "1 INT. A 1\n2 INT. B 2\n3 OMITTED 3\n"));
+  show_main_window();
+  const struct {
+    const char* row;
+    QByteArray rewritten;  // the script written anew before the export; empty: as it is
+    QString why;
+  } cases[] = {
+      {"3", {}, "No scene file was written: the scenes to export are all omitted"},
+      {"2", "1 INT. A 1\n3 OMITTED 3\n",
+       "No scene file was written: the chosen scenes are no longer in the script"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    click_row(c.row);
+    if (!c.rewritten.isEmpty()) {
+      write_file("pilot.txt", c.rewritten);
+    }
+    click("Export Selected Scenes");
+    EXPECT_TRUE(only_message().text.contains(c.why)) << only_message().text.toStdString();
+    dialogs_->shown.clear();
+  }
+}
+
+// A script edited since it was read is read again before the export, which cuts it in its new
+// numbering mode, and the list shows the new rows.
+TEST_F(ExportCommand, AChangedScriptIsReadAgainBeforeTheExport) {
+  const QString path = write_file("pilot.txt", numbered_script);
+  choose_script(path);
+  write_file("pilot.txt", "INT -- KITCHEN -- DAY\nSteam.\nEXT - GARDEN - NIGHT\nRain.\n");
+  click("Export Files");
+  ASSERT_EQ(only_message().title, "Success");
+  EXPECT_TRUE(only_message().text.startsWith("Export completed!\n\nTotal scene files created: 2\n"))
+      << only_message().text.toStdString();
+  EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
+  EXPECT_EQ(info_text(), "Total scenes: 2 (auto-numbered)");
+}
+
+// A cancelled export stops between two files: those written are whole, and no temporary file is
+// left.
+TEST_F(ExportCommand, ALongExportShowsItsProgressAndCanBeCancelled) {
+  QByteArray script;
+  for (int scene = 1; scene <= 3000; ++scene) {
+    script +=
+        QByteArray::number(scene) + " INT. ROOM - DAY " + QByteArray::number(scene) + "\nA line.\n";
+  }
+  choose_script(write_file("long.txt", script));
+  click_check_box("Group into folders of 10 scenes");
+  auto* progress = root_->findChild<QProgressDialog*>(QStringLiteral("export_progress"));
+  EXPECT_EQ(progress, nullptr);
+  button("Export Files")->click();
+  EXPECT_TRUE(root_->busy());
+  EXPECT_EQ(status_text(), "Processing...");
+  EXPECT_FALSE(button("Export Files")->isEnabled());
+  progress = root_->findChild<QProgressDialog*>(QStringLiteral("export_progress"));
+  ASSERT_NE(progress, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->value() > 0; }, 20000));
+  QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+  settle();
+  const ShownMessage& message = only_message();
+  EXPECT_EQ(message.title, "Export Cancelled");
+  const QStringList written = QDir(output_folder("long")).entryList(QDir::Files | QDir::Hidden);
+  EXPECT_GT(written.size(), 0);
+  EXPECT_LT(written.size(), 3000);
+  for (const QString& name : written) {
+    QFile file(QDir(output_folder("long")).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray number = name.mid(7).chopped(4).toUtf8();  // "long SC<number>.txt"
+    const QByteArray text = file.readAll();
+    EXPECT_EQ(text, "\n\n\n\n" + number + " INT. ROOM - DAY " + number + "\nA line.")
+        << name.toStdString();
+  }
+  EXPECT_TRUE(button("Export Files")->isEnabled());
+  EXPECT_EQ(status_text(), "Ready");
 }
 
 // The script is chosen by a relative path, so that the export names a relative output folder.

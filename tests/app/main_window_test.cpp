@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -7,9 +8,11 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
+#include <QTest>
+#include <QTreeView>
 #include <QUrl>
 
-#include "app/scene_list.h"
+#include "app/scene_table_model.h"
 #include "app/widget_layout.h"
 #include "prefs/preference_mapping.h"
 #include "tests/app/app_fixture.h"
@@ -40,7 +43,7 @@ TEST_F(MainWindow, StartsTitledSizedCentredAndIdle) {
   EXPECT_EQ(status_text(), "Ready");
   EXPECT_EQ(info_text(), "No script loaded");
   EXPECT_TRUE(shown_scene_numbers().isEmpty());
-  EXPECT_TRUE(app_->input_entry->text().isEmpty());
+  EXPECT_TRUE(script_field()->text().isEmpty());
   EXPECT_EQ(enabled(), std::vector<bool>(4, true));
 }
 
@@ -99,9 +102,6 @@ TEST_F(MainWindow, TakesStartValuesFromThePreferencesFile) {
     }
     start_app();
     EXPECT_EQ(ticks(), c.ticks);
-    const std::vector<int> values{app_->ignore_omitted, app_->bundle_multipart,
-                                  app_->bundle_lettered, app_->group_folders};
-    EXPECT_EQ(values, std::vector<int>(c.ticks.begin(), c.ticks.end()));
     EXPECT_TRUE(
         QFile::exists(home_.filePath("Library/Application Support/Tavrin/preferences.json")));
   }
@@ -112,9 +112,7 @@ TEST_F(MainWindow, ClicksChangeTheCurrentOptionsOnly) {
   click_check_box("Bundle lettered scenes");
   click_check_box("Group into folders of 10 scenes");
   EXPECT_EQ(ticks(), (std::vector<bool>{true, true, false, false}));
-  EXPECT_EQ(app_->bundle_lettered, 0);
-  EXPECT_EQ(app_->group_folders, 0);
-  EXPECT_EQ(load_preferences(*app_->prefs_manager), default_preferences());
+  EXPECT_EQ(load_preferences(PreferencesManager()), default_preferences());
 }
 
 TEST_F(MainWindow, OptionCheckBoxesFollowTheNumberingMode) {
@@ -123,12 +121,10 @@ TEST_F(MainWindow, OptionCheckBoxesFollowTheNumberingMode) {
   const std::vector<bool> ticked{true, false, true, true};
 
   choose_script(write_file("notes.txt", unnumbered_script));
-  EXPECT_FALSE(app_->has_explicit_numbers);
   EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, true}));
   EXPECT_EQ(ticks(), ticked);
 
   choose_script(write_file("pilot.txt", numbered_script));
-  EXPECT_TRUE(app_->has_explicit_numbers);
   EXPECT_EQ(enabled(), std::vector<bool>(4, true));
   EXPECT_EQ(ticks(), ticked);
 }
@@ -141,47 +137,97 @@ TEST_F(MainWindow, ChoosingAScriptStoresShowsAndAnalysesIt) {
   EXPECT_EQ(dialogs_->file_dialog_filters,
             "All scripts (*.txt *.pdf *.fdx *.fountain);;Text files (*.txt);;All files (*);;"
             "PDF scripts (*.pdf);;Final Draft scripts (*.fdx);;Fountain scripts (*.fountain)");
-  EXPECT_EQ(app_->input_file, path);
-  EXPECT_EQ(app_->input_entry->text(), path);
+  EXPECT_EQ(script_field()->text(), path);
+  EXPECT_EQ(root_->windowTitle(), "pilot.txt - Tavrin");
   EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
   EXPECT_EQ(info_text(), "Total scenes: 2");
+  EXPECT_EQ(status_text(), "Ready");
   EXPECT_TRUE(dialogs_->shown.empty());
 }
 
-TEST_F(MainWindow, CancellingOrAMissingFileChangesNothingButThePath) {
+TEST_F(MainWindow, CancellingChangesNothing) {
   start_app();
   const QString path = write_file("pilot.txt", numbered_script);
   choose_script(path);
-
   click("Browse...");  // cancelled: no answer queued
-  EXPECT_EQ(app_->input_file, path);
-  EXPECT_EQ(app_->input_entry->text(), path);
-
-  const QString missing = home_.filePath("gone.txt");
-  choose_script(missing);  // the guard stops the analysis silently
-  EXPECT_EQ(app_->input_file, missing);
-  EXPECT_EQ(app_->input_entry->text(), missing);
-
+  EXPECT_EQ(script_field()->text(), path);
   EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
   EXPECT_EQ(info_text(), "Total scenes: 2");
   EXPECT_TRUE(dialogs_->shown.empty());
 }
 
-TEST_F(MainWindow, AFailedAnalysisReportsAndKeepsThePreviousScript) {
+// Whatever fails to open, the window goes on showing the script it had, under that script's own
+// path, and the status bar says the open failed until a later command succeeds.
+TEST_F(MainWindow, AFailedOpenReportsAndKeepsThePreviousScriptWithItsPath) {
   start_app();
-  choose_script(write_file("pilot.txt", numbered_script));
-  const QString broken = write_file("broken.txt", "1 INT. KITCHEN 1\n\xff\xfe\n");
-  choose_script(broken);
+  const QString path = write_file("pilot.txt", numbered_script);
+  choose_script(path);
+  const struct {
+    const char* name;
+    QString chosen;
+  } cases[] = {
+      {"not UTF-8", write_file("broken.txt", "1 INT. KITCHEN 1\n\xff\xfe\n")},
+      {"damaged PDF", write_file("damaged.pdf", "%PDF-1.4\nnot a PDF at all")},
+      {"missing", home_.filePath("gone.txt")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs_->shown.clear();
+    choose_script(c.chosen);
+    const ShownMessage& message = only_message();
+    EXPECT_EQ(message.kind, MessageKind::error);
+    EXPECT_EQ(message.title, "Error");
+    EXPECT_TRUE(message.text.startsWith("Failed to analyze script:\n"))
+        << message.text.toStdString();
+    EXPECT_GT(message.text.size(), QString("Failed to analyze script:\n").size());
+    EXPECT_EQ(message.status_while_open, "Error");
+    EXPECT_EQ(script_field()->text(), path);
+    EXPECT_EQ(root_->windowTitle(), "pilot.txt - Tavrin");
+    EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
+    EXPECT_EQ(info_text(), "Total scenes: 2");
+  }
+  choose_script(path);
+  EXPECT_EQ(status_text(), "Ready");
+}
 
-  const ShownMessage& message = only_message();
-  EXPECT_EQ(message.kind, MessageKind::error);
-  EXPECT_EQ(message.title, "Error");
-  EXPECT_TRUE(message.text.startsWith("Failed to analyze script:\n")) << message.text.toStdString();
-  EXPECT_GT(message.text.size(), QString("Failed to analyze script:\n").size());
-  EXPECT_EQ(app_->input_file, broken);
-  EXPECT_EQ(app_->input_entry->text(), broken);
+TEST_F(MainWindow, AFailedFirstOpenLeavesTheWindowEmpty) {
+  start_app();
+  choose_script(home_.filePath("gone.txt"));
+  EXPECT_EQ(only_message().title, "Error");
+  EXPECT_TRUE(script_field()->text().isEmpty());
+  EXPECT_EQ(root_->windowTitle(), "Tavrin");
+  EXPECT_TRUE(shown_scene_numbers().isEmpty());
+  EXPECT_EQ(info_text(), "No script loaded");
+}
+
+// Return in the script field opens what was typed; leaving the field with an edit that was not
+// opened puts the loaded script's path back.
+TEST_F(MainWindow, TheScriptFieldOpensOnReturnAndOtherwiseShowsTheLoadedScript) {
+  start_app();
+  show_main_window();
+  const QString pilot = write_file("pilot.txt", numbered_script);
+  const QString notes = write_file("notes.txt", unnumbered_script);
+  script_field()->setFocus();
+  type_script_path(pilot);
+  EXPECT_EQ(script_field()->text(), pilot);
   EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
-  EXPECT_EQ(info_text(), "Total scenes: 2");
+
+  script_field()->setFocus();
+  script_field()->selectAll();
+  QTest::keyClicks(script_field(), notes);
+  search_entry()->setFocus();  // leaves the field without Return
+  EXPECT_EQ(script_field()->text(), pilot);
+  EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
+
+  click("Export Files");
+  EXPECT_TRUE(QDir(home_.filePath("pilot (Tavrin)")).exists());
+  EXPECT_FALSE(QDir(home_.filePath("notes (Tavrin)")).exists());
+
+  script_field()->setFocus();
+  type_script_path(notes);
+  EXPECT_EQ(script_field()->text(), notes);
+  EXPECT_EQ(root_->windowTitle(), "notes.txt - Tavrin");
+  EXPECT_EQ(info_text(), "Total scenes: 2 (auto-numbered)");
 }
 
 TEST_F(MainWindow, ADroppedFileIsTakenAsIfChosen) {
@@ -195,25 +241,54 @@ TEST_F(MainWindow, ADroppedFileIsTakenAsIfChosen) {
   QDropEvent drop(QPointF(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(root_.get(), &drop);
   EXPECT_TRUE(drop.isAccepted());
-  EXPECT_EQ(app_->input_file, path);
-  EXPECT_EQ(app_->input_entry->text(), path);
+  settle();
+  EXPECT_EQ(script_field()->text(), path);
   EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
 }
 
-TEST_F(MainWindow, ScenesColumnsShareTheListWidth) {
+// Location takes the spare width; the scene number, I/E and parts fit their texts, at the window's
+// minimum size too.
+TEST_F(MainWindow, ColumnsFitTheirTextsAndLocationTakesTheRest) {
   start_app();
+  choose_script(write_file("pilot.txt",
+                           "1 INT. KITCHEN - DAY 1\n"
+                           "2 EXT./INT. GARDEN - NIGHT 2\n"
+                           "1234A INT. A VERY LONG LOCATION NAME - DAY 1234A\n"
+                           "1234 INT. HALL 1234\n"));
   root_->show();
-  root_->layout()->activate();
-  const SceneList* list = app_->analysis_tree;
-  const int starting_widths[] = {5, 30, 400, 250};
-  int total = 0;
-  for (int column = 0; column < list->columnCount(); ++column) {
-    EXPECT_GE(list->columnWidth(column), starting_widths[column]);
-    total += list->columnWidth(column);
+  for (const QSize size : {root_->size(), root_->minimumSizeHint()}) {
+    SCOPED_TRACE(size.width());
+    root_->resize(size);
+    QCoreApplication::processEvents();
+    const QTreeView* list = scene_list();
+    const QFontMetrics metrics = list->fontMetrics();
+    const QAbstractItemModel* rows = list->model();
+    for (const int column :
+         {SceneTableModel::scene_num, SceneTableModel::int_ext, SceneTableModel::parts}) {
+      for (int row = 0; row < rows->rowCount(); ++row) {
+        const QString text = rows->index(row, column).data().toString();
+        EXPECT_GE(list->columnWidth(column), metrics.horizontalAdvance(text)) << text.toStdString();
+      }
+    }
+    int total = 0;
+    for (int column = 0; column < SceneTableModel::column_count; ++column) {
+      total += list->columnWidth(column);
+    }
+    EXPECT_EQ(total, list->viewport()->width());
+    EXPECT_GT(list->columnWidth(SceneTableModel::location),
+              list->columnWidth(SceneTableModel::parts));
   }
-  EXPECT_EQ(total, list->viewport()->width());
-  const QFontMetrics metrics = list->header()->fontMetrics();
-  EXPECT_GT(list->columnWidth(SceneList::scene_num), metrics.horizontalAdvance("Scene#") + 8);
+}
+
+TEST_F(MainWindow, ReturnPressesTheFocusedButton) {
+  start_app();
+  show_main_window();
+  choose_script(write_file("pilot.txt", numbered_script));
+  QAbstractButton* export_button = button("Export Files");
+  export_button->setFocus();
+  QTest::keyClick(export_button, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(only_message().title, "Success");
 }
 
 TEST_F(MainWindow, ExitEndsTheEventLoop) {
@@ -232,7 +307,7 @@ TEST_F(MainWindow, AnUncreatablePreferenceFolderStopsTheStart) {
     EXPECT_TRUE(text.contains(home_.filePath("Library"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromStdString(failure.code().message())));
   }
-  EXPECT_EQ(root_->centralWidget(), nullptr);
+  EXPECT_EQ(root_, nullptr);
 }
 
 }  // namespace

@@ -36,8 +36,9 @@ class Menus : public AppTest {
     return found;
   }
 
-  static void press(Qt::Key key, Qt::KeyboardModifiers more = Qt::NoModifier) {
+  void press(Qt::Key key, Qt::KeyboardModifiers more = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier | more);
+    settle();
   }
 };
 
@@ -103,8 +104,8 @@ TEST_F(Menus, ActionsRunTheirCommands) {
     SCOPED_TRACE(macos ? "macOS" : "other");
     start_app(macos);
     action("preferences_action")->trigger();
-    ASSERT_NE(app_->prefs_window, nullptr);
-    app_->close_preferences();
+    ASSERT_NE(preferences_dialog(), nullptr);
+    close_preferences();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     action("about_action")->trigger();
     EXPECT_EQ(root_->findChildren<QDialog*>().size() + dialogs_->shown.size(), 1u);
@@ -123,7 +124,7 @@ TEST_F(Menus, OtherSystemsShortcutsWorkInTheMainWindow) {
   start_app(false);
   show_main_window();
   const QString script = write_file("pilot.txt", "1 INT. A 1\n2 INT. B 2\n");
-  for (QLineEdit* entry : {search_entry(), app_->input_entry}) {
+  for (QLineEdit* entry : {search_entry(), script_field()}) {
     SCOPED_TRACE(entry == search_entry() ? "search entry" : "script entry");
     entry->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([entry] { return entry->hasFocus(); }));
@@ -143,7 +144,7 @@ TEST_F(Menus, OtherSystemsShortcutsWorkInTheMainWindow) {
     EXPECT_TRUE(dialogs_->shown.front().text.startsWith("Export completed!"));
 
     press(Qt::Key_Comma);
-    EXPECT_EQ(app_->prefs_window, nullptr);
+    EXPECT_EQ(preferences_dialog(), nullptr);
     write_file("pilot.txt", "1 INT. A 1\n2 INT. B 2\n");
   }
 }
@@ -168,12 +169,9 @@ TEST_F(Menus, ExportSelectedScenesFollowsTheSelection) {
         << dialogs_->shown.front().text.toStdString();
     dialogs_->shown.clear();
 
-    type_search("1");  // hides row 2, and with it the selection
-    EXPECT_FALSE(export_selected->isEnabled());
-    press(Qt::Key_E, Qt::ShiftModifier);
-    EXPECT_TRUE(dialogs_->shown.empty());
+    type_search("1");  // hides row 2, which stays chosen
+    EXPECT_TRUE(export_selected->isEnabled());
     click("Clear");
-    EXPECT_FALSE(export_selected->isEnabled());
     click_row("12");
     EXPECT_TRUE(export_selected->isEnabled());
     click_row("12", Qt::ControlModifier);
@@ -198,12 +196,12 @@ TEST_F(Menus, MacosShortcutsRunTheirCommandOnceInEveryWindow) {
       {"main window", [this] { return root_.get(); }},
       {"preferences dialog",
        [this] {
-         app_->show_preferences();
-         return app_->prefs_window.data();
+         root_->show_preferences();
+         return preferences_dialog();
        }},
       {"about box",
        [this] {
-         app_->show_about();
+         root_->show_about();
          return root_->findChild<QDialog*>();
        }},
   };
@@ -234,16 +232,16 @@ TEST_F(Menus, MacosShortcutsRunTheirCommandOnceInEveryWindow) {
 
     press(Qt::Key_Comma);
     EXPECT_EQ(preferences.count(), 1);
-    QDialog* dialog = app_->prefs_window;
+    QDialog* dialog = preferences_dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(becomes_active(dialog));
     const auto open_dialogs = root_->findChildren<QDialog*>().size();
     press(Qt::Key_Comma);  // raises the open dialog rather than opening another
     EXPECT_EQ(preferences.count(), 2);
-    EXPECT_EQ(app_->prefs_window, dialog);
+    EXPECT_EQ(preferences_dialog(), dialog);
     EXPECT_EQ(root_->findChildren<QDialog*>().size(), open_dialogs);
 
-    app_->close_preferences();
+    close_preferences();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (window != root_.get()) {
       delete window;  // the about box; the preferences dialog is gone already

@@ -290,7 +290,7 @@ class PreferencesInTheWindow : public AppTest {
   }
 
   QDialog* open_dialog() {
-    app_->show_preferences();
+    root_->show_preferences();
     QDialog* dialog = root_->findChild<QDialog*>("preferences_dialog");
     EXPECT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog != nullptr && dialog->isVisible());
@@ -298,10 +298,10 @@ class PreferencesInTheWindow : public AppTest {
   }
 
   std::vector<bool> dialog_ticks() const {
-    return states(app_->prefs_window, &QCheckBox::isChecked);
+    return states(preferences_dialog(), &QCheckBox::isChecked);
   }
   std::vector<bool> dialog_enabled() const {
-    return states(app_->prefs_window, &QCheckBox::isEnabled);
+    return states(preferences_dialog(), &QCheckBox::isEnabled);
   }
 };
 
@@ -328,7 +328,7 @@ TEST_F(PreferencesInTheWindow, ShowsTheFileValuesRatherThanTheCurrentOptions) {
     EXPECT_EQ(dialog_ticks(), c.ticks);
     EXPECT_EQ(preferences_file(), c.file ? QByteArray(c.file) : default_file);
     EXPECT_FALSE(check_box("Bundle lettered scenes")->isChecked());
-    app_->close_preferences();
+    close_preferences();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
@@ -339,11 +339,10 @@ TEST_F(PreferencesInTheWindow, SavingWritesTheFileForTheNextStartOnly) {
   boxes_of(dialog)[3]->click();  // "Group into folders of 10 scenes"
   click_save(dialog);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(app_->prefs_window, nullptr);
+  EXPECT_EQ(preferences_dialog(), nullptr);
   EXPECT_TRUE(dialogs_->shown.empty());
   EXPECT_EQ(preferences_file(), QByteArray(default_file).replace("true\n}", "false\n}"));
   EXPECT_TRUE(check_box("Group into folders of 10 scenes")->isChecked());
-  EXPECT_EQ(app_->group_folders, 1);
 
   start_app();
   EXPECT_FALSE(check_box("Group into folders of 10 scenes")->isChecked());
@@ -382,8 +381,8 @@ TEST_F(PreferencesInTheWindow, ASecondRequestRaisesTheOpenDialog) {
   boxes_of(dialog)[0]->click();
   root_->activateWindow();
   ASSERT_TRUE(becomes_active(root_.get()));
-  app_->show_preferences();
-  EXPECT_EQ(app_->prefs_window, dialog);
+  root_->show_preferences();
+  EXPECT_EQ(preferences_dialog(), dialog);
   EXPECT_EQ(root_->findChildren<QDialog*>().size(), 1);
   EXPECT_EQ(dialog_ticks(), (std::vector<bool>{false, true, true, true, false}));
   EXPECT_TRUE(becomes_active(dialog));
@@ -396,21 +395,21 @@ TEST_F(PreferencesInTheWindow, BoxesFollowTheLoadedScriptWhileOpen) {
   QDialog* dialog = open_dialog();
   EXPECT_EQ(dialog_enabled(), std::vector<bool>(5, true));  // no script yet
   boxes_of(dialog)[1]->click();
-  app_->open_script(unnumbered);
+  open_script(unnumbered);
   EXPECT_EQ(dialog_enabled(), (std::vector<bool>{false, false, false, true, false}));
   EXPECT_EQ(dialog_ticks(), (std::vector<bool>{true, false, true, true, false}));
-  app_->open_script(numbered);
+  open_script(numbered);
   EXPECT_EQ(dialog_enabled(), (std::vector<bool>{true, true, true, true, false}));
 
-  app_->open_script(unnumbered);
+  open_script(unnumbered);
   click_save(dialog);  // disabled boxes are saved like the others
   EXPECT_EQ(preferences_file(),
             QByteArray(default_file).replace("multipart\": true", "multipart\": false"));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(app_->prefs_window, nullptr);
-  app_->open_script(numbered);  // a closed dialog is skipped
+  EXPECT_EQ(preferences_dialog(), nullptr);
+  open_script(numbered);  // a closed dialog is skipped
 
-  app_->open_script(unnumbered);
+  open_script(unnumbered);
   open_dialog();  // opened under auto-numbering
   EXPECT_EQ(dialog_enabled(), (std::vector<bool>{false, false, false, true, false}));
   EXPECT_EQ(dialog_ticks(), (std::vector<bool>{true, false, true, true, false}));

@@ -1,9 +1,11 @@
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTreeView>
 
-#include "app/scene_list.h"
+#include "app/scene_table_model.h"
 
 #include "tests/app/app_fixture.h"
 
@@ -131,28 +133,58 @@ TEST_F(SceneListAndSearch, ClicksSelectRowsAsInAnyList) {
   EXPECT_EQ(selected_scene_numbers(), (QStringList{"1", "3", "12"}));
   click_row("21");
   EXPECT_EQ(selected_scene_numbers(), (QStringList{"21"}));
-  QTest::keyClick(app_->analysis_tree, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(scene_list(), Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(selected_scene_numbers(), (QStringList{"1", "2", "3", "12", "21"}));
 }
 
-TEST_F(SceneListAndSearch, RefillsKeepThePickedRowsThatStayShown) {
+// Rows that a search hides stay chosen, and the info line counts them with the shown ones.
+TEST_F(SceneListAndSearch, ASearchKeepsTheChosenRowsItHides) {
   choose(numbered_script);
   show_main_window();
   click_row("1");
   click_row("12", Qt::ControlModifier);
+  EXPECT_EQ(info_text(), "Total scenes: 5; 2 selected");
 
   type_search("2");
   EXPECT_EQ(shown_scene_numbers(), (QStringList{"2", "12", "21"}));
   EXPECT_EQ(selected_scene_numbers(), (QStringList{"12"}));
-  click("Clear");  // row 1 was hidden in between and is no longer selected
-  EXPECT_EQ(selected_scene_numbers(), (QStringList{"12"}));
+  EXPECT_EQ(info_text(), "Search: 3 of 5 shown; 2 selected");
+  click_row("21", Qt::ControlModifier);
+  click_row("12", Qt::ControlModifier);
+  EXPECT_EQ(info_text(), "Search: 3 of 5 shown; 2 selected");
+  click("Clear");
+  EXPECT_EQ(selected_scene_numbers(), (QStringList{"1", "21"}));
   click_row("3", Qt::ControlModifier);
   click_check_box("Ignore omitted scenes");
-  EXPECT_EQ(selected_scene_numbers(), (QStringList{"3", "12"}));
-  EXPECT_EQ(app_->analysis_tree->currentItem(), scene_row("3"));
+  EXPECT_EQ(selected_scene_numbers(), (QStringList{"1", "3", "21"}));
+  EXPECT_EQ(scene_list()->currentIndex().row(), scene_row("3").row());
 
   choose(numbered_script);  // a new analysis, though of the same rows
   EXPECT_TRUE(selected_scene_numbers().isEmpty());
+  EXPECT_EQ(info_text(), "Total scenes: 5");
+}
+
+// A script changed on disk is read again at once; the search text stays, and so do the chosen
+// rows that are still in it.
+TEST_F(SceneListAndSearch, AChangedScriptIsReadAgainKeepingSearchAndChoice) {
+  const QString path = write_file("script.txt", numbered_script);
+  choose_script(path);
+  show_main_window();
+  click_row("2");
+  click_row("12", Qt::ControlModifier);
+  type_search("a");
+  write_file("script.txt", numbered_script + "13 EXT. BEACH 13\n");
+  ASSERT_TRUE(QTest::qWaitFor([this] { return shown_scene_numbers().contains("13"); }, 10000));
+  settle();
+  EXPECT_EQ(search_entry()->text(), "a");
+  EXPECT_EQ(selected_scene_numbers(), (QStringList{"2", "12"}));
+
+  write_file("script.txt", "2 EXT. GARDEN - NIGHT 2\n");
+  ASSERT_TRUE(QTest::qWaitFor([this] { return shown_scene_numbers().size() == 1; }, 10000));
+  settle();
+  EXPECT_EQ(selected_scene_numbers(), (QStringList{"2"}));
+  EXPECT_EQ(info_text(), "Total scenes: 1; 1 selected");
+  EXPECT_TRUE(dialogs_->shown.empty());
 }
 
 TEST_F(SceneListAndSearch, ContextMenuOffersWhatTheClickedPlaceAllows) {
@@ -172,7 +204,7 @@ TEST_F(SceneListAndSearch, ContextMenuOffersWhatTheClickedPlaceAllows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.place);
     if (c.select_all_first) {
-      QTest::keyClick(app_->analysis_tree, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(scene_list(), Qt::Key_A, Qt::ControlModifier);
     }
     QMenu* menu = open_scene_list_menu(c.place);
     ASSERT_NE(menu, nullptr);
@@ -189,10 +221,25 @@ TEST_F(SceneListAndSearch, ContextMenuOffersWhatTheClickedPlaceAllows) {
   }
 }
 
+TEST_F(SceneListAndSearch, ShiftF10OpensTheContextMenuAtTheCurrentRow) {
+  choose(numbered_script);
+  show_main_window();
+  click_row("12");
+  QTest::keyClick(scene_list(), Qt::Key_F10, Qt::ShiftModifier);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->objectName(), "scene_list_menu");
+  EXPECT_TRUE(menu->actions().front()->isEnabled());
+  menu->close();
+}
+
 TEST_F(SceneListAndSearch, RowsShowTheirDisplayTextsAsStored) {
   choose(numbered_script);
-  const QTreeWidgetItem* garden = app_->analysis_tree->topLevelItem(1);
-  const QStringList texts{garden->text(0), garden->text(1), garden->text(2), garden->text(3)};
+  const QAbstractItemModel* rows = scene_list()->model();
+  QStringList texts;
+  for (int column = 0; column < SceneTableModel::column_count; ++column) {
+    texts << rows->index(1, column).data().toString();
+  }
   EXPECT_EQ(texts, (QStringList{"2", "EXT.", "GARDEN - NIGHT", "2, 2A"}));
 }
 

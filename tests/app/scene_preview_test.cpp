@@ -128,7 +128,7 @@ TEST_F(ScenePreview, OpensFromDoubleClickReturnAndTheContextMenu) {
       {"Return",
        [this] {
          click_row("2");
-         QTest::keyClick(app_->analysis_tree, Qt::Key_Return);
+         QTest::keyClick(scene_list(), Qt::Key_Return);
        }},
       {"context menu",
        [this] {

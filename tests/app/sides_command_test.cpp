@@ -1,6 +1,7 @@
 // "Export Sides..." in the scene list's context menu, and the preference that has an export of a
 // PDF script write the PDF of each file's pages beside it.
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -41,6 +42,7 @@ class SidesCommand : public AppTest {
     const bool enabled = entry->isEnabled();
     if (enabled) {
       QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+      settle();
     } else {
       menu->close();
     }
@@ -66,7 +68,7 @@ TEST_F(SidesCommand, SavesTheSidesWhereTheSaveDialogSays) {
   const ShownMessage& message = only_message();
   EXPECT_EQ(message.title, "Success");
   EXPECT_EQ(message.text, "Sides saved to:\n" + target + "\n\n3 pages, scenes 3, 5");
-  EXPECT_EQ(message.status_while_open, "Processing...");
+  EXPECT_EQ(message.status_while_open, "Ready");
   EXPECT_EQ(status_text(), "Ready");
   QFile sides(target);
   ASSERT_TRUE(sides.open(QIODevice::ReadOnly));
@@ -86,21 +88,27 @@ TEST_F(SidesCommand, AScriptThatIsNoLongerAPdfFailsWritingNothing) {
 
 TEST_F(SidesCommand, PreferenceWritesEachFilesPagesBesideIt) {
   choose_pdf();
-  app_->show_preferences();
-  ASSERT_NE(app_->prefs_window, nullptr);
-  auto* box = app_->prefs_window->findChild<QCheckBox*>("pdf_files_check");
+  root_->show_preferences();
+  auto* dialog = root_->findChild<QDialog*>("preferences_dialog");
+  ASSERT_NE(dialog, nullptr);
+  auto* box = dialog->findChild<QCheckBox*>("pdf_files_check");
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->isEnabled());
   EXPECT_FALSE(box->isChecked());  // off until chosen
   box->click();
-  app_->prefs_window->findChild<QPushButton*>("save_button")->click();
-  EXPECT_EQ(app_->pdf_files, 1);
-  click_check_box("Group into folders of 10 scenes");  // off
-  click("Export Files");
-  EXPECT_EQ(QDir(home_.filePath("pilot (Tavrin)")).entryList(QDir::Files).filter(".pdf").size(), 6);
-
-  start_app();
-  EXPECT_EQ(app_->pdf_files, 1);
+  dialog->findChild<QPushButton*>("save_button")->click();
+  QDir folder(home_.filePath("pilot (Tavrin)"));
+  for (const char* run : {"saved", "next start"}) {
+    SCOPED_TRACE(run);
+    if (std::string_view(run) == "next start") {
+      folder.removeRecursively();
+      start_app();
+      choose_pdf();
+    }
+    click_check_box("Group into folders of 10 scenes");  // off
+    click("Export Files");
+    EXPECT_EQ(folder.entryList(QDir::Files).filter(".pdf").size(), 6);
+  }
 }
 
 }  // namespace

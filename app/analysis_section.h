@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+#include "engine/analysis.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+
+namespace tavrin {
+
+class SceneList;
+
+// The middle of the main window, labelled "Analysis": the search row, the scene list with its
+// context menu, and below it the info line and the analysis's warnings. It shows rows and keeps
+// the user's choice of them; the commands on them are the main window's, asked for by signal.
+class AnalysisSection : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  explicit AnalysisSection(QWidget* parent = nullptr);
+
+  // The rows of a script's analysis, shown through the search text, which stays as it is. With
+  // keep_choice (a script read again) the chosen rows still in it stay chosen.
+  void show_analysis(const ScriptAnalysis& analysis, bool keep_choice);
+  void set_grey_omitted(bool grey);
+  // Whether "Export Sides..." is offered: the script is a PDF.
+  void set_offers_sides(bool offers);
+
+  QStringList chosen_keys() const;  // in list order, hidden rows included
+  QString current_key() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ signals:
+  void preview_requested(const QString& key);
+  void export_chosen_requested();
+  void export_sides_requested();
+  void choice_changed(bool any_chosen);
+
+ private:
+  QLayout* build_search_row();
+  QLayout* build_info_row();
+  void build_context_menu();
+  void open_context_menu(QPoint position);
+  void preview_current();
+  void update_info_line();
+
+  QLineEdit* search_entry_;
+  SceneList* list_;
+  QLabel* info_line_;
+  QLabel* warning_line_;
+  QMenu* context_menu_ = nullptr;
+  QAction* preview_entry_ = nullptr;
+  QAction* export_chosen_entry_ = nullptr;
+  QAction* export_sides_entry_ = nullptr;
+  bool loaded_ = false;
+  bool has_explicit_numbers_ = true;
+  bool offers_sides_ = false;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "app/menus.h"
+#include "engine/script_session.h"
+#include "prefs/preferences_manager.h"
+
+class QCheckBox;
+class QFileSystemWatcher;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tavrin {
+
+class AnalysisSection;
+class PreferencesDialog;
+
+// The main window: the script field, the export options, the Analysis section, the buttons and the
+// status bar. It holds the loaded script's session, and every command on the script goes through
+// it. Reading a script and exporting it run on a worker thread, one job at a time; meanwhile the
+// window shows that it is busy, and a long export shows its progress and can be cancelled.
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Throws std::filesystem::filesystem_error when the preference folder cannot be created.
+  // Message boxes and file dialogs go through `dialogs`; without one they are modal Qt dialogs.
+  explicit MainWindow(std::unique_ptr<Dialogs> dialogs = nullptr, bool macos = running_on_macos());
+  ~MainWindow() override;
+
+  // Whether a reading or an export runs.
+  bool busy() const { return busy_; }
+  // Where the about box looks for the bundle and the icon: the folder of the program's own
+  // executable unless a test points elsewhere.
+  void set_executable_folder(const QString& folder) { executable_folder_ = folder; }
+
+ public slots:
+  void browse();
+  void open_script(const QString& path);
+  void reload();  // reads the loaded script again, keeping the search and the chosen rows
+  void export_all();
+  void export_chosen();  // into a folder the user chooses
+  void export_sides();
+  void preview(const QString& key);
+  void show_preferences();  // raises the open dialog, if any
+  void show_about();
+
+ signals:
+  // A reading or an export has ended and its outcome is shown.
+  void job_ended();
+
+ private:
+  QWidget* build_import_frame();
+  QWidget* build_options_frame();
+  QWidget* build_button_row();
+  QLabel* build_status_bar();
+  void restore_script_field();
+  void connect_actions();
+  void update_choice_commands();
+
+  void read_script(const QString& path, bool keep_choice, bool quiet);
+  void adopt(ScriptSession session, bool keep_choice);
+  void watch_script();
+  void reread_if_changed();
+  void export_scenes(std::vector<std::string> chosen_rows, std::filesystem::path output_folder);
+  bool ready_to_export();
+  void finish_export(const std::optional<ScriptSession>& reread,
+                     const std::optional<ExportSummary>& summary, const QString& failure);
+  void show_output_folder(const std::filesystem::path& output_folder);
+  void show_preview(const QString& key);
+  void show_error(const QString& text);
+  void set_status(const QString& text);
+  void set_busy(bool busy);
+  void update_option_boxes();
+  void update_title();
+
+  // Runs the work on a worker thread; what it answers then runs on this window's thread and shows
+  // its outcome. The window is busy from the start of the work to the end of what it answers.
+  using Job = std::function<std::function<void()>()>;
+  void run_job(Job work);
+
+  std::unique_ptr<Dialogs> dialogs_;
+  ProgramActions actions_;
+  PreferencesManager prefs_;
+  ExportOptions options_;
+  std::optional<ScriptSession> session_;
+  QString executable_folder_;
+  bool busy_ = false;
+
+  QLineEdit* script_field_ = nullptr;
+  std::vector<QCheckBox*> numbering_boxes_;  // the options that auto-numbering has no use for
+  AnalysisSection* analysis_ = nullptr;
+  QPushButton* export_chosen_button_ = nullptr;
+  QLabel* status_bar_ = nullptr;
+  std::vector<QWidget*> job_widgets_;  // disabled while a job runs, with the actions below
+  std::vector<QAction*> job_actions_;
+  QPointer<PreferencesDialog> preferences_;
+  QFileSystemWatcher* watcher_ = nullptr;
+  QTimer reread_timer_;
+};
+
+// The text of the box shown when the preference folder cannot be created at start-up.
+QString preference_folder_failure_text(const std::filesystem::filesystem_error& failure);
+
+}  // namespace tavrin
