@@ -237,8 +237,10 @@ TEST_F(ExportCommand, AChangedScriptIsReadAgainBeforeTheExport) {
 // A cancelled export stops between two files: those written are whole, and no temporary file is
 // left.
 TEST_F(ExportCommand, ALongExportShowsItsProgressAndCanBeCancelled) {
+  // Enough scenes that the export is still writing when Cancel is pressed at its first progress.
+  constexpr int scene_count = 20000;
   QByteArray script;
-  for (int scene = 1; scene <= 3000; ++scene) {
+  for (int scene = 1; scene <= scene_count; ++scene) {
     script +=
         QByteArray::number(scene) + " INT. ROOM - DAY " + QByteArray::number(scene) + "\nA line.\n";
   }
@@ -259,7 +261,7 @@ TEST_F(ExportCommand, ALongExportShowsItsProgressAndCanBeCancelled) {
   EXPECT_EQ(message.title, "Export Cancelled");
   const QStringList written = QDir(output_folder("long")).entryList(QDir::Files | QDir::Hidden);
   EXPECT_GT(written.size(), 0);
-  EXPECT_LT(written.size(), 3000);
+  EXPECT_LT(written.size(), scene_count);
   for (const QString& name : written) {
     QFile file(QDir(output_folder("long")).filePath(name));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -368,7 +368,7 @@ TEST_F(PreferencesInTheWindow, SavingUnchangedWritesTrueOrFalseValuesAndKeepsOth
     start_app();
     click_save(open_dialog());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(app_->prefs_window, nullptr);
+    EXPECT_EQ(preferences_dialog(), nullptr);
     EXPECT_EQ(preferences_file(), c.saved);
   }
   EXPECT_EQ(default_file.size(), 108);
