@@ -401,6 +401,7 @@ void MainWindow::drop_job() {
   close_job_progress();
   set_busy(false);
   restore_script_field();
+  watch_script();
   set_status(tr("Ready"));
   emit job_ended();
 }
