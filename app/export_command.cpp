@@ -20,8 +20,6 @@ namespace tavrin {
 
 namespace {
 
-// How long an export runs before its progress is shown.
-constexpr int progress_delay_ms = 1000;
 constexpr int progress_poll_ms = 100;
 
 std::vector<std::string> standard_texts(const QStringList& texts) {
@@ -98,13 +96,8 @@ void MainWindow::export_scenes(std::vector<std::string> chosen_rows,
   options.output_folder = std::move(output_folder);
   auto ticker = std::make_shared<ExportTicker>();
 
-  auto* progress = new QProgressDialog(tr("Writing scene files..."), tr("Cancel"), 0, 0, this);
-  progress->setObjectName(QStringLiteral("export_progress"));
-  progress->setWindowTitle(tr("Export Files"));
-  progress->setWindowModality(Qt::WindowModal);
-  progress->setMinimumDuration(progress_delay_ms);
-  progress->setAutoClose(false);
-  progress->setAutoReset(false);
+  QProgressDialog* progress = job_progress(QStringLiteral("export_progress"), tr("Export Files"),
+                                           tr("Writing scene files..."));
   connect(progress, &QProgressDialog::canceled, this, [ticker] { ticker->cancelled = true; });
   auto* poll = new QTimer(progress);
   connect(poll, &QTimer::timeout, progress, [progress, ticker] {
@@ -117,32 +110,30 @@ void MainWindow::export_scenes(std::vector<std::string> chosen_rows,
   poll->start(progress_poll_ms);
 
   set_status(tr("Processing..."));
-  run_job([this, session = *session_, options = std::move(options), ticker,
-           progress]() mutable -> std::function<void()> {
-    std::optional<ScriptSession> reread;
-    std::optional<ExportSummary> summary;
-    QString failure;
-    try {
-      if (session.refresh()) {
-        reread = session;
-      }
-      const ExportProgress follow{.report =
-                                      [ticker](std::size_t written, std::size_t total) {
-                                        ticker->total = total;
-                                        ticker->written = written;
-                                      },
-                                  .cancelled = [ticker] { return ticker->cancelled.load(); }};
-      summary = session.export_scenes(options, follow);
-    } catch (const std::exception& error) {
-      failure = QString::fromStdString(error.what());
-    }
-    return [this, progress, reread = std::move(reread), summary = std::move(summary),
-            failure = std::move(failure)] {
-      progress->hide();
-      progress->deleteLater();
-      finish_export(reread, summary, failure);
-    };
-  });
+  run_job(
+      [this, session = *session_, options = std::move(options),
+       ticker]() mutable -> std::function<void()> {
+        std::optional<ScriptSession> reread;
+        std::optional<ExportSummary> summary;
+        QString failure;
+        try {
+          if (session.refresh()) {
+            reread = session;
+          }
+          const ExportProgress follow{.report =
+                                          [ticker](std::size_t written, std::size_t total) {
+                                            ticker->total = total;
+                                            ticker->written = written;
+                                          },
+                                      .cancelled = [ticker] { return ticker->cancelled.load(); }};
+          summary = session.export_scenes(options, follow);
+        } catch (const std::exception& error) {
+          failure = failure_text(error);
+        }
+        return [this, reread = std::move(reread), summary = std::move(summary),
+                failure = std::move(failure)] { finish_export(reread, summary, failure); };
+      },
+      progress);
 }
 
 // The status bar tells the outcome before its box opens, and keeps it after.
@@ -153,8 +144,7 @@ void MainWindow::finish_export(const std::optional<ScriptSession>& reread,
     adopt(*reread, true);
   }
   if (!outcome) {
-    set_status(tr("Error"));
-    show_error(tr("An error occurred:\n") + failure);
+    show_job_failure(failure);
     return;
   }
   set_status(tr("Ready"));
@@ -172,39 +162,59 @@ void MainWindow::finish_export(const std::optional<ScriptSession>& reread,
   }
 }
 
+// The script's pages are read and the sides written on the worker thread, one job each; the save
+// dialog between them opens on this thread.
 void MainWindow::export_sides() {
   SidesOptions options;
   options.chosen_rows = standard_texts(analysis_->chosen_keys());
   if (options.chosen_rows.empty() || busy_ || !ready_to_export()) {
     return;
   }
-  try {
-    const std::filesystem::path script = session_->path();
-    const PrintedScript printed = read_printed_script(script);
-    require_pdf(script, printed);
-    const bool numbered = session_->has_explicit_numbers();
-    const QString path = dialogs_->choose_file_to_save(
-        tr("Export Sides"),
-        to_text(default_sides_path(script, printed, numbered, options.chosen_rows)),
-        tr("PDF files (*.pdf)"));
-    if (path.isEmpty()) {
-      return;
+  set_status(tr("Processing..."));
+  run_job([this, script = session_->path(), numbered = session_->has_explicit_numbers(),
+           options = std::move(options)]() mutable -> std::function<void()> {
+    try {
+      auto printed = std::make_shared<const PrintedScript>(read_printed_script(script));
+      require_pdf(script, *printed);
+      const QString suggested =
+          to_text(default_sides_path(script, *printed, numbered, options.chosen_rows));
+      return [this, script, numbered, options = std::move(options), printed, suggested] {
+        save_sides(script, printed, numbered, options, suggested);
+      };
+    } catch (const std::exception& failure) {
+      return [this, failure = failure_text(failure)] { show_job_failure(failure); };
     }
-    options.output = to_path(path);
-    const SidesSummary summary = write_sides(script, printed, numbered, options);
+  });
+}
+
+void MainWindow::save_sides(const std::filesystem::path& script,
+                            std::shared_ptr<const PrintedScript> printed, bool numbered,
+                            SidesOptions options, const QString& suggested) {
+  const QString path =
+      dialogs_->choose_file_to_save(tr("Export Sides"), suggested, tr("PDF files (*.pdf)"));
+  if (path.isEmpty()) {
     set_status(tr("Ready"));
-    const bool show_folder = dialogs_->show_message_offering(
-        MessageKind::information, tr("Success"),
-        tr("Sides saved to:\n%1\n\n%2")
-            .arg(to_text(summary.path), QString::fromStdString(sides_contents(summary))),
-        tr("Show Folder"));
-    if (show_folder) {
-      show_output_folder(summary.path.parent_path());
-    }
-  } catch (const std::exception& failure) {
-    set_status(tr("Error"));
-    show_error(tr("An error occurred:\n") + QString::fromStdString(failure.what()));
+    return;
   }
+  options.output = to_path(path);
+  run_job([this, script, printed = std::move(printed), numbered,
+           options = std::move(options)]() -> std::function<void()> {
+    try {
+      return [this, summary = write_sides(script, *printed, numbered, options)] {
+        set_status(tr("Ready"));
+        const bool show_folder = dialogs_->show_message_offering(
+            MessageKind::information, tr("Success"),
+            tr("Sides saved to:\n%1\n\n%2")
+                .arg(to_text(summary.path), QString::fromStdString(sides_contents(summary))),
+            tr("Show Folder"));
+        if (show_folder) {
+          show_output_folder(summary.path.parent_path());
+        }
+      };
+    } catch (const std::exception& failure) {
+      return [this, failure = failure_text(failure)] { show_job_failure(failure); };
+    }
+  });
 }
 
 // The report names the folder as the export made it, relative when the script's path is; the file
@@ -235,7 +245,7 @@ void MainWindow::preview(const QString& key) {
         show_preview(key);
       };
     } catch (const std::exception& failure) {
-      return [this, failure = QString::fromStdString(failure.what())] {
+      return [this, failure = failure_text(failure)] {
         show_error(tr("An error occurred:\n") + failure);
       };
     }
@@ -246,7 +256,7 @@ void MainWindow::show_preview(const QString& key) {
   try {
     show_scene_preview(this, *session_, key);
   } catch (const std::exception& failure) {
-    show_error(tr("An error occurred:\n") + QString::fromStdString(failure.what()));
+    show_error(tr("An error occurred:\n") + failure_text(failure));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QtConcurrent/QtConcurrentRun>
@@ -31,6 +32,8 @@ constexpr QSize window_size(1000, 720);
 // How long the window waits after the script changes on disk before it reads it again: an editor
 // saving a file may write it in several steps.
 constexpr int reread_delay_ms = 300;
+// How long a job runs before its progress is shown.
+constexpr int progress_delay_ms = 1000;
 
 // Plain frames and labels on one background, labels and buttons in one font, roomy buttons.
 // A widget with a style sheet of its own keeps its own font and colour.
@@ -66,10 +69,6 @@ QPushButton* command_button(const QString& text, const QString& object_name) {
   auto* button = new QPushButton(text);
   button->setObjectName(object_name);
   return button;
-}
-
-QString failure_text(const std::exception& failure) {
-  return QString::fromStdString(failure.what());
 }
 
 }  // namespace
@@ -253,25 +252,32 @@ void MainWindow::read_script(const QString& path, bool keep_choice, bool quiet) 
     return;
   }
   set_status(tr("Reading..."));
-  run_job([this, path, keep_choice, quiet]() -> std::function<void()> {
-    try {
-      return [this, session = ScriptSession(to_path(path)), keep_choice] {
-        set_status(tr("Ready"));
-        adopt(session, keep_choice);
-      };
-    } catch (const std::exception& failure) {
-      return [this, failure = failure_text(failure), quiet] {
-        restore_script_field();
-        watch_script();
-        if (quiet) {
-          set_status(tr("Ready"));
-          return;
+  QProgressDialog* progress = job_progress(QStringLiteral("read_progress"), tr("Open"),
+                                           tr("Reading %1...").arg(QFileInfo(path).fileName()));
+  // The engine's reading cannot be stopped part-way: Cancel drops its outcome instead, and the
+  // worker finishes reading in the background.
+  connect(progress, &QProgressDialog::canceled, this, &MainWindow::drop_job);
+  run_job(
+      [this, path, keep_choice, quiet]() -> std::function<void()> {
+        try {
+          return [this, session = ScriptSession(to_path(path)), keep_choice] {
+            set_status(tr("Ready"));
+            adopt(session, keep_choice);
+          };
+        } catch (const std::exception& failure) {
+          return [this, failure = failure_text(failure), quiet] {
+            restore_script_field();
+            watch_script();
+            if (quiet) {
+              set_status(tr("Ready"));
+              return;
+            }
+            set_status(tr("Error"));
+            show_error(tr("Failed to analyze script:\n") + failure);
+          };
         }
-        set_status(tr("Error"));
-        show_error(tr("Failed to analyze script:\n") + failure);
-      };
-    }
-  });
+      },
+      progress);
 }
 
 void MainWindow::adopt(ScriptSession session, bool keep_choice) {
@@ -347,11 +353,20 @@ void MainWindow::set_busy(bool busy) {
   }
 }
 
-void MainWindow::run_job(Job work) {
+// A dropped job's worker may still run while a new job starts, or after the window has closed:
+// the work holds only copies, and what it answers runs only if the job is still the window's.
+void MainWindow::run_job(Job work, QProgressDialog* progress) {
   set_busy(true);
   auto* watcher = new QFutureWatcher<std::function<void()>>(this);
+  job_ = watcher;
+  job_progress_ = progress;
   connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
     watcher->deleteLater();
+    if (job_ != watcher) {
+      return;
+    }
+    job_ = nullptr;
+    close_job_progress();
     set_busy(false);
     watcher->result()();
     emit job_ended();
@@ -359,8 +374,49 @@ void MainWindow::run_job(Job work) {
   watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
 
+QProgressDialog* MainWindow::job_progress(const QString& object_name, const QString& title,
+                                          const QString& label) {
+  auto* progress = new QProgressDialog(label, tr("Cancel"), 0, 0, this);
+  progress->setObjectName(object_name);
+  progress->setWindowTitle(title);
+  progress->setWindowModality(Qt::WindowModal);
+  progress->setMinimumDuration(progress_delay_ms);
+  progress->setAutoClose(false);
+  progress->setAutoReset(false);
+  return progress;
+}
+
+void MainWindow::close_job_progress() {
+  if (job_progress_) {
+    job_progress_->hide();
+    job_progress_->deleteLater();
+  }
+}
+
+void MainWindow::drop_job() {
+  if (!job_) {
+    return;
+  }
+  job_ = nullptr;
+  close_job_progress();
+  set_busy(false);
+  restore_script_field();
+  watch_script();
+  set_status(tr("Ready"));
+  emit job_ended();
+}
+
 void MainWindow::show_error(const QString& text) {
   dialogs_->show_message(MessageKind::error, tr("Error"), text);
+}
+
+void MainWindow::show_job_failure(const QString& failure) {
+  set_status(tr("Error"));
+  show_error(tr("An error occurred:\n") + failure);
+}
+
+QString failure_text(const std::exception& failure) {
+  return QString::fromStdString(failure.what());
 }
 
 QString preference_folder_failure_text(const std::filesystem::filesystem_error& failure) {

@@ -15,12 +15,14 @@
 #include "app/dialogs.h"
 #include "app/menus.h"
 #include "engine/script_session.h"
+#include "engine/sides_export.h"
 #include "prefs/preferences_manager.h"
 
 class QCheckBox;
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
+class QProgressDialog;
 class QPushButton;
 
 namespace tavrin {
@@ -31,7 +33,8 @@ class PreferencesDialog;
 // The main window: the script field, the export options, the Analysis section, the buttons and the
 // status bar. It holds the loaded script's session, and every command on the script goes through
 // it. Reading a script and exporting it run on a worker thread, one job at a time; meanwhile the
-// window shows that it is busy, and a long export shows its progress and can be cancelled.
+// window shows that it is busy. A long reading or export shows its progress and can be cancelled:
+// a cancelled reading changes nothing, a cancelled export keeps the files it wrote.
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -79,18 +82,31 @@ class MainWindow : public QMainWindow {
   bool ready_to_export();
   void finish_export(const std::optional<ScriptSession>& reread,
                      const std::optional<ExportSummary>& summary, const QString& failure);
+  void save_sides(const std::filesystem::path& script, std::shared_ptr<const PrintedScript> printed,
+                  bool numbered, SidesOptions options, const QString& suggested);
   void show_output_folder(const std::filesystem::path& output_folder);
   void show_preview(const QString& key);
   void show_error(const QString& text);
+  // "An error occurred:" and the failure, the status bar saying "Error".
+  void show_job_failure(const QString& failure);
   void set_status(const QString& text);
   void set_busy(bool busy);
   void update_option_boxes();
   void update_title();
 
   // Runs the work on a worker thread; what it answers then runs on this window's thread and shows
-  // its outcome. The window is busy from the start of the work to the end of what it answers.
+  // its outcome. The window is busy from the start of the work to the end of what it answers, or
+  // until the job is dropped. The job's progress dialog, if any, closes with it.
   using Job = std::function<std::function<void()>()>;
-  void run_job(Job work);
+  void run_job(Job work, QProgressDialog* progress = nullptr);
+  // A progress dialog that shows itself once the job has run for about a second: busy until its
+  // range is set, with a Cancel button.
+  QProgressDialog* job_progress(const QString& object_name, const QString& title,
+                                const QString& label);
+  // Forgets the running job: the window is idle and unchanged at once, and what the job answers
+  // when its work ends is thrown away.
+  void drop_job();
+  void close_job_progress();
 
   std::unique_ptr<Dialogs> dialogs_;
   ProgramActions actions_;
@@ -99,6 +115,9 @@ class MainWindow : public QMainWindow {
   std::optional<ScriptSession> session_;
   QString executable_folder_;
   bool busy_ = false;
+  // The running job; a dropped job's watcher is no longer it.
+  QObject* job_ = nullptr;
+  QPointer<QProgressDialog> job_progress_;
 
   QLineEdit* script_field_ = nullptr;
   std::vector<QCheckBox*> numbering_boxes_;  // the options that auto-numbering has no use for
@@ -111,6 +130,10 @@ class MainWindow : public QMainWindow {
   QFileSystemWatcher* watcher_ = nullptr;
   QTimer reread_timer_;
 };
+
+// A failure as error boxes tell it after their lead-in. A failure of the scene engine names the
+// file that it concerns once, before its reason.
+QString failure_text(const std::exception& failure);
 
 // The text of the box shown when the preference folder cannot be created at start-up.
 QString preference_folder_failure_text(const std::filesystem::filesystem_error& failure);

@@ -2,6 +2,7 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -178,15 +179,21 @@ struct PdfSides::Source {
   fs::path script;
 };
 
-// qpdf tells its failures in exceptions of its own and of the standard library.
+// qpdf tells its failures in exceptions of its own and of the standard library. Its own begin
+// with the file's name, which the EngineError gives already: only their detail is kept.
 template <typename Action>
 auto telling_failures(const fs::path& script, Action action) {
+  const auto failing = [&script](const std::string& detail) {
+    return EngineError(script, "has pages that could not be copied: " + detail);
+  };
   try {
     return action();
   } catch (const EngineError&) {
     throw;
+  } catch (const QPDFExc& failure) {
+    throw failing(failure.getMessageDetail());
   } catch (const std::exception& failure) {
-    throw EngineError(script, std::string("has pages that could not be copied: ") + failure.what());
+    throw failing(failure.what());
   }
 }
 

@@ -7,8 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 #include <QTreeView>
 #include <QUrl>
 
@@ -32,6 +36,18 @@ class MainWindow : public AppTest {
   }
   std::function<QCheckBox*(const QString&)> window_finder() const {
     return [this](const QString& label) { return check_box(label); };
+  }
+  // Waits until the reading shows its progress, and presses its Cancel.
+  void cancel_reading(const QString& label) {
+    QProgressDialog* progress = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          progress = root_->findChild<QProgressDialog*>(QStringLiteral("read_progress"));
+          return progress != nullptr && progress->isVisible();
+        },
+        5000));
+    EXPECT_EQ(progress->labelText(), label);
+    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
   }
 };
 
@@ -188,6 +204,92 @@ TEST_F(MainWindow, AFailedOpenReportsAndKeepsThePreviousScriptWithItsPath) {
   }
   choose_script(path);
   EXPECT_EQ(status_text(), "Ready");
+}
+
+// Keeps every worker of the program's thread pool busy until released, so that a job started
+// meanwhile waits: a reading that takes as long as a test needs.
+class HeldWorkers {
+ public:
+  HeldWorkers() : count_(QThreadPool::globalInstance()->maxThreadCount()) {
+    for (int worker = 0; worker < count_; ++worker) {
+      QThreadPool::globalInstance()->start([this] {
+        held_.release();
+        release_.acquire();
+      });
+    }
+    held_.acquire(count_);
+  }
+  ~HeldWorkers() { release(); }
+  HeldWorkers(const HeldWorkers&) = delete;
+  HeldWorkers& operator=(const HeldWorkers&) = delete;
+
+  // Lets the workers go and waits until every job has run.
+  void release() {
+    release_.release(count_);
+    count_ = 0;
+    QThreadPool::globalInstance()->waitForDone();
+  }
+
+ private:
+  int count_;
+  QSemaphore held_, release_;
+};
+
+TEST_F(MainWindow, ACancelledReadingChangesNothingEvenWhenItEnds) {
+  start_app();
+  const QString path = write_file("pilot.txt", numbered_script);
+  choose_script(path);
+  const QString other = write_file("other.txt", unnumbered_script);
+  HeldWorkers workers;
+  root_->open_script(other);
+  EXPECT_TRUE(root_->busy());
+  EXPECT_EQ(status_text(), "Reading...");
+  cancel_reading("Reading other.txt...");
+  for (const char* moment : {"cancelled", "its reading ended"}) {
+    SCOPED_TRACE(moment);
+    if (std::string_view(moment) == "its reading ended") {
+      workers.release();
+      QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(root_->busy());
+    EXPECT_EQ(status_text(), "Ready");
+    EXPECT_EQ(script_field()->text(), path);
+    EXPECT_EQ(root_->windowTitle(), "pilot.txt - Tavrin");
+    EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
+    EXPECT_TRUE(dialogs_->shown.empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(root_->findChild<QProgressDialog*>(QStringLiteral("read_progress")), nullptr);
+  }
+  choose_script(other);
+  EXPECT_EQ(script_field()->text(), other);
+  EXPECT_EQ(shown_scene_numbers().size(), 2);
+}
+
+// A new job may start while a dropped one still waits for its worker, and the window may close
+// meanwhile.
+TEST_F(MainWindow, ANewReadingStartsWhileADroppedOneWaits) {
+  start_app();
+  const QString path = write_file("pilot.txt", numbered_script);
+  const QString other = write_file("other.txt", unnumbered_script);
+  HeldWorkers workers;
+  root_->open_script(other);
+  cancel_reading("Reading other.txt...");
+  root_->open_script(path);
+  EXPECT_TRUE(root_->busy());
+  workers.release();
+  settle();
+  EXPECT_EQ(script_field()->text(), path);
+  EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
+}
+
+TEST_F(MainWindow, ClosingWhileAReadingWaitsEndsCleanly) {
+  start_app();
+  const QString path = write_file("pilot.txt", numbered_script);
+  HeldWorkers workers;
+  root_->open_script(path);
+  root_.reset();
+  workers.release();
+  QCoreApplication::processEvents();
 }
 
 TEST_F(MainWindow, AFailedFirstOpenLeavesTheWindowEmpty) {

@@ -75,6 +75,20 @@ TEST_F(SidesCommand, SavesTheSidesWhereTheSaveDialogSays) {
   EXPECT_EQ(test::seen_pages(sides.readAll().toStdString()).size(), 3U);
 }
 
+// The pages are read and the sides written on a worker: the window stays responsive, and busy.
+TEST_F(SidesCommand, RunsOffTheWindowsThreadWhileTheWindowIsBusy) {
+  choose_pdf();
+  show_main_window();
+  click_row("3");
+  dialogs_->file_answers.push_back(home_.filePath("day 12.pdf"));
+  root_->export_sides();
+  EXPECT_TRUE(root_->busy());
+  EXPECT_EQ(status_text(), "Processing...");
+  settle();
+  EXPECT_EQ(only_message().title, "Success");
+  EXPECT_TRUE(QFile::exists(home_.filePath("day 12.pdf")));
+}
+
 TEST_F(SidesCommand, AScriptThatIsNoLongerAPdfFailsWritingNothing) {
   const QString path = choose_pdf();
   write_file("pilot.pdf", "1 INT. KITCHEN - DAY 1\nSteam.\n");

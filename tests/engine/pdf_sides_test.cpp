@@ -232,9 +232,15 @@ TEST(ChosenPagesTest, StrikesTheRunsOfLinesOfOtherScenes) {
             (std::vector<ChosenPage>{{1, {{108, 132}}}}));
 }
 
-TEST(PdfSidesFailureTest, PagesThatCannotBeReadFailNamingTheScript) {
-  test::expect_failure_naming("Broken.pdf",
-                              [] { PdfSides("%PDF-1.4\nnothing more", "Broken.pdf"); });
+// The reason leaves the script's name to the path, so that a message names the script once.
+TEST(PdfSidesFailureTest, PagesThatCannotBeReadFailNamingTheScriptOnce) {
+  try {
+    PdfSides("%PDF-1.4\nnothing more", "Broken.pdf");
+    ADD_FAILURE() << "no failure";
+  } catch (const EngineError& error) {
+    EXPECT_EQ(error.path(), "Broken.pdf");
+    EXPECT_EQ(error.reason().find("Broken.pdf"), std::string::npos) << error.what();
+  }
 }
 
 class SidesExportTest : public testing::Test {
