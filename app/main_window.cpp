@@ -141,6 +141,11 @@ void MainWindow::update_choice_commands() {
 }
 
 MainWindow::~MainWindow() {
+  // QWidget's destructor closes the window, which moves the focus: the script field would then
+  // report its edit to a window that is no longer a MainWindow.
+  for (QObject* child : findChildren<QObject*>()) {
+    QObject::disconnect(child, nullptr, this, nullptr);
+  }
   if (busy_) {
     QApplication::restoreOverrideCursor();
   }
