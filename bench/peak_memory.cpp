@@ -11,11 +11,6 @@
 // Scripts and scene files go to the temporary folder (TMPDIR); each export of a million headings
 // writes close to a million files.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -23,13 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_run.h"
 #include "bench/script_generator.h"
 #include "engine/analysis.h"
 #include "engine/scene_export.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
-
-extern char** environ;
 
 namespace tavrin::bench {
 namespace {
@@ -96,31 +90,14 @@ void run_task(const std::string& task, const Input& input, const fs::path& file)
 // Runs the program with the arguments, its standard output thrown away, and gives the child's
 // peak resident set in bytes.
 std::size_t peak_of_child(const char* program, std::vector<std::string> arguments) {
-  std::vector<char*> argv = {const_cast<char*>(program)};
-  for (std::string& argument : arguments) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const int started = posix_spawnp(&child, program, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) {
-    throw std::runtime_error("cannot start " + std::string(program));
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  std::vector<std::string> command = {program};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const ProcessRun run = run_process(std::move(command));
+  if (run.exit_status != 0) {
     throw std::runtime_error(std::string(program) + " " + arguments.front() + " " +
                              arguments.back() + " failed");
   }
-#ifdef __APPLE__
-  return static_cast<std::size_t>(usage.ru_maxrss);  // bytes
-#else
-  return static_cast<std::size_t>(usage.ru_maxrss) * 1024;  // KiB
-#endif
+  return run.peak_bytes;
 }
 
 double in_mib(std::size_t bytes) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ namespace tavrin::bench {
 
 struct ProcessRun {
   int exit_status = -1;
-  double cpu_seconds = 0;   // user and system time of the process
-  double wall_seconds = 0;  // from its start to its end
+  double cpu_seconds = 0;      // user and system time of the process
+  double wall_seconds = 0;     // from its start to its end
+  std::size_t peak_bytes = 0;  // its largest resident set
 };
 
 inline double seconds_of(const timeval& time) {
@@ -46,6 +48,11 @@ inline ProcessRun run_process(std::vector<std::string> command) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+#ifdef __APPLE__
+    run.peak_bytes = static_cast<std::size_t>(usage.ru_maxrss);  // bytes
+#else
+    run.peak_bytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;  // KiB
+#endif
   }
   posix_spawn_file_actions_destroy(&actions);
   return run;
