@@ -19,18 +19,11 @@ ExportOptionsFrame build_export_options_frame(ExportOptions& options,
     if (option.scope == OptionScope::pdf_scripts) {
       continue;
     }
-    auto* box = new QCheckBox(option_label(option));
-    box->setObjectName(QString::fromLatin1(option_key(option)) + QStringLiteral("_check"));
-    bool& value = options.*option.member;
-    box->setChecked(value);
-    const bool is_ignore_omitted = option.member == &ExportOptions::ignore_omitted;
-    QObject::connect(box, &QCheckBox::toggled, box,
-                     [&value, is_ignore_omitted, on_ignore_omitted_changed](bool checked) {
-                       value = checked;
-                       if (is_ignore_omitted && on_ignore_omitted_changed) {
-                         on_ignore_omitted_changed();
-                       }
-                     });
+    QCheckBox* box = create_option_box(option, options);
+    if (option.member == &ExportOptions::ignore_omitted && on_ignore_omitted_changed) {
+      QObject::connect(box, &QCheckBox::toggled, box,
+                       [on_ignore_omitted_changed] { on_ignore_omitted_changed(); });
+    }
     column->addLayout(padded(box, {5, 2, 5, 2}, Qt::AlignLeft));
     if (option.scope == OptionScope::numbered_scripts) {
       built.numbering_boxes.push_back(box);

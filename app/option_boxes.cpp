@@ -1,5 +1,6 @@
 #include "app/option_boxes.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -53,6 +54,15 @@ bool option_applies(const OptionBox& box, bool has_explicit_numbers, bool pdf_sc
       return pdf_script;
   }
   return true;
+}
+
+QCheckBox* create_option_box(const OptionBox& option, ExportOptions& options) {
+  auto* box = new QCheckBox(option_label(option));
+  box->setObjectName(QString::fromLatin1(option_key(option)) + QStringLiteral("_check"));
+  bool& value = options.*option.member;
+  box->setChecked(value);
+  QObject::connect(box, &QCheckBox::toggled, box, [&value](bool checked) { value = checked; });
+  return box;
 }
 
 }  // namespace tavrin

@@ -32,6 +32,10 @@ QString option_label(const OptionBox& box);
 // ("ignore_omitted_check").
 std::string_view option_key(const OptionBox& box);
 
+// The option's box, named after its key and ticked as the options say, that keeps the option's
+// member of the options in step with it; the options must outlive the box.
+QCheckBox* create_option_box(const OptionBox& option, ExportOptions& options);
+
 // Whether the option changes the export of the loaded script: for a numbered script or a PDF
 // script as its scope says.
 bool option_applies(const OptionBox& box, bool has_explicit_numbers, bool pdf_script);

@@ -67,11 +67,7 @@ QWidget* PreferencesDialog::create_option_boxes() {
   auto* framed = inner_layout<QVBoxLayout>(frame, frame_inner_margin);
   column->addLayout(padded(frame, {0, 5, 0, 5}));
   for (const OptionBox& option : option_boxes()) {
-    auto* box = new QCheckBox(option_label(option));
-    box->setObjectName(QString::fromLatin1(option_key(option)) + QStringLiteral("_check"));
-    box->setChecked(options_.*option.member);
-    connect(box, &QCheckBox::toggled, this,
-            [this, member = option.member](bool on) { options_.*member = on; });
+    QCheckBox* box = create_option_box(option, options_);
     if (boxes_.size() < framed_boxes) {
       framed->addLayout(padded(box, {5, 2, 5, 2}, Qt::AlignLeft));
     } else {
