@@ -53,7 +53,8 @@ int export_scripts(const ExportRequest& request, const Console& console) {
       const ScriptExport done = export_script(script, request);
       report_warnings(console, script, done.session.warnings());
       if (request.json) {
-        console.out << export_json(script, done.summary, done.session.warnings()) << "\n";
+        write_export_json(console.out, script, done.summary, done.session.warnings());
+        console.out << "\n";
       } else {
         console.out << (first_report ? "" : "\n")
                     << build_export_report(done.summary, done.session.has_explicit_numbers())

@@ -174,32 +174,45 @@ void append_created_file(JsonText& json, const CreatedFile& file) {
   json.end_object();
 }
 
+// Appends each item's JSON to the piece, writing the piece out whenever it has grown to
+// kPieceBytes.
+template <typename Items, typename Append>
+void append_in_pieces(std::ostream& out, std::string& piece, const Items& items, Append append) {
+  for (const auto& item : items) {
+    append(item);
+    if (piece.size() >= kPieceBytes) {
+      out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+      piece.clear();
+    }
+  }
+}
+
+std::string piece_buffer() {
+  std::string piece;
+  piece.reserve(kPieceBytes + 1024);
+  return piece;
+}
+
 }  // namespace
 
 void write_analysis_json(std::ostream& out, const ScriptAnalysis& analysis) {
-  std::string piece;
-  piece.reserve(kPieceBytes + 1024);
+  std::string piece = piece_buffer();
   JsonText json(piece);
   json.begin_object()
       .key("has_explicit_numbers")
       .value(analysis.has_explicit_numbers)
       .key("rows")
       .begin_array();
-  for (const AnalysisRow& row : analysis.rows) {
-    append_row(json, row);
-    if (piece.size() >= kPieceBytes) {
-      out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-      piece.clear();
-    }
-  }
+  append_in_pieces(out, piece, analysis.rows,
+                   [&](const AnalysisRow& row) { append_row(json, row); });
   json.end_array().key("warnings").value(analysis.warnings).end_object();
   out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
 }
 
-std::string export_json(const std::string& script, const ExportSummary& summary,
-                        const std::vector<std::string>& warnings) {
-  std::string text;
-  JsonText json(text);
+void write_export_json(std::ostream& out, const std::string& script, const ExportSummary& summary,
+                       const std::vector<std::string>& warnings) {
+  std::string piece = piece_buffer();
+  JsonText json(piece);
   json.begin_object()
       .key("script")
       .value(path_text(script))
@@ -211,11 +224,10 @@ std::string export_json(const std::string& script, const ExportSummary& summary,
       .value(summary.part_count)
       .key("created_files")
       .begin_array();
-  for (const CreatedFile& file : summary.created_files) {
-    append_created_file(json, file);
-  }
+  append_in_pieces(out, piece, summary.created_files,
+                   [&](const CreatedFile& file) { append_created_file(json, file); });
   json.end_array().key("warnings").value(warnings).end_object();
-  return text;
+  out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
 }
 
 }  // namespace tavrin::cli

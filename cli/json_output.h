@@ -16,9 +16,9 @@ void write_analysis_json(std::ostream& out, const ScriptAnalysis& analysis);
 
 // {"script", "output_folder", "group_count", "part_count", "created_files": [{"path",
 // "part_count", "scene_numbers", "pdf_path" when a PDF was written}, ...], "warnings": [...]} on
-// one line, with the script as typed, the paths as the engine gives them and the analysis's
-// warnings.
-std::string export_json(const std::string& script, const ExportSummary& summary,
-                        const std::vector<std::string>& warnings);
+// one line without its line feed, with the script as typed, the paths as the engine gives them and
+// the analysis's warnings; written file by file, like the list.
+void write_export_json(std::ostream& out, const std::string& script, const ExportSummary& summary,
+                       const std::vector<std::string>& warnings);
 
 }  // namespace tavrin::cli

@@ -14,7 +14,17 @@
 namespace tavrin {
 namespace {
 
+// A row's key: the base number of its headings' scene numbers, or in auto-numbering the running
+// number.
+struct RowKey {
+  bool by_base_number;
+  std::string_view operator()(const SceneHeading& heading) const {
+    return by_base_number ? base_number(heading.scene_number) : heading.scene_number;
+  }
+};
+
 using Group = KeyedGroup<SceneHeading>;
+using Groups = NaturalGroups<SceneHeading, RowKey>;
 
 // Warnings list at most this many line numbers, and at most this many scene numbers.
 constexpr std::size_t kListedLines = 3;
@@ -42,14 +52,14 @@ std::string parts_text(const Group& group) {
 AnalysisRow make_row(const Group& group, bool explicit_numbers) {
   const SceneHeading& first = *group.items.front();
   if (explicit_numbers && is_omitted_type_word(first.type_word)) {
-    return {group.key, "", "OMITTED", "", true};
+    return {std::string(group.key), "", "OMITTED", "", true};
   }
   // A lone 12A or A12 shows its number, so that the list names no scene the script lacks.
   const bool show_parts =
       explicit_numbers && (group.items.size() >= 2 || first.scene_number != group.key);
   const std::string int_ext = first.type_word.empty() ? "" : std::string(first.type_word) + ".";
-  return {group.key, int_ext, std::string(first.location), show_parts ? parts_text(group) : "",
-          false};
+  return {std::string(group.key), int_ext, std::string(first.location),
+          show_parts ? parts_text(group) : "", false};
 }
 
 // "line 4" or "lines 4, 17, 30, ...", one-based.
@@ -90,13 +100,13 @@ bool may_repeat_a_number(const Group& group) {
 // The scene numbers that stand on more than one heading, with their lines. Equal numbers share
 // a base number, so each group is looked at by itself.
 std::vector<std::pair<std::string, std::vector<std::size_t>>> repeated_numbers(
-    const std::vector<Group>& groups) {
+    const Groups& groups) {
   std::vector<std::pair<std::string, std::vector<std::size_t>>> repeated;
   for (const Group& group : groups) {
     if (!may_repeat_a_number(group)) {
       continue;
     }
-    std::vector<const SceneHeading*> by_number = group.items;
+    std::vector<const SceneHeading*> by_number(group.items.begin(), group.items.end());
     std::stable_sort(by_number.begin(), by_number.end(),
                      [](const SceneHeading* a, const SceneHeading* b) {
                        return a->scene_number < b->scene_number;
@@ -129,7 +139,7 @@ std::string repeated_warning(
   return repeated.size() > kListedNumbers ? text + ", ..." : text;
 }
 
-std::vector<std::string> warnings_of(const SceneHeadings& found, const std::vector<Group>& groups) {
+std::vector<std::string> warnings_of(const SceneHeadings& found, const Groups& groups) {
   std::vector<std::string> warnings;
   // Before the first numbered heading there is no scene to belong to: the export leaves out
   // what stands there.
@@ -162,20 +172,15 @@ HeadingAnalysis analyze(std::string_view text, const std::vector<MarkedHeading>&
   if (!analysis.has_explicit_numbers) {
     found = find_scene_headings(text, marked_headings, false);
   }
-  const bool by_base_number = analysis.has_explicit_numbers;
-  std::vector<Group> groups =
-      group_in_natural_order(found.headings, [by_base_number](const SceneHeading& heading) {
-        return by_base_number ? base_number(heading.scene_number) : heading.scene_number;
-      });
+  // The session keeps the headings as long as the script: none of their room goes unused.
+  found.headings.shrink_to_fit();
+  const Groups groups(found.headings, RowKey{analysis.has_explicit_numbers});
   if (analysis.has_explicit_numbers) {
     analysis.warnings = warnings_of(found, groups);
   }
-  // Each group goes once its row stands, so that a script of a million scenes does not hold both
-  // whole at once.
   analysis.rows.reserve(groups.size());
-  for (Group& group : groups) {
+  for (const Group& group : groups) {
     analysis.rows.push_back(make_row(group, analysis.has_explicit_numbers));
-    group = {};
   }
   return {std::move(analysis), std::move(found.headings)};
 }

@@ -24,6 +24,10 @@ inline bool ends_with_caseless(std::string_view text, std::string_view suffix) {
          equals_caseless(text.substr(text.size() - suffix.size()), suffix);
 }
 
+inline bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
 // Whether the text is one or more of the digits 0 to 9.
 inline bool is_ascii_digits(std::string_view text) {
   return !text.empty() &&

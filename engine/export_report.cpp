@@ -27,7 +27,7 @@ std::string sample_line(const CreatedFile& file) {
   return line + "\n";
 }
 
-std::string sample_files(const std::vector<CreatedFile>& files) {
+std::string sample_files(const CreatedFiles& files) {
   if (files.empty()) {
     return {};
   }
@@ -74,8 +74,8 @@ std::string no_file_reason(const ExportSummary& summary) {
 
 std::size_t written_part_count(const ExportSummary& summary) {
   std::size_t parts = 0;
-  for (const CreatedFile& file : summary.created_files) {
-    parts += file.part_count;
+  for (std::size_t file = 0; file < summary.created_files.size(); ++file) {
+    parts += summary.created_files.part_count(file);
   }
   return parts;
 }

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "engine/analysis.h"
+#include "engine/ascii_text.h"
 #include "engine/atomic_file.h"
 #include "engine/engine_error.h"
 #include "engine/heading_match.h"
@@ -34,8 +35,6 @@ namespace tavrin {
 namespace {
 
 namespace fs = std::filesystem;
-
-using Group = KeyedGroup<ScenePart>;
 
 fs::path script_folder_of(const fs::path& input_file) {
   return input_file.has_parent_path() ? input_file.parent_path() : ".";
@@ -81,9 +80,9 @@ KeptParts kept_parts(std::vector<ScenePart> parts, bool has_explicit_numbers,
 
 // The scene number without what follows its letters: its capitals before the digits, the digits,
 // and a capital letter A to Z or a hyphen and one right after them (A12, 12A, 12-A).
-std::string lettered_number(const std::string& scene_number) {
+std::string_view lettered_number(std::string_view scene_number) {
   const std::size_t prefix = scene_number_prefix_length(scene_number);
-  const std::string base = base_number(scene_number);
+  const std::string_view base = base_number(scene_number);
   if (base == scene_number) {
     return base;
   }
@@ -99,20 +98,33 @@ std::string lettered_number(const std::string& scene_number) {
   return scene_number.substr(0, end);
 }
 
-std::string group_key(const std::string& scene_number, bool has_explicit_numbers,
-                      const ExportOptions& options) {
-  const bool multipart = options.bundle_multipart, lettered = options.bundle_lettered;
-  if (!has_explicit_numbers || (!multipart && !lettered)) {
-    return scene_number;
+// The key of the file that the part goes into, a view of its scene number.
+struct FileKey {
+  bool has_explicit_numbers, multipart, lettered;
+
+  FileKey(bool has_explicit_numbers, const ExportOptions& options)
+      : has_explicit_numbers(has_explicit_numbers),
+        multipart(options.bundle_multipart),
+        lettered(options.bundle_lettered) {}
+
+  std::string_view operator()(const ScenePart& part) const {
+    const std::string_view scene_number = part.scene_number;
+    if (!has_explicit_numbers || (!multipart && !lettered)) {
+      return scene_number;
+    }
+    if (multipart && lettered) {
+      return base_number(scene_number);
+    }
+    if (multipart) {
+      return lettered_number(scene_number);
+    }
+    return scene_number.find("pt") != std::string_view::npos ? scene_number
+                                                             : base_number(scene_number);
   }
-  if (multipart && lettered) {
-    return base_number(scene_number);
-  }
-  if (multipart) {
-    return lettered_number(scene_number);
-  }
-  return scene_number.find("pt") != std::string::npos ? scene_number : base_number(scene_number);
-}
+};
+
+using Group = KeyedGroup<ScenePart>;
+using Groups = NaturalGroups<ScenePart, FileKey>;
 
 // Decimal arithmetic on ASCII digits without leading zeros, of any length.
 std::string incremented(std::string number) {
@@ -174,21 +186,33 @@ std::string caseless_name(std::string_view name) {
   return key.toUTF8String(bytes);
 }
 
-// The file names written by one export, per folder. A name that a case- and normalisation-
-// insensitive disk would take for one already written gets " (2)", " (3)", ... instead, so that
-// no group of this export overwrites another.
+// The file names written by one export, per folder, each the name start and a stem. A name that
+// a case- and normalisation-insensitive disk would take for one already written gets " (2)",
+// " (3)", ... instead, so that no group of this export overwrites another.
 class WrittenNames {
  public:
+  explicit WrittenNames(std::string name_start)
+      : name_start_(std::move(name_start)), start_is_ascii_(is_ascii(name_start_)) {}
+
   std::string claim(const fs::path& folder, const std::string& stem) {
     std::unordered_set<std::string>& taken = taken_[folder.native()];
     std::string name = stem + ".txt";
-    for (int copy = 2; !taken.insert(caseless_name(name)).second; ++copy) {
+    for (int copy = 2; !taken.insert(key_of(name)).second; ++copy) {
       name = stem + " (" + std::to_string(copy) + ").txt";
     }
-    return name;
+    return name_start_ + name;
   }
 
  private:
+  // An ASCII name start is the same to the disk whatever follows it, as ASCII characters neither
+  // combine with the characters after them nor fold with them: names are then told apart by what
+  // follows the start alone, which a million names keep in far less room.
+  std::string key_of(const std::string& name_after_start) const {
+    return caseless_name(start_is_ascii_ ? name_after_start : name_start_ + name_after_start);
+  }
+
+  std::string name_start_;
+  bool start_is_ascii_;
   std::unordered_map<std::string, std::unordered_set<std::string>> taken_;
 };
 
@@ -258,7 +282,8 @@ class GroupPdfs {
       : text_(script.text), positions_(script.line_positions), sides_(pdf, path) {}
 
   std::string of(const Group& group) {
-    return sides_.sides(chosen_pages(text_, positions_, group.items), false);
+    const std::vector<const ScenePart*> parts(group.items.begin(), group.items.end());
+    return sides_.sides(chosen_pages(text_, positions_, parts), false);
   }
 
  private:
@@ -270,14 +295,15 @@ class GroupPdfs {
 // Writes one file per group, in the ten-scene folder of its key with group_folders, and the PDF
 // of its pages beside it when `pdfs` is given, and lists them in the summary. Files are staged and
 // committed a batch at a time; the caller commits the last batch. Stops at the first failure.
-void stage_group_files(const std::vector<Group>& groups, const std::string& output_prefix,
-                       bool group_folders, StagingFolder& output_folder, ExportSummary& summary,
+void stage_group_files(const Groups& groups, const std::string& output_prefix, bool group_folders,
+                       StagingFolder& output_folder, ExportSummary& summary,
                        std::vector<StagedFile>& staged, GroupPdfs* pdfs,
                        const ExportProgress& progress) {
-  WrittenNames written_names;
+  WrittenNames written_names(output_prefix);
   // Groups stand in order of value, so each ten-scene folder comes once.
   std::optional<StagingFolder> ten_scene_folder;
   std::string ten_scene_name;  // of the ten-scene folder held open
+  std::vector<std::string_view> scene_numbers;
   for (const Group& group : groups) {
     if (progress.cancelled && progress.cancelled()) {
       summary.cancelled = true;
@@ -294,25 +320,22 @@ void stage_group_files(const std::vector<Group>& groups, const std::string& outp
       folder = &*ten_scene_folder;
     }
     const std::string name =
-        written_names.claim(folder->path(), output_prefix + clean_scene_number(group.key));
+        written_names.claim(folder->path(), clean_scene_number(std::string(group.key)));
     if (staged.size() >= progress.files_per_commit) {
       commit_staged_files(std::exchange(staged, {}));  // nothing left to commit should this fail
     }
     staged.push_back(folder->stage(name, file_content(group)));
-    fs::path pdf_path;
+    std::string pdf_name;
     if (pdfs != nullptr) {
-      const std::string pdf_name = fs::path(name).replace_extension(".pdf").string();
+      pdf_name = fs::path(name).replace_extension(".pdf").string();
       staged.push_back(folder->stage(pdf_name, pdfs->of(group)));
-      pdf_path = staged.back().target;
     }
 
-    CreatedFile& created = summary.created_files.emplace_back();
-    created.path = staged[staged.size() - (pdfs != nullptr ? 2 : 1)].target;
-    created.pdf_path = std::move(pdf_path);
-    created.part_count = group.items.size();
+    scene_numbers.clear();
     for (const ScenePart* part : group.items) {
-      created.scene_numbers.push_back(part->scene_number);
+      scene_numbers.push_back(part->scene_number);
     }
+    summary.created_files.push_back(folder->path(), name, pdf_name, scene_numbers);
     if (progress.report) {
       progress.report(summary.created_files.size(), groups.size());
     }
@@ -339,9 +362,9 @@ std::string previous_script(const StagingFolder& folder, const std::string& scri
 }
 
 // Every file name can be made, before the first file is written.
-void check_file_names(const std::vector<Group>& groups, const std::string& output_prefix) {
+void check_file_names(const Groups& groups, const std::string& output_prefix) {
   for (const Group& group : groups) {
-    check_scene_file_name(output_prefix + clean_scene_number(group.key), group.key);
+    check_scene_file_name(output_prefix + clean_scene_number(std::string(group.key)), group.key);
   }
 }
 
@@ -369,7 +392,7 @@ std::vector<ScenePart> cut_scene_parts(const ScriptText& script, bool has_explic
 }
 
 std::string row_key_of(const ScenePart& part, bool has_explicit_numbers) {
-  return has_explicit_numbers ? base_number(part.scene_number) : part.scene_number;
+  return has_explicit_numbers ? std::string(base_number(part.scene_number)) : part.scene_number;
 }
 
 ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explicit_numbers,
@@ -398,9 +421,7 @@ ExportSummary export_scene_parts(const ExportedScript& exported, std::vector<Sce
   const std::string output_prefix = base_name + " SC";
 
   KeptParts kept = kept_parts(std::move(parts), has_explicit_numbers, options);
-  const std::vector<Group> groups = group_in_natural_order(kept.parts, [&](const ScenePart& part) {
-    return group_key(part.scene_number, has_explicit_numbers, options);
-  });
+  const Groups groups(kept.parts, FileKey(has_explicit_numbers, options));
   check_file_names(groups, output_prefix);
   std::optional<GroupPdfs> pdfs;  // read before anything is written
   if (options.pdf_files && !exported.pdf.empty()) {
@@ -415,6 +436,7 @@ ExportSummary export_scene_parts(const ExportedScript& exported, std::vector<Sce
                          output_folder_name(base_name))
           : open_chosen_folder(options.output_folder, Contents::existing);
   ExportSummary summary;
+  summary.created_files = CreatedFiles(output_prefix);
   summary.output_folder = output_folder.path();
   summary.shared_with = previous_script(output_folder, input_file.filename().string());
   summary.group_count = groups.size();

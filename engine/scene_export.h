@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/created_files.h"
 #include "engine/export_options.h"
 #include "engine/scene_headings.h"
 #include "engine/script_text.h"
@@ -66,15 +67,8 @@ class ChosenRows {
   bool has_explicit_numbers_;
 };
 
-struct CreatedFile {
-  std::filesystem::path path;
-  std::size_t part_count = 0;
-  std::vector<std::string> scene_numbers;
-  std::filesystem::path pdf_path;  // of the PDF beside the file; empty when none was written
-};
-
 struct ExportSummary {
-  std::vector<CreatedFile> created_files;
+  CreatedFiles created_files;
   std::size_t group_count = 0;
   std::size_t part_count = 0;
   std::filesystem::path output_folder;

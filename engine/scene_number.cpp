@@ -175,10 +175,10 @@ NaturalSortKey natural_sort_key(std::string_view text) {
   return key;
 }
 
-std::string base_number(std::string_view scene_number) {
+std::string_view base_number(std::string_view scene_number) {
   const std::size_t prefix = letter_prefix_length(scene_number);
   const std::size_t digits = unicode::digit_run_length(scene_number, prefix);
-  return std::string(digits == 0 ? scene_number : scene_number.substr(prefix, digits));
+  return digits == 0 ? scene_number : scene_number.substr(prefix, digits);
 }
 
 std::size_t scene_number_prefix_length(std::string_view scene_number) {

@@ -26,8 +26,9 @@ NaturalSortKey natural_sort_key(std::string_view text);
 bool natural_less(std::string_view a, std::string_view b);
 
 // The run of decimal digits at the start, after one or two capital letters before them if any,
-// as written (A12 gives 12); a scene number with no such digits is its own base number.
-std::string base_number(std::string_view scene_number);
+// as written (A12 gives 12); a scene number with no such digits is its own base number. The base
+// number views the scene number.
+std::string_view base_number(std::string_view scene_number);
 
 // The length of those capital letters before the digits; 0 when there are none.
 std::size_t scene_number_prefix_length(std::string_view scene_number);

@@ -53,4 +53,8 @@ std::size_t peak_allocation_of(const std::function<void()>& work) {
   return peak_bytes_in_use - before;
 }
 
+std::size_t allocation_in_use() {
+  return bytes_in_use;
+}
+
 }  // namespace tavrin::test

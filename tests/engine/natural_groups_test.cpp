@@ -12,8 +12,8 @@ namespace {
 std::vector<std::pair<std::string, std::vector<std::size_t>>> groups_of(
     const std::vector<std::string>& keys) {
   std::vector<std::pair<std::string, std::vector<std::size_t>>> groups;
-  for (const auto& group :
-       group_in_natural_order(keys, [](const std::string& key) { return key; })) {
+  const NaturalGroups grouped(keys, [](const std::string& key) { return std::string_view(key); });
+  for (const auto& group : grouped) {
     std::vector<std::size_t> positions;
     for (const std::string* item : group.items) {
       positions.push_back(static_cast<std::size_t>(item - keys.data()));

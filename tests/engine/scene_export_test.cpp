@@ -268,6 +268,23 @@ TEST_F(SceneExportTest, NameClashesWithinOneExportGetNumberedCopies) {
   }
 }
 
+// Names are compared whole when the script's own name is not ASCII, and by their scene numbers
+// when it is: both tell the same clashes.
+TEST_F(SceneExportTest, NameClashesAreFoundWhateverTheScriptIsCalled) {
+  for (const std::string base_name : {"Pilot", "Caf\u00E9", "Cafe\u0301"}) {
+    SCOPED_TRACE(base_name);
+    const fs::path script = folder_ / (base_name + ".txt");
+    write_file(script, "12a INT. X\n12A INT. X\n12\u00C5 INT. X\n12\u212B INT. X\n");
+    std::vector<std::string> names;
+    for (const CreatedFile& file : split_script_by_scene(script, true, kAllOff).created_files) {
+      names.push_back(file.path.filename().string());
+    }
+    const std::string start = base_name + " SC12";
+    EXPECT_EQ(names, (std::vector<std::string>{start + "A.txt", start + "a (2).txt",
+                                               start + "\u00C5.txt", start + "\u212B (2).txt"}));
+  }
+}
+
 TEST_F(SceneExportTest, ScriptsWithoutWrittenPartsLeaveEmptyOutputFolder) {
   struct Case {
     const char* name;
