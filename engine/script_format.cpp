@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "engine/ascii_text.h"
 #include "engine/readers/final_draft_script.h"
@@ -101,7 +102,7 @@ ScriptText read_pdf(std::string bytes, const std::filesystem::path& script) {
 }
 
 ScriptText read_final_draft(std::string bytes, const std::filesystem::path& script) {
-  return final_draft_script_text(bytes, script);
+  return final_draft_script_text(std::move(bytes), script);
 }
 
 ScriptText read_fountain(std::string bytes, const std::filesystem::path& script) {

@@ -26,7 +26,10 @@ namespace {
 // declares are neither expanded nor fetched: only XML's own escapes and character references are
 // decoded.
 // A run of blanks alone ("<Text> </Text>", often between two styled runs) is text like any other.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+// The text that begins an element is kept as the element's value rather than as a node of its
+// own: a script of a hundred megabytes has a million such runs.
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 // The printed kinds of the paragraph types that are not laid out as action. Action, General,
 // Shot, Cast List and the types that a template adds all stand at the left margin.
@@ -60,11 +63,13 @@ ParagraphKind title_page_kind(pugi::xml_node paragraph) {
   return alignment == "Right" ? ParagraphKind::transition : ParagraphKind::action;
 }
 
-// The paragraph's Text runs joined as written, each line break in them as one LF. Its other
-// children (scene properties, script notes, dynamic labels) are no part of the printed text.
+// The paragraph's Text runs joined as written, each line break in them as one LF: the text that
+// begins a run, then its other text and CDATA. The paragraph's other children (scene properties,
+// script notes, dynamic labels) are no part of the printed text.
 std::string paragraph_text(pugi::xml_node paragraph) {
   std::string text;
   for (const pugi::xml_node run : paragraph.children("Text")) {
+    text += run.value();
     for (const pugi::xml_node part : run.children()) {
       if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) {
         text += part.value();
@@ -282,8 +287,9 @@ std::string checked_text(std::string_view bytes, pugi::xml_encoding encoding,
 // Parses the document, which must be well-formed and, when it is UTF-8, valid UTF-8: pugixml
 // decodes other encodings itself but passes the bytes of a UTF-8 document through unchecked. A
 // document in another encoding is parsed as its UTF-8 form. The document points into the text,
-// which it parses in place rather than copy a script of 100 MB once more.
-void parse(pugi::xml_document& document, std::string& text, std::string_view bytes,
+// which it parses in place rather than copy a script of 100 MB once more. The bytes, kept to tell
+// where a fault stands, go when the parse is done.
+void parse(pugi::xml_document& document, std::string& text, std::string bytes,
            const std::filesystem::path& script) {
   if (bytes.size() > kMaxFinalDraftBytes) {
     throw EngineError(script, "is larger than 100 MB");
@@ -300,11 +306,11 @@ void parse(pugi::xml_document& document, std::string& text, std::string_view byt
 }
 
 // The paragraphs of the title page and of the script, in order.
-std::vector<ScriptParagraph> paragraphs_of(std::string_view bytes,
+std::vector<ScriptParagraph> paragraphs_of(std::string bytes,
                                            const std::filesystem::path& script) {
   std::string text;
   pugi::xml_document document;
-  parse(document, text, bytes, script);
+  parse(document, text, std::move(bytes), script);
   const pugi::xml_node root = document.document_element();
   std::vector<ScriptParagraph> paragraphs;
   append_title_page(root.child("TitlePage").child("Content"), paragraphs);
@@ -315,8 +321,8 @@ std::vector<ScriptParagraph> paragraphs_of(std::string_view bytes,
 }  // namespace
 
 // The document and its text go before the layout, which needs only the paragraphs.
-ScriptText final_draft_script_text(std::string_view bytes, const std::filesystem::path& script) {
-  return lay_out_screenplay(paragraphs_of(bytes, script));
+ScriptText final_draft_script_text(std::string bytes, const std::filesystem::path& script) {
+  return lay_out_screenplay(paragraphs_of(std::move(bytes), script));
 }
 
 }  // namespace tavrin

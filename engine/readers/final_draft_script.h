@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <string_view>
+#include <string>
 
 #include "engine/script_text.h"
 
@@ -16,7 +16,8 @@ inline constexpr std::size_t kMaxFinalDraftBytes = std::size_t{100} << 20;
 // as "{Number} {text} {Number}"; every "Scene Heading" paragraph with some text is a marked
 // heading, with its Number. `script` only names the file in failures: malformed XML and invalid
 // UTF-8 (each with its line and column) and a file over 100 MB throw EngineError. A character
-// reference to a character that XML does not allow gives U+FFFD.
-ScriptText final_draft_script_text(std::string_view bytes, const std::filesystem::path& script);
+// reference to a character that XML does not allow gives U+FFFD. The bytes go as soon as the
+// document is parsed, before the paragraphs are read from it.
+ScriptText final_draft_script_text(std::string bytes, const std::filesystem::path& script);
 
 }  // namespace tavrin

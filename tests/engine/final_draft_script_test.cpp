@@ -45,7 +45,7 @@ std::string indented(std::size_t columns, const std::string& line) {
 }
 
 std::string converted(std::string_view bytes) {
-  return final_draft_script_text(bytes, kScript).text;
+  return final_draft_script_text(std::string(bytes), kScript).text;
 }
 
 std::string failure_of(std::string_view bytes) {
@@ -110,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                                              "Tom &amp; Jerry &lt;3 &#233;t&#xE9; "
                                              "<![CDATA[<b>&amp;</b>]]>")),
                        "Tom & Jerry <3 \u00E9t\u00E9 <b>&amp;</b>\n"},
+        ConversionCase{
+            "TextAndCdataInTurn",
+            final_draft(paragraph("Action", "<![CDATA[one]]> two <![CDATA[three]]> four")),
+            "one two three four\n"},
         ConversionCase{"LineBreaks",
                        final_draft(paragraph("Dialogue",
                                              "one\ntwo\r\nthree\rfour&#13;five"

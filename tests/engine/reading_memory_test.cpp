@@ -5,8 +5,10 @@
 
 #include "engine/analysis.h"
 #include "engine/engine_error.h"
+#include "engine/readers/final_draft_script.h"
 #include "tests/engine/allocation_meter.h"
 #include "tests/support/engine_failures.h"
+#include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin {
@@ -26,6 +28,17 @@ TEST(ReadingMemory, LargeFinalDraftIsRefusedBeforeItIsRead) {
       test::peak_allocation_of([&] { failure = test::failure_of([&] { read_script(path); }); }),
       std::size_t{1} << 20);
   EXPECT_EQ(failure, quoted(path) + " is larger than 100 MB");
+}
+
+// Beside the parser's nodes, which it allocates by itself and the meter does not count, reading a
+// Final Draft file holds its text once: the file's bytes go as soon as the document is parsed,
+// before its paragraphs are read and laid out.
+TEST(ReadingMemory, FinalDraftHoldsItsTextOnce) {
+  std::string bytes = samples::screenplay_as_final_draft(samples::sample_feature(600));
+  const std::size_t size = bytes.size();
+  EXPECT_LE(
+      test::peak_allocation_of([&] { final_draft_script_text(std::move(bytes), "Pilot.fdx"); }),
+      2 * size);
 }
 
 }  // namespace
