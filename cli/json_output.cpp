@@ -1,5 +1,6 @@
 #include "cli/json_output.h"
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,12 +10,24 @@
 namespace tavrin::cli {
 namespace {
 
+// Written out in pieces of about this size.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
+
 // JSON as nlohmann's compact dump writes it (no blanks, keys in the order given, text as UTF-8
-// with only the quote, the backslash and the control characters escaped), appended to a text
-// that the caller hands on in pieces.
+// with only the quote, the backslash and the control characters escaped), written to the stream
+// in pieces as it is made: the caller says where a piece may end, and a run of text longer than
+// a piece goes out as it stands, so that a document never stands whole in memory.
 class JsonText {
  public:
-  explicit JsonText(std::string& text) : text_(text) {}
+  explicit JsonText(std::ostream& out) : out_(out) { text_.reserve(kPieceBytes + 1024); }
+
+  // Writes out what is made when it has grown to a piece.
+  void end_piece() {
+    if (text_.size() >= kPieceBytes) {
+      write_out();
+    }
+  }
+  void finish() { write_out(); }
 
   JsonText& begin_object() { return open('{'); }
   JsonText& end_object() { return close('}'); }
@@ -82,13 +95,27 @@ class JsonText {
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (needs_escape(text[i])) {
-        text_.append(text.substr(run, i - run));
+        append_run(text.substr(run, i - run));
         append_escaped(text[i]);
         run = i + 1;
       }
     }
-    text_.append(text.substr(run));
+    append_run(text.substr(run));
     text_ += '"';
+  }
+
+  void append_run(std::string_view run) {
+    if (run.size() < kPieceBytes) {
+      text_.append(run);
+      return;
+    }
+    write_out();
+    out_.write(run.data(), static_cast<std::streamsize>(run.size()));
+  }
+
+  void write_out() {
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
   }
 
   static bool needs_escape(char c) {
@@ -131,13 +158,11 @@ class JsonText {
     }
   }
 
-  std::string& text_;
+  std::ostream& out_;
+  std::string text_;
   bool first_ = true;
   bool after_key_ = false;
 };
-
-// Written out in pieces of about this size.
-constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
 
 // JSON holds text, and a path is bytes: each byte that is not part of valid UTF-8 is given as
 // U+FFFD. The text output keeps the bytes.
@@ -174,45 +199,26 @@ void append_created_file(JsonText& json, const CreatedFile& file) {
   json.end_object();
 }
 
-// Appends each item's JSON to the piece, writing the piece out whenever it has grown to
-// kPieceBytes.
-template <typename Items, typename Append>
-void append_in_pieces(std::ostream& out, std::string& piece, const Items& items, Append append) {
-  for (const auto& item : items) {
-    append(item);
-    if (piece.size() >= kPieceBytes) {
-      out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-      piece.clear();
-    }
-  }
-}
-
-std::string piece_buffer() {
-  std::string piece;
-  piece.reserve(kPieceBytes + 1024);
-  return piece;
-}
-
 }  // namespace
 
 void write_analysis_json(std::ostream& out, const ScriptAnalysis& analysis) {
-  std::string piece = piece_buffer();
-  JsonText json(piece);
+  JsonText json(out);
   json.begin_object()
       .key("has_explicit_numbers")
       .value(analysis.has_explicit_numbers)
       .key("rows")
       .begin_array();
-  append_in_pieces(out, piece, analysis.rows,
-                   [&](const AnalysisRow& row) { append_row(json, row); });
+  for (const AnalysisRow& row : analysis.rows) {
+    append_row(json, row);
+    json.end_piece();
+  }
   json.end_array().key("warnings").value(analysis.warnings).end_object();
-  out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  json.finish();
 }
 
 void write_export_json(std::ostream& out, const std::string& script, const ExportSummary& summary,
                        const std::vector<std::string>& warnings) {
-  std::string piece = piece_buffer();
-  JsonText json(piece);
+  JsonText json(out);
   json.begin_object()
       .key("script")
       .value(path_text(script))
@@ -224,10 +230,12 @@ void write_export_json(std::ostream& out, const std::string& script, const Expor
       .value(summary.part_count)
       .key("created_files")
       .begin_array();
-  append_in_pieces(out, piece, summary.created_files,
-                   [&](const CreatedFile& file) { append_created_file(json, file); });
+  for (const CreatedFile& file : summary.created_files) {
+    append_created_file(json, file);
+    json.end_piece();
+  }
   json.end_array().key("warnings").value(warnings).end_object();
-  out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  json.finish();
 }
 
 }  // namespace tavrin::cli

@@ -11,7 +11,8 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// The list's JSON is written as it goes, and must read as a JSON library writes the same values.
+// The list's JSON is written as it goes, long texts as they stand, and must read as a JSON library
+// writes the same values.
 TEST(AnalysisJson, WritesWhatAJsonLibraryWritesForTheSameValues) {
   const std::string texts[] = {
       "",
@@ -23,6 +24,8 @@ TEST(AnalysisJson, WritesWhatAJsonLibraryWritesForTheSameValues) {
       "\b\f\n\r",
       "del\x7f",
       "CAF\u00c9 \u0645\u0637\u0628\u062e \U0001F3AC",
+      // Runs longer than a piece of output.
+      std::string(100000, 'x') + "\t\"" + std::string(70000, 'y'),
   };
   ScriptAnalysis analysis;
   analysis.has_explicit_numbers = false;
