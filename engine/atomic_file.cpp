@@ -371,12 +371,66 @@ std::optional<std::unordered_set<std::string>> read_names(int folder_fd, pid_t o
   return complete ? std::optional(std::move(names)) : std::nullopt;
 }
 
-// Renames the staged file over its target; "" or why it failed.
-std::string rename_failure(const StagedFile& file) {
+// A file's folder and its name in it, as views of its path's text; "" for a path without a folder.
+struct PathParts {
+  std::string_view folder, name;
+};
+
+PathParts parts_of(const fs::path& path) {
+  const std::string_view text = path.native();
+  const std::size_t slash = text.rfind('/');
+  if (slash == std::string_view::npos) {
+    return {{}, text};
+  }
+  return {text.substr(0, slash + 1), text.substr(slash + 1)};
+}
+
+// The folder of the staged files being renamed, held open so that each rename names its files in
+// it rather than walking both paths anew: staged files come folder by folder.
+class RenameFolder {
+ public:
+  RenameFolder() = default;
+  RenameFolder(const RenameFolder&) = delete;
+  RenameFolder& operator=(const RenameFolder&) = delete;
+  ~RenameFolder() { close(); }
+
+  // The open folder, or AT_FDCWD for the working folder and when it cannot be opened: the
+  // rename then goes through the paths and tells what failed.
+  int open(std::string_view folder) {
+    if (folder != folder_ || fd_ == -1) {
+      close();
+      folder_ = folder;
+      fd_ = folder.empty()
+                ? AT_FDCWD
+                : ::open(std::string(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    return fd_ < 0 ? AT_FDCWD : fd_;
+  }
+
+ private:
+  void close() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+    fd_ = -1;
+  }
+
+  std::string folder_;
+  int fd_ = -1;
+};
+
+// Renames the staged file over its target; "" or why it failed. Both lie in one folder, which
+// `folder` holds open.
+std::string rename_failure(const StagedFile& file, RenameFolder& folder) {
+  const PathParts temporary = parts_of(file.temporary), target = parts_of(file.target);
+  const bool in_one_folder = temporary.folder == target.folder;
+  const int fd = in_one_folder ? folder.open(target.folder) : AT_FDCWD;
+  // A name ends its path's text, so it ends where the path does.
+  const char* temporary_name = fd == AT_FDCWD ? file.temporary.c_str() : temporary.name.data();
+  const char* target_name = fd == AT_FDCWD ? file.target.c_str() : target.name.data();
 #if defined(__linux__)
   if (file.replaces_nothing) {
-    if (::renameat2(AT_FDCWD, file.temporary.c_str(), AT_FDCWD, file.target.c_str(),
-                    RENAME_NOREPLACE) == 0) {
+    if (::renameat2(fd, temporary_name, fd, target_name, RENAME_NOREPLACE) == 0) {
       return {};
     }
     // EEXIST: a file came to stand there since the folder was read, or a folder that ignores case
@@ -384,16 +438,17 @@ std::string rename_failure(const StagedFile& file) {
     if (errno != EEXIST && errno != EINVAL) {
       return std::strerror(errno);
     }
-    const Replaced replaced = look_at_target({AT_FDCWD, file.target.c_str()}, ::geteuid());
+    const Replaced replaced = look_at_target({fd, target_name}, ::geteuid());
     if (!replaced.refusal.empty()) {
       return replaced.refusal;
     }
     if (replaced.file) {
-      const int fd = ::open(file.temporary.c_str(), O_RDONLY | O_CLOEXEC);
+      const int temporary_fd = ::openat(fd, temporary_name, O_RDONLY | O_CLOEXEC);
       std::optional<NewFileStatus> created;
-      const int error_number = fd < 0 ? errno : take_permissions(fd, *replaced.file, 0, created);
-      if (fd >= 0) {
-        ::close(fd);
+      const int error_number =
+          temporary_fd < 0 ? errno : take_permissions(temporary_fd, *replaced.file, 0, created);
+      if (temporary_fd >= 0) {
+        ::close(temporary_fd);
       }
       if (error_number != 0) {
         return std::strerror(error_number);
@@ -401,8 +456,8 @@ std::string rename_failure(const StagedFile& file) {
     }
   }
 #endif
-  return std::rename(file.temporary.c_str(), file.target.c_str()) == 0 ? std::string()
-                                                                       : std::strerror(errno);
+  return ::renameat(fd, temporary_name, fd, target_name) == 0 ? std::string()
+                                                              : std::strerror(errno);
 }
 
 }  // namespace
@@ -482,8 +537,9 @@ void commit_staged_files(const std::vector<StagedFile>& files) {
     remove_temporaries(files, 0);
     throw_write_error(failure->path, failure->error_number);
   }
+  RenameFolder folder;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (const std::string failure = rename_failure(files[i]); !failure.empty()) {
+    if (const std::string failure = rename_failure(files[i], folder); !failure.empty()) {
       remove_temporaries(files, i);
       throw_write_error(files[i].target, failure);
     }

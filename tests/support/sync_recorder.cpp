@@ -186,11 +186,13 @@ int renameat2(int from_folder, const char* from, int to_folder, const char* to,
   return result;
 }
 
-int rename(const char* from, const char* to) noexcept {
-  static const auto real = tavrin::test::next_definition<int(const char*, const char*)>("rename");
-  const int result = real(from, to);
+int renameat(int from_folder, const char* from, int to_folder, const char* to) noexcept {
+  static const auto real =
+      tavrin::test::next_definition<int(int, const char*, int, const char*)>("renameat");
+  const int result = real(from_folder, from, to_folder, to);
   if (result == 0) {
-    tavrin::test::record_rename(from, to);
+    tavrin::test::record_rename(tavrin::test::at_path(from_folder, from).c_str(),
+                                tavrin::test::at_path(to_folder, to).c_str());
   }
   return result;
 }

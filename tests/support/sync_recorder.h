@@ -2,7 +2,7 @@
 
 // Watches the calls that flush files to disk and that rename files, so that tests can tell
 // whether what a writer reported as written had reached the disk. The test program's own
-// fsync, fdatasync, syncfs, rename and renameat2 stand in front of the C library's (found through
+// fsync, fdatasync, syncfs, renameat and renameat2 stand in front of the C library's (found through
 // dlsym(RTLD_NEXT)), record the call while a SyncRecorder lives and pass it on. Linux only: a
 // flush learns its file's path from /proc/self/fd.
 
