@@ -3,12 +3,16 @@
 // - on a RAM file system (/dev/shm), plain writes: open, write and close each file;
 // - on the work disk (a folder beside this program), the same steps that make the files durable
 //   and atomic: write each to a temporary file, one syncfs, rename each, one syncfs.
+// On the RAM file system a second anchor, the floor, replaces each file safely by the fewest
+// calls: a look at the target, then a new file beside it created, written, closed and renamed
+// over it through its open folder. What the export takes beyond the floor is its own work.
 // Cold runs start without an output folder; warm runs replace the files of the run before. Export
 // and anchor run by turns in each iteration, so that both meet the same load of the machine; the
 // figures are medians of the iterations: the export's time, the anchor's, and their ratio.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +23,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/script_generator.h"
@@ -93,6 +98,38 @@ void plain_writes(const fs::path& folder, const std::vector<SceneFile>& files) {
   }
 }
 
+// Each file looked at, written to a new file beside it and renamed over it, in its folder held
+// open.
+void safe_replacements(const fs::path& folder, const std::vector<SceneFile>& files) {
+  make_folders(folder, files);
+  fs::path open_folder;
+  int folder_fd = -1;
+  for (const SceneFile& file : files) {
+    if (file.path.parent_path() != open_folder || folder_fd < 0) {
+      if (folder_fd >= 0) {
+        ::close(folder_fd);
+      }
+      open_folder = file.path.parent_path();
+      folder_fd = ::open((folder / open_folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    const std::string name = file.path.filename().string(), temporary = "." + name + ".tmp";
+    struct stat status {};
+    std::ignore = ::fstatat(folder_fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW);
+    const int fd =
+        ::openat(folder_fd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 ||
+        ::write(fd, file.content.data(), file.content.size()) !=
+            static_cast<ssize_t>(file.content.size()) ||
+        ::close(fd) != 0 ||
+        ::renameat(folder_fd, temporary.c_str(), folder_fd, name.c_str()) != 0) {
+      throw std::runtime_error("cannot replace " + file.path.string());
+    }
+  }
+  if (folder_fd >= 0) {
+    ::close(folder_fd);
+  }
+}
+
 void sync_file_system(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0 || ::syncfs(fd) != 0 || ::close(fd) != 0) {
@@ -116,10 +153,13 @@ void flushed_renames(const fs::path& folder, const std::vector<SceneFile>& files
   sync_file_system(folder);
 }
 
+using Writes = void (*)(const fs::path&, const std::vector<SceneFile>&);
+
 struct Disk {
   const char* name;
   fs::path base;
-  void (*anchor)(const fs::path&, const std::vector<SceneFile>&);
+  Writes anchor;
+  Writes floor;        // none on the disk, whose anchor takes the export's own steps
   int max_iterations;  // a warm export to the disk takes seconds
 };
 
@@ -139,28 +179,43 @@ void bm_export(benchmark::State& state, const Disk& disk, std::size_t script_byt
   const fs::path script = scratch.path() / "Pilot.txt";
   test::write_file(script, shooting_script(script_bytes));
   const ScriptSession session(script);
-  const fs::path output = scratch.path() / "Pilot (Tavrin)", anchor = scratch.path() / "anchor";
+  const fs::path output = scratch.path() / "Pilot (Tavrin)", anchor = scratch.path() / "anchor",
+                 floor = scratch.path() / "floor";
   const std::vector<SceneFile> files = written_files(session.export_scenes({}));
   disk.anchor(anchor, files);
+  if (disk.floor != nullptr) {
+    disk.floor(floor, files);
+  }
 
-  std::vector<double> exports, anchors, ratios;
+  std::vector<double> exports, anchors, floors, ratios, floor_ratios;
   for (auto _ : state) {
     if (cold) {
       fs::remove_all(output);
       fs::remove_all(anchor);
+      fs::remove_all(floor);
     }
     ::sync();  // what the run before left dirty is no part of this one
     const double anchor_seconds = seconds_of([&] { disk.anchor(anchor, files); });
+    const double floor_seconds =
+        disk.floor != nullptr ? seconds_of([&] { disk.floor(floor, files); }) : 0;
     const double export_seconds = seconds_of([&] { session.export_scenes({}); });
     state.SetIterationTime(export_seconds);
     exports.push_back(export_seconds);
     anchors.push_back(anchor_seconds);
     ratios.push_back(export_seconds / anchor_seconds);
+    if (disk.floor != nullptr) {
+      floors.push_back(floor_seconds);
+      floor_ratios.push_back(export_seconds / floor_seconds);
+    }
   }
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["export_ms"] = median(exports) * 1e3;
   state.counters["anchor_ms"] = median(anchors) * 1e3;
   state.counters["ratio"] = median(ratios);
+  if (disk.floor != nullptr) {
+    state.counters["floor_ms"] = median(floors) * 1e3;
+    state.counters["ratio_to_floor"] = median(floor_ratios);
+  }
 }
 
 void register_benchmarks(const std::vector<Disk>& disks) {
@@ -195,9 +250,9 @@ int main(int argc, char** argv) {
   }
   using tavrin::bench::Disk;
   const std::vector<Disk> disks = {
-      {"tmpfs", "/dev/shm", tavrin::bench::plain_writes, 21},
+      {"tmpfs", "/dev/shm", tavrin::bench::plain_writes, tavrin::bench::safe_replacements, 21},
       {"disk", std::filesystem::canonical("/proc/self/exe").parent_path(),
-       tavrin::bench::flushed_renames, 5},
+       tavrin::bench::flushed_renames, nullptr, 5},
   };
   tavrin::bench::register_benchmarks(disks);
   benchmark::RunSpecifiedBenchmarks();
