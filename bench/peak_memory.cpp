@@ -1,13 +1,16 @@
-// Peak memory of the analysis, of `tavrin-cli list` and `list --json` and of the export, each
-// measured as the largest resident set of a fresh process that does nothing else, beside the size
-// of the script and the goal of at most three times that size plus 64 MiB.
+// Peak memory of the analysis, of `tavrin-cli list` and `list --json`, of the export and of
+// `tavrin-cli export`, each measured as the largest resident set of a fresh process that does
+// nothing else, beside the size of the script and the goal of at most three times that size plus
+// 64 MiB. The command line exports through a script session, which keeps the script's rows and
+// headings beside what the export needs, as the window does.
 //
 //   tavrin_peak_memory [INPUT...]             measures the inputs (all by default), prints a table
 //   tavrin_peak_memory write INPUT FILE       writes one input (run by the table's process)
 //   tavrin_peak_memory analyze|export INPUT FILE
 //                                             does one task on the file (likewise)
 //
-// The list columns run the tavrin-cli of the same build, its output thrown away.
+// The list and command-line export columns run the tavrin-cli of the same build, its output thrown
+// away; each export writes into a new folder.
 // Scripts and scene files go to the temporary folder (TMPDIR); each export of a million headings
 // writes close to a million files.
 
@@ -104,21 +107,23 @@ double in_mib(std::size_t bytes) {
   return static_cast<double>(bytes) / kMiB;
 }
 
-// The peaks of one script: the engine's analysis, tavrin-cli's list as a table and as JSON, and
-// the engine's export.
+// The peaks of one script: the engine's analysis, tavrin-cli's list as a table and as JSON, the
+// engine's export and tavrin-cli's.
 std::vector<std::size_t> peaks_of(const char* program, const Input& input,
                                   const std::string& file) {
+  const std::string cli_output = (fs::path(file).parent_path() / "cli export").string();
   return {peak_of_child(program, {"analyze", input.name, file}),
           peak_of_child(TAVRIN_CLI_EXECUTABLE, {"list", file}),
           peak_of_child(TAVRIN_CLI_EXECUTABLE, {"list", "--json", file}),
-          peak_of_child(program, {"export", input.name, file})};
+          peak_of_child(program, {"export", input.name, file}),
+          peak_of_child(TAVRIN_CLI_EXECUTABLE, {"export", "-o", cli_output, file})};
 }
 
 // Prints a row per input, each peak in MiB and as a multiple of the script's size, and tells
 // whether every peak kept to the goal.
 bool measure(const char* program, const std::vector<const Input*>& chosen) {
-  std::printf("%-28s %9s %15s %15s %15s %15s %9s\n", "script", "size MiB", "analysis", "list",
-              "list --json", "export", "goal MiB");
+  std::printf("%-28s %9s %15s %15s %15s %15s %15s %9s\n", "script", "size MiB", "analysis", "list",
+              "list --json", "export", "cli export", "goal MiB");
   bool within_goal = true;
   for (const Input* input : chosen) {
     const test::TemporaryFolder folder("tavrin-peak");
