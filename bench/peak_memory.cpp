@@ -91,12 +91,14 @@ void run_task(const std::string& task, const Input& input, const fs::path& file)
 }
 
 // Runs the program with the arguments, its standard output thrown away, and gives the child's
-// peak resident set in bytes.
-std::size_t peak_of_child(const char* program, std::vector<std::string> arguments) {
+// peak resident set in bytes. A command line that refuses a script ends with status 1: with
+// `refusal_allowed`, that counts as a run.
+std::size_t peak_of_child(const char* program, std::vector<std::string> arguments,
+                          bool refusal_allowed = false) {
   std::vector<std::string> command = {program};
   command.insert(command.end(), arguments.begin(), arguments.end());
   const ProcessRun run = run_process(std::move(command));
-  if (run.exit_status != 0) {
+  if (run.exit_status != 0 && !(refusal_allowed && run.exit_status == 1)) {
     throw std::runtime_error(std::string(program) + " " + arguments.front() + " " +
                              arguments.back() + " failed");
   }
@@ -116,7 +118,8 @@ std::vector<std::size_t> peaks_of(const char* program, const Input& input,
           peak_of_child(TAVRIN_CLI_EXECUTABLE, {"list", file}),
           peak_of_child(TAVRIN_CLI_EXECUTABLE, {"list", "--json", file}),
           peak_of_child(program, {"export", input.name, file}),
-          peak_of_child(TAVRIN_CLI_EXECUTABLE, {"export", "-o", cli_output, file})};
+          // A script without scenes is refused, once read and analysed.
+          peak_of_child(TAVRIN_CLI_EXECUTABLE, {"export", "-o", cli_output, file}, true)};
 }
 
 // Prints a row per input, each peak in MiB and as a multiple of the script's size, and tells
