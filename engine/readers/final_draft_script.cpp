@@ -306,8 +306,7 @@ void parse(pugi::xml_document& document, std::string& text, std::string bytes,
 }
 
 // The paragraphs of the title page and of the script, in order.
-std::vector<ScriptParagraph> paragraphs_of(std::string bytes,
-                                           const std::filesystem::path& script) {
+std::vector<ScriptParagraph> paragraphs_of(std::string bytes, const std::filesystem::path& script) {
   std::string text;
   pugi::xml_document document;
   parse(document, text, std::move(bytes), script);
