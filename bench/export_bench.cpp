@@ -73,12 +73,13 @@ std::vector<SceneFile> written_files(const ExportSummary& summary) {
   return files;
 }
 
-void write_bytes(const fs::path& path, const std::string& content, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
+// The file of that name in the open folder, or with AT_FDCWD at that path.
+void write_bytes(int folder_fd, const fs::path& name, const std::string& content, int flags) {
+  const int fd = ::openat(folder_fd, name.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0 ||
       ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()) ||
       ::close(fd) != 0) {
-    throw std::runtime_error("cannot write " + path.string());
+    throw std::runtime_error("cannot write " + name.string());
   }
 }
 
@@ -94,7 +95,7 @@ void make_folders(const fs::path& folder, const std::vector<SceneFile>& files) {
 void plain_writes(const fs::path& folder, const std::vector<SceneFile>& files) {
   make_folders(folder, files);
   for (const SceneFile& file : files) {
-    write_bytes(folder / file.path, file.content, O_CREAT | O_TRUNC);
+    write_bytes(AT_FDCWD, folder / file.path, file.content, O_CREAT | O_TRUNC);
   }
 }
 
@@ -115,13 +116,8 @@ void safe_replacements(const fs::path& folder, const std::vector<SceneFile>& fil
     const std::string name = file.path.filename().string(), temporary = "." + name + ".tmp";
     struct stat status {};
     std::ignore = ::fstatat(folder_fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW);
-    const int fd =
-        ::openat(folder_fd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 ||
-        ::write(fd, file.content.data(), file.content.size()) !=
-            static_cast<ssize_t>(file.content.size()) ||
-        ::close(fd) != 0 ||
-        ::renameat(folder_fd, temporary.c_str(), folder_fd, name.c_str()) != 0) {
+    write_bytes(folder_fd, temporary, file.content, O_CREAT | O_EXCL);
+    if (::renameat(folder_fd, temporary.c_str(), folder_fd, name.c_str()) != 0) {
       throw std::runtime_error("cannot replace " + file.path.string());
     }
   }
@@ -144,7 +140,7 @@ void flushed_renames(const fs::path& folder, const std::vector<SceneFile>& files
   for (const SceneFile& file : files) {
     temporaries.push_back(folder / file.path.parent_path() / ".anchor.tmp");
     temporaries.back() += std::to_string(temporaries.size());
-    write_bytes(temporaries.back(), file.content, O_CREAT | O_EXCL);
+    write_bytes(AT_FDCWD, temporaries.back(), file.content, O_CREAT | O_EXCL);
   }
   sync_file_system(folder);
   for (std::size_t i = 0; i < files.size(); ++i) {

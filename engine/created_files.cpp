@@ -86,7 +86,8 @@ void CreatedFiles::push_back(const CreatedFile& file) {
 }
 
 void CreatedFiles::append(const Record& record) {
-  std::size_t bound = 4 * kNumberBytes + record.name.size() + record.pdf_name.size();
+  // Five numbers (folder, part count, two name lengths, the PDF's folder) and the texts.
+  std::size_t bound = 5 * kNumberBytes + record.name.size() + record.pdf_name.size();
   for (const std::string_view number : record.scene_numbers) {
     bound += kNumberBytes + number.size();
   }
