@@ -151,8 +151,8 @@ TEST_F(MainWindow, ChoosingAScriptStoresShowsAndAnalysesIt) {
   choose_script(path);
   EXPECT_EQ(dialogs_->file_dialog_title, "Select Shooting Script");
   EXPECT_EQ(dialogs_->file_dialog_filters,
-            "All scripts (*.txt *.pdf *.fdx *.fountain);;Text files (*.txt);;All files (*);;"
-            "PDF scripts (*.pdf);;Final Draft scripts (*.fdx);;Fountain scripts (*.fountain)");
+            "All scripts (*.txt *.pdf *.fdx *.fountain);;Text files (*.txt);;PDF scripts (*.pdf);;"
+            "Final Draft scripts (*.fdx);;Fountain scripts (*.fountain);;All files (*)");
   EXPECT_EQ(script_field()->text(), path);
   EXPECT_EQ(root_->windowTitle(), "pilot.txt - Tavrin");
   EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
