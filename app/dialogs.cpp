@@ -95,8 +95,9 @@ bool ModalDialogs::open_folder(const QString& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-QString ModalDialogs::choose_file_to_open(const QString& title, const QString& filters) {
-  return QFileDialog::getOpenFileName(parent_, title, QString(), filters);
+QString ModalDialogs::choose_file_to_open(const QString& title, const QString& folder,
+                                         const QString& filters) {
+  return QFileDialog::getOpenFileName(parent_, title, folder, filters);
 }
 
 QString ModalDialogs::choose_file_to_save(const QString& title, const QString& suggested,

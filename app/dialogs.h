@@ -31,9 +31,11 @@ class Dialogs {
   // system found no program to open it.
   virtual bool open_folder(const QString& path) = 0;
 
-  // The chosen file's path, or an empty text when the user cancels. Filters are in Qt's form,
-  // separated by ";;", the first one selected.
-  virtual QString choose_file_to_open(const QString& title, const QString& filters) = 0;
+  // The chosen file's path, or an empty text when the user cancels. The dialog opens in the folder,
+  // or where it last was when the folder is empty. Filters are in Qt's form, separated by ";;",
+  // the first one selected.
+  virtual QString choose_file_to_open(const QString& title, const QString& folder,
+                                      const QString& filters) = 0;
 
   // The path to save to, the suggested one offered first, or an empty text when the user
   // cancels. The dialog asks before an existing file is replaced.
@@ -67,7 +69,8 @@ class ModalDialogs : public Dialogs {
   bool show_message_offering(MessageKind kind, const QString& title, const QString& text,
                              const QString& button) override;
   bool open_folder(const QString& path) override;
-  QString choose_file_to_open(const QString& title, const QString& filters) override;
+  QString choose_file_to_open(const QString& title, const QString& folder,
+                              const QString& filters) override;
   QString choose_file_to_save(const QString& title, const QString& suggested,
                               const QString& filters) override;
   QString choose_folder(const QString& title, const QString& suggested) override;

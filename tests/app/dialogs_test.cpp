@@ -88,7 +88,7 @@ TEST(FileDialogs, OfferTheFiltersWithTheFirstChosen) {
     title = dialog->windowTitle();
     dialog->reject();
   });
-  EXPECT_EQ(dialogs.choose_file_to_open("Select Shooting Script", filters.join(";;")), "");
+  EXPECT_EQ(dialogs.choose_file_to_open("Select Shooting Script", {}, filters.join(";;")), "");
   EXPECT_EQ(title, "Select Shooting Script");
   EXPECT_EQ(offered, filters);
   EXPECT_EQ(chosen, filters.front());

@@ -7,12 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProgressDialog>
+#include <QDialog>
 #include <QPushButton>
 #include <QScreen>
-#include <QSemaphore>
 #include <QTest>
-#include <QThreadPool>
 #include <QTreeView>
 #include <QUrl>
 
@@ -39,15 +37,11 @@ class MainWindow : public AppTest {
   }
   // Waits until the reading shows its progress, and presses its Cancel.
   void cancel_reading(const QString& label) {
-    QProgressDialog* progress = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          progress = root_->findChild<QProgressDialog*>(QStringLiteral("read_progress"));
-          return progress != nullptr && progress->isVisible();
-        },
-        5000));
-    EXPECT_EQ(progress->labelText(), label);
-    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    QDialog* progress = shown_progress(QStringLiteral("read_progress"));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->windowTitle(), "Open");
+    EXPECT_EQ(progress->findChild<QLabel*>()->text(), label);
+    press_cancel(progress);
   }
 };
 
@@ -206,35 +200,6 @@ TEST_F(MainWindow, AFailedOpenReportsAndKeepsThePreviousScriptWithItsPath) {
   EXPECT_EQ(status_text(), "Ready");
 }
 
-// Keeps every worker of the program's thread pool busy until released, so that a job started
-// meanwhile waits: a reading that takes as long as a test needs.
-class HeldWorkers {
- public:
-  HeldWorkers() : count_(QThreadPool::globalInstance()->maxThreadCount()) {
-    for (int worker = 0; worker < count_; ++worker) {
-      QThreadPool::globalInstance()->start([this] {
-        held_.release();
-        release_.acquire();
-      });
-    }
-    held_.acquire(count_);
-  }
-  ~HeldWorkers() { release(); }
-  HeldWorkers(const HeldWorkers&) = delete;
-  HeldWorkers& operator=(const HeldWorkers&) = delete;
-
-  // Lets the workers go and waits until every job has run.
-  void release() {
-    release_.release(count_);
-    count_ = 0;
-    QThreadPool::globalInstance()->waitForDone();
-  }
-
- private:
-  int count_;
-  QSemaphore held_, release_;
-};
-
 TEST_F(MainWindow, ACancelledReadingChangesNothingEvenWhenItEnds) {
   start_app();
   const QString path = write_file("pilot.txt", numbered_script);
@@ -258,7 +223,7 @@ TEST_F(MainWindow, ACancelledReadingChangesNothingEvenWhenItEnds) {
     EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
     EXPECT_TRUE(dialogs_->shown.empty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(root_->findChild<QProgressDialog*>(QStringLiteral("read_progress")), nullptr);
+    EXPECT_EQ(root_->findChild<QDialog*>(QStringLiteral("read_progress")), nullptr);
   }
   choose_script(other);
   EXPECT_EQ(script_field()->text(), other);

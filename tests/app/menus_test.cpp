@@ -79,9 +79,10 @@ TEST_F(Menus, ActionsHaveTheirTextsAndShortcuts) {
       {"export_action", "Export Files...", "Ctrl+E", "Ctrl+E"},
       {"export_selected_action", "Export Selected Scenes...", "Ctrl+Shift+E", "Ctrl+Shift+E"},
       {"export_sides_action", "Export Sides...", "", ""},
+      {"export_two_up_sides_action", "Export Two-up Sides...", "", ""},
       {"preferences_action", "Preferences...", "Ctrl+,", ""},
       {"about_action", "About Tavrin", "", ""},
-      {"quit_action", "Exit", "", ""},
+      {"quit_action", "Exit", "", "Ctrl+Q"},
   };
   for (const bool macos : {true, false}) {
     start_app(macos);

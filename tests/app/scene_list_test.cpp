@@ -194,12 +194,12 @@ TEST_F(SceneListAndSearch, ContextMenuOffersWhatTheClickedPlaceAllows) {
     const char* place;  // the row right-clicked; "" for the empty space below the rows
     bool select_all_first;
     QStringList selected;
-    // "Preview Scene", "Export Selected Scenes", "Export Sides..." (for PDF scripts only)
+    // "Preview Scene", "Export Selected Scenes...", and the two sides (for PDF scripts only)
     std::vector<bool> enabled;
   } cases[] = {
-      {"2", false, {"2"}, {true, true, false}},
-      {"12", true, {"1", "2", "3", "12", "21"}, {true, true, false}},
-      {"", false, {}, {false, false, false}},
+      {"2", false, {"2"}, {true, true, false, false}},
+      {"12", true, {"1", "2", "3", "12", "21"}, {true, true, false, false}},
+      {"", false, {}, {false, false, false, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.place);
@@ -211,10 +211,14 @@ TEST_F(SceneListAndSearch, ContextMenuOffersWhatTheClickedPlaceAllows) {
     QStringList entries;
     std::vector<bool> enabled;
     for (const QAction* action : menu->actions()) {
-      entries << action->text();
+      entries << action->text() + (action->shortcut().isEmpty()
+                                       ? QString()
+                                       : "\t" + action->shortcut().toString());
       enabled.push_back(action->isEnabled());
     }
-    EXPECT_EQ(entries, (QStringList{"Preview Scene", "Export Selected Scenes", "Export Sides..."}));
+    // The keys stand beside the entries, after a tab.
+    EXPECT_EQ(entries, (QStringList{"Preview Scene\tReturn", "Export Selected Scenes...\tCtrl+Shift+E",
+                                    "Export Sides...", "Export Two-up Sides..."}));
     EXPECT_EQ(enabled, c.enabled);
     EXPECT_EQ(selected_scene_numbers(), c.selected);
     menu->close();
