@@ -40,7 +40,7 @@ bool ScriptedDialogs::open_folder(const QString& path) {
 }
 
 QString ScriptedDialogs::choose_file_to_open(const QString& title, const QString& folder,
-                                            const QString& filters) {
+                                             const QString& filters) {
   file_dialog_folder = folder;
   return answer_file(title, filters);
 }
@@ -110,6 +110,12 @@ void AppTest::start_app(bool macos) {
   dialogs_ = dialogs.get();
   root_ = std::make_unique<MainWindow>(std::move(dialogs), macos);
   dialogs_->read_status = [this] { return status_text(); };
+}
+
+void AppTest::start_app_with_modal_dialogs() {
+  root_.reset();
+  dialogs_ = nullptr;
+  root_ = std::make_unique<MainWindow>(nullptr, false);
 }
 
 void AppTest::settle() const {

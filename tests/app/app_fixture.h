@@ -103,6 +103,9 @@ class AppTest : public ::testing::Test {
   // Writes the preferences file that the next start_app reads.
   void write_preferences(const QByteArray& content) const;
   void start_app(bool macos = running_on_macos());  // on a new main window each time
+  // The same with the program's own modal message boxes and file dialogs, which a test answers
+  // while they are open.
+  void start_app_with_modal_dialogs();
   // Waits until no reading or export runs and its outcome is shown.
   void settle() const;
 

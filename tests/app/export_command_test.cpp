@@ -1,11 +1,11 @@
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QDialog>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -329,6 +329,53 @@ TEST_F(ExportCommand, ShowFolderOpensTheOutputFolderWhole) {
     }
     EXPECT_EQ(errors, c.errors);
     EXPECT_EQ(status_text(), "Ready");
+  }
+}
+
+// A job's progress never outlives it: the box that reports a short job stays open past every
+// delay after which a progress box could show, no progress box comes over it, and once OK has
+// closed it the window answers.
+TEST_F(ExportCommand, NoProgressComesBackOverTheReport) {
+  const struct {
+    const char* job;
+    std::function<void()> run;
+    QString title;
+  } cases[] = {
+      {"export", [this] { click("Export Files"); }, "Success"},
+      {"failed reading", [this] { root_->open_script(home_.filePath("gone.txt")); }, "Error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.job);
+    start_app_with_modal_dialogs();
+    show_main_window();
+    open_script(write_file("pilot.txt", numbered_script));
+    QString report_title;
+    QStringList shown_over_it;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) {
+        return;
+      }
+      answer.stop();
+      report_title = box->windowTitle();
+      QTest::qWait(5000);  // Qt's own progress dialog shows itself after 4 seconds
+      for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window != box && window != root_.get()) {
+          shown_over_it << window->objectName();
+        }
+      }
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    answer.start(50);
+    c.run();
+    settle();
+    EXPECT_EQ(report_title, c.title);
+    EXPECT_EQ(shown_over_it, QStringList());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    root_->activateWindow();  // a window blocked by a modal one would hand it on
+    EXPECT_TRUE(becomes_active(root_.get()));
+    EXPECT_TRUE(button("Export Files")->isEnabled());
   }
 }
 

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -7,9 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 #include <QUrl>
@@ -295,6 +296,74 @@ TEST_F(MainWindow, TheScriptFieldOpensOnReturnAndOtherwiseShowsTheLoadedScript) 
   EXPECT_EQ(script_field()->text(), notes);
   EXPECT_EQ(root_->windowTitle(), "notes.txt - Tavrin");
   EXPECT_EQ(info_text(), "Total scenes: 2 (auto-numbered)");
+}
+
+// A command that disables the focused widget while it runs gives the focus back at its end, so
+// that the next key goes where the user was.
+TEST_F(MainWindow, TheFocusGoesBackWhereTheUserWas) {
+  start_app();
+  show_main_window();
+  const QString pilot = write_file("pilot.txt", numbered_script);
+  const struct {
+    const char* how;
+    std::function<QWidget*()> focused;
+    std::function<void()> command;
+  } cases[] = {
+      {"Return in the script field", [this] { return script_field(); },
+       [this, pilot] { type_script_path(pilot); }},
+      {"Return on Export Files", [this] { return button("Export Files"); },
+       [this] { QTest::keyClick(button("Export Files"), Qt::Key_Return); }},
+      {"Ctrl+E in the list", [this] { return scene_list(); },
+       [this] { QTest::keyClick(scene_list(), Qt::Key_E, Qt::ControlModifier); }},
+      {"Ctrl+R in the search entry", [this] { return search_entry(); },
+       [this] { QTest::keyClick(search_entry(), Qt::Key_R, Qt::ControlModifier); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    QWidget* widget = c.focused();
+    widget->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([widget] { return widget->hasFocus(); }));
+    c.command();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), widget);
+  }
+}
+
+// The script is read again quietly when it changes on disk: a path being typed stays as it is,
+// with the focus; and a script deleted and put back is still watched.
+TEST_F(MainWindow, AChangeOnDiskLeavesTheUserAlone) {
+  start_app();
+  show_main_window();
+  const QString path = write_file("pilot.txt", numbered_script);
+  open_script(path);
+  script_field()->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return script_field()->hasFocus(); }));
+  script_field()->selectAll();
+  QTest::keyClicks(script_field(), home_.filePath("other"));
+  QSignalSpy reread(root_.get(), &tavrin::MainWindow::job_ended);
+  write_file("pilot.txt", numbered_script + "3 INT. HALL 3\n");
+  ASSERT_TRUE(QTest::qWaitFor([this] { return shown_scene_numbers().size() == 3; }, 10000));
+  EXPECT_EQ(script_field()->text(), home_.filePath("other"));
+  EXPECT_TRUE(script_field()->hasFocus());
+
+  reread.clear();
+  QFile::remove(path);
+  ASSERT_TRUE(reread.wait(10000));  // tried, and failed quietly
+  EXPECT_TRUE(dialogs_->shown.empty());
+  write_file("pilot.txt", numbered_script + "3 INT. HALL 3\n4 INT. ROOF 4\n");
+  EXPECT_TRUE(QTest::qWaitFor([this] { return shown_scene_numbers().size() == 4; }, 10000));
+}
+
+// It opens in the loaded script's folder, where the next script most often is, and not in the
+// folder where a dialog was last, such as an output folder.
+TEST_F(MainWindow, TheOpenDialogStartsInTheLoadedScriptsFolder) {
+  start_app();
+  click("Browse...");
+  EXPECT_EQ(dialogs_->file_dialog_folder, QString());
+  ASSERT_TRUE(QDir(home_.path()).mkpath("Day 3"));
+  open_script(write_file("Day 3/pilot.txt", numbered_script));
+  click("Browse...");
+  EXPECT_EQ(dialogs_->file_dialog_folder, home_.filePath("Day 3"));
 }
 
 TEST_F(MainWindow, ADroppedFileIsTakenAsIfChosen) {
