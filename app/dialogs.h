@@ -43,6 +43,7 @@ class Dialogs {
                                       const QString& filters) = 0;
 
   // The folder chosen, the suggested one offered first, or an empty text when the user cancels.
+  // The suggested folder is taken as it stands, also when it does not exist yet.
   virtual QString choose_folder(const QString& title, const QString& suggested) = 0;
 };
 
@@ -58,7 +59,10 @@ QString no_scenes_text();
 // and the path for the user to go to by hand.
 QString folder_not_shown_text(const QString& path);
 
-// Message boxes (show_message_box) and the file dialogs of the program.
+// Message boxes (show_message_box) and the file dialogs of the program. The folder is chosen in a
+// dialog of its own that offers the suggested folder, ready to take with Return, beside
+// "Choose...", which opens the system's folder dialog: that dialog takes only a folder that
+// exists, and the suggested one is often still to be made by the export.
 class ModalDialogs : public Dialogs {
  public:
   explicit ModalDialogs(QWidget* parent) : parent_(parent) {}
