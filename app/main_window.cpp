@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/analysis_section.h"
@@ -76,8 +77,6 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, bool macos)
       executable_folder_(QCoreApplication::applicationDirPath()) {
   setObjectName(QStringLiteral("main_window"));
   setWindowTitle(tr("Tavrin"));
-  resize(window_size);
-  move(centred_origin(screen()->size(), window_size));
   actions_ = build_menus(this, macos);
   options_ = prefs_.load_options();
   apply_program_looks();
@@ -114,6 +113,47 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, bool macos)
   connect(&reread_timer_, &QTimer::timeout, this, &MainWindow::reread_if_changed);
   update_title();
   update_option_boxes();
+  fit_to_screen();
+}
+
+void MainWindow::fit_to_screen() {
+  const QMargins frame = frame_margins();
+  const QRect outer = fitted_frame(window_size.grownBy(frame), minimumSizeHint().grownBy(frame),
+                                   screen()->availableGeometry());
+  if (outer != frameGeometry()) {
+    resize(outer.size().shrunkBy(frame));
+    move(outer.topLeft());  // the frame's corner
+  }
+}
+
+QMargins MainWindow::frame_margins() const {
+  const QRect outer = frameGeometry(), inner = geometry();
+  const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  if (!known.isNull()) {
+    return known;
+  }
+  return {0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0};
+}
+
+// A window system tells the frame once the window shows, or later when a window manager puts its
+// frame round it: the window is fitted again with that frame, once.
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  QTimer::singleShot(0, this, &MainWindow::check_frame);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  check_frame();
+}
+
+void MainWindow::check_frame() {
+  if (frame_checked_ || !isVisible() || frameGeometry() == geometry()) {
+    return;
+  }
+  frame_checked_ = true;
+  fit_to_screen();
 }
 
 void MainWindow::connect_actions() {

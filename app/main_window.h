@@ -53,6 +53,10 @@ class MainWindow : public QMainWindow {
   // executable unless a test points elsewhere.
   void set_executable_folder(const QString& folder) { executable_folder_ = folder; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
  public slots:
   void browse();
   void open_script(const QString& path);
@@ -97,6 +101,11 @@ class MainWindow : public QMainWindow {
   void show_error(const QString& text);
   // "An error occurred:" and the failure, the status bar saying "Error".
   void show_job_failure(const QString& failure);
+  // Sizes and places the window in its screen's available area (fitted_frame), its frame as the
+  // window system tells it or, before it is shown, as a title bar would make it.
+  void fit_to_screen();
+  QMargins frame_margins() const;
+  void check_frame();
   void set_status(const QString& text);
   void set_busy(bool busy);
   // Whether the commands on the script may run: no job runs, or only a quiet reading.
@@ -145,6 +154,7 @@ class MainWindow : public QMainWindow {
   std::vector<QWidget*> job_widgets_;  // disabled while a job runs, with the actions below
   std::vector<QAction*> job_actions_;
   QPointer<PreferencesDialog> preferences_;
+  bool frame_checked_ = false;  // whether the window fits with the frame the system gave it
   QFileSystemWatcher* watcher_ = nullptr;
   QTimer reread_timer_;
 };

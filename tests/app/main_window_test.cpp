@@ -46,11 +46,9 @@ class MainWindow : public AppTest {
   }
 };
 
-TEST_F(MainWindow, StartsTitledSizedCentredAndIdle) {
+TEST_F(MainWindow, StartsTitledAndIdle) {
   start_app();
   EXPECT_EQ(root_->windowTitle(), "Tavrin");
-  EXPECT_EQ(root_->size(), QSize(1000, 720));
-  EXPECT_EQ(root_->pos(), centred_origin(root_->screen()->size(), {1000, 720}));
   EXPECT_EQ(status_text(), "Ready");
   EXPECT_EQ(info_text(), "No script loaded");
   EXPECT_TRUE(shown_scene_numbers().isEmpty());
@@ -90,6 +88,50 @@ TEST(CentredOrigin, HalvesRoundDownAndMayGoNegative) {
   for (const auto& c : cases) {
     EXPECT_EQ(centred_origin(c.screen, {1000, 720}), c.origin) << c.screen.width();
   }
+}
+
+TEST(FittedFrame, KeepsTheWantedSizeWhereItFitsAndTheTitleBarInReach) {
+  const struct {
+    const char* screen;
+    QRect available;
+    QRect frame;
+  } cases[] = {
+      {"roomy", {0, 0, 1920, 1080}, {460, 168, 1000, 744}},
+      {"a panel above", {0, 32, 1920, 1048}, {460, 184, 1000, 744}},
+      {"odd halves", {0, 0, 1921, 1081}, {460, 168, 1000, 744}},
+      {"too low", {0, 0, 1280, 720}, {140, 0, 1000, 720}},
+      {"too narrow and low", {0, 0, 800, 600}, {0, 0, 800, 600}},
+      {"below the least size", {0, 0, 640, 360}, {0, 0, 700, 500}},
+      {"second screen", {1920, 0, 1280, 720}, {2060, 0, 1000, 720}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fitted_frame({1000, 744}, {700, 500}, c.available), c.frame) << c.screen;
+  }
+}
+
+// The window keeps its size where the screen has room and otherwise fills the available area,
+// centred; on a screen smaller than its least size its title bar stays on the screen. CTest runs
+// this on screens of several sizes and scales.
+TEST_F(MainWindow, FitsTheScreensAvailableArea) {
+  start_app();
+  show_main_window();
+  QCoreApplication::processEvents();
+  const QRect available = root_->screen()->availableGeometry();
+  const QRect frame = root_->frameGeometry();
+  const QSize around = frame.size() - root_->size();
+  SCOPED_TRACE(::testing::Message()
+               << "available " << available.width() << "x" << available.height() << ", frame "
+               << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height());
+  if (available.size().expandedTo(root_->minimumSizeHint() + around) != available.size()) {
+    EXPECT_EQ(frame.topLeft(), available.topLeft());
+    return;
+  }
+  EXPECT_TRUE(available.contains(frame));
+  EXPECT_EQ(root_->size(), QSize(1000, 720).boundedTo(available.size() - around));
+  EXPECT_LE(std::abs(frame.center().x() - available.center().x()), 1);
+  EXPECT_LE(std::abs(frame.center().y() - available.center().y()), 1);
+  const auto* status_bar = root_->findChild<QLabel*>("status_bar");
+  EXPECT_TRUE(available.contains(QRect(status_bar->mapToGlobal(QPoint()), status_bar->size())));
 }
 
 TEST_F(MainWindow, TakesStartValuesFromThePreferencesFile) {
