@@ -225,8 +225,10 @@ QWidget* MainWindow::build_import_frame() {
       open_script(script_field_->text());
     }
   });
+  // A job that disables the field takes its focus too: the path being read stays until the job
+  // ends.
   connect(script_field_, &QLineEdit::editingFinished, this, [this] {
-    if (!script_field_->hasFocus()) {
+    if (!script_field_->hasFocus() && commands_open()) {
       restore_script_field();
     }
   });
