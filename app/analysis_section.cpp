@@ -89,10 +89,10 @@ void AnalysisSection::build_context_menu() {
   context_menu_ = new QMenu(list_);
   context_menu_->setObjectName(QStringLiteral("scene_list_menu"));
   // The list's own key, which the event filter answers, is shown after the tab.
-  preview_entry_ = context_menu_->addAction(
-      tr("Preview Scene") + QLatin1Char('\t') +
-          QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText),
-      this, [this] { preview_current(); });
+  preview_entry_ =
+      context_menu_->addAction(tr("Preview Scene") + QLatin1Char('\t') +
+                                   QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText),
+                               this, [this] { preview_current(); });
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list_, &QWidget::customContextMenuRequested, this, &AnalysisSection::open_context_menu);
   auto* keyboard_menu = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), list_);

@@ -103,7 +103,7 @@ bool ModalDialogs::open_folder(const QString& path) {
 }
 
 QString ModalDialogs::choose_file_to_open(const QString& title, const QString& folder,
-                                         const QString& filters) {
+                                          const QString& filters) {
   return QFileDialog::getOpenFileName(parent_, title, folder, filters);
 }
 

@@ -187,8 +187,7 @@ void MainWindow::start_sides(bool two_up) {
       [this, script = session_->path(), numbered = session_->has_explicit_numbers(),
        options = std::move(options)](const StopRequest& stop) mutable -> std::function<void()> {
         try {
-          auto printed =
-              std::make_shared<const PrintedScript>(read_printed_script(script, stop));
+          auto printed = std::make_shared<const PrintedScript>(read_printed_script(script, stop));
           require_pdf(script, *printed);
           const QString suggested =
               to_text(default_sides_path(script, *printed, numbered, options.chosen_rows));
@@ -255,19 +254,20 @@ void MainWindow::preview(const QString& key) {
   if (!take_worker()) {
     return;
   }
-  run_job([this, session = *session_, key](const StopRequest& stop) mutable -> std::function<void()> {
-    try {
-      session.refresh(stop);
-      return [this, session, key] {
-        adopt(session, true);
-        show_preview(key);
-      };
-    } catch (const std::exception& failure) {
-      return [this, failure = failure_text(failure)] {
-        show_error(tr("An error occurred:\n") + failure);
-      };
-    }
-  });
+  run_job(
+      [this, session = *session_, key](const StopRequest& stop) mutable -> std::function<void()> {
+        try {
+          session.refresh(stop);
+          return [this, session, key] {
+            adopt(session, true);
+            show_preview(key);
+          };
+        } catch (const std::exception& failure) {
+          return [this, failure = failure_text(failure)] {
+            show_error(tr("An error occurred:\n") + failure);
+          };
+        }
+      });
 }
 
 void MainWindow::show_preview(const QString& key) {

@@ -143,9 +143,8 @@ ProgramActions build_menus(QMainWindow* window, bool macos) {
 
 QString with_shortcut(const QString& text, const QAction* action) {
   const QKeySequence keys = action->shortcut();
-  return keys.isEmpty()
-             ? text
-             : Menus::tr("%1 (%2)").arg(text, keys.toString(QKeySequence::NativeText));
+  return keys.isEmpty() ? text
+                        : Menus::tr("%1 (%2)").arg(text, keys.toString(QKeySequence::NativeText));
 }
 
 void share_program_shortcuts(const ProgramActions& actions, QWidget* window) {

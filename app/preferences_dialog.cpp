@@ -77,7 +77,8 @@ PreferencesDialog::PreferencesDialog(QWidget* parent, const ExportOptions& store
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
           &QWidget::close);
   // At least its designed size, and high enough for what it holds in the fonts of the system.
-  const QSize size = dialog_size.expandedTo(QSize(dialog_size.width(), heightForWidth(dialog_size.width())));
+  const QSize size =
+      dialog_size.expandedTo(QSize(dialog_size.width(), heightForWidth(dialog_size.width())));
   setFixedSize(size);
   move(centred_origin(screen()->size(), size));
 }

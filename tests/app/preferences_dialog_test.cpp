@@ -146,8 +146,8 @@ TEST_F(PreferencesDialogTest, OpensCentredFixedModalWithItsBoxes) {
   for (const QWidget* part : parts) {
     const QRect place(part->mapTo(dialog, QPoint()), part->size());
     EXPECT_TRUE(dialog->rect().contains(place)) << part->objectName().toStdString();
-    const int needed = part->hasHeightForWidth() ? part->heightForWidth(place.width())
-                                                 : part->sizeHint().height();
+    const int needed =
+        part->hasHeightForWidth() ? part->heightForWidth(place.width()) : part->sizeHint().height();
     EXPECT_GE(place.height(), needed) << part->objectName().toStdString();
   }
 }

@@ -93,8 +93,7 @@ TEST_F(SidesCommand, SavesTheSidesWhereTheSaveDialogSays) {
     EXPECT_EQ(status_text(), "Ready");
     QFile sides(target);
     ASSERT_TRUE(sides.open(QIODevice::ReadOnly));
-    const std::vector<test::PageSize> sheets =
-        test::page_sizes(sides.readAll().toStdString());
+    const std::vector<test::PageSize> sheets = test::page_sizes(sides.readAll().toStdString());
     ASSERT_EQ(sheets.size(), c.sheets);
     EXPECT_EQ(sheets.front().width > sheets.front().height, c.landscape);
   }
