@@ -49,11 +49,8 @@ AnalysisSection::AnalysisSection(QWidget* parent)
     update_info_line();
   });
   connect(list_, &SceneList::choice_changed, this, [this] {
-    const bool any_chosen = !list_->chosen_keys().isEmpty();
-    export_chosen_entry_->setEnabled(any_chosen);
-    export_sides_entry_->setEnabled(any_chosen && offers_sides_);
     update_info_line();
-    emit choice_changed(any_chosen);
+    emit choice_changed(!list_->chosen_keys().isEmpty());
   });
   update_info_line();
 }
@@ -83,21 +80,19 @@ QLayout* AnalysisSection::build_info_row() {
 }
 
 // Double-click or Return previews the current row; the context menu, from the mouse, the menu key
-// or Shift+F10, offers the preview and the exports of the chosen rows. The menu is built once: one
-// built per request and deleted on closing would go while its entry's command still runs.
+// or Shift+F10, offers the preview and the commands on the chosen rows, each with its keys beside
+// it. The menu is built once: one built per request and deleted on closing would go while its
+// entry's command still runs.
 void AnalysisSection::build_context_menu() {
   connect(list_, &QAbstractItemView::doubleClicked, this, [this] { preview_current(); });
   list_->installEventFilter(this);
   context_menu_ = new QMenu(list_);
   context_menu_->setObjectName(QStringLiteral("scene_list_menu"));
+  // The list's own key, which the event filter answers, is shown after the tab.
   preview_entry_ =
-      context_menu_->addAction(tr("Preview Scene"), this, [this] { preview_current(); });
-  export_chosen_entry_ = context_menu_->addAction(tr("Export Selected Scenes"), this,
-                                                  [this] { emit export_chosen_requested(); });
-  export_sides_entry_ = context_menu_->addAction(tr("Export Sides..."), this,
-                                                 [this] { emit export_sides_requested(); });
-  export_chosen_entry_->setEnabled(false);
-  export_sides_entry_->setEnabled(false);
+      context_menu_->addAction(tr("Preview Scene") + QLatin1Char('\t') +
+                                   QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText),
+                               this, [this] { preview_current(); });
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list_, &QWidget::customContextMenuRequested, this, &AnalysisSection::open_context_menu);
   auto* keyboard_menu = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), list_);
@@ -149,9 +144,10 @@ void AnalysisSection::set_grey_omitted(bool grey) {
   list_->set_grey_omitted(grey);
 }
 
-void AnalysisSection::set_offers_sides(bool offers) {
-  offers_sides_ = offers;
-  export_sides_entry_->setEnabled(offers && !list_->chosen_keys().isEmpty());
+void AnalysisSection::add_context_commands(std::initializer_list<QAction*> commands) {
+  for (QAction* command : commands) {
+    context_menu_->addAction(command);
+  }
 }
 
 QStringList AnalysisSection::chosen_keys() const {

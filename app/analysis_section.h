@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ class SceneList;
 
 // The middle of the main window, labelled "Analysis": the search row, the scene list with its
 // context menu, and below it the info line and the analysis's warnings. It shows rows and keeps
-// the user's choice of them; the commands on them are the main window's, asked for by signal.
+// the user's choice of them; the commands on them are the main window's: the preview, asked for
+// by signal, and the actions that it puts into the context menu.
 class AnalysisSection : public QGroupBox {
   Q_OBJECT
 
@@ -31,8 +33,9 @@ class AnalysisSection : public QGroupBox {
   // keep_choice (a script read again) the chosen rows still in it stay chosen.
   void show_analysis(const ScriptAnalysis& analysis, bool keep_choice);
   void set_grey_omitted(bool grey);
-  // Whether "Export Sides..." is offered: the script is a PDF.
-  void set_offers_sides(bool offers);
+  // Puts the commands on the chosen rows into the context menu, after "Preview Scene"; their
+  // owner enables them.
+  void add_context_commands(std::initializer_list<QAction*> commands);
 
   QStringList chosen_keys() const;  // in list order, hidden rows included
   QString current_key() const;
@@ -42,8 +45,6 @@ class AnalysisSection : public QGroupBox {
 
  signals:
   void preview_requested(const QString& key);
-  void export_chosen_requested();
-  void export_sides_requested();
   void choice_changed(bool any_chosen);
 
  private:
@@ -60,11 +61,8 @@ class AnalysisSection : public QGroupBox {
   QLabel* warning_line_;
   QMenu* context_menu_ = nullptr;
   QAction* preview_entry_ = nullptr;
-  QAction* export_chosen_entry_ = nullptr;
-  QAction* export_sides_entry_ = nullptr;
   bool loaded_ = false;
   bool has_explicit_numbers_ = true;
-  bool offers_sides_ = false;
 };
 
 }  // namespace tavrin

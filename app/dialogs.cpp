@@ -2,11 +2,18 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace tavrin {
 
@@ -95,8 +102,9 @@ bool ModalDialogs::open_folder(const QString& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-QString ModalDialogs::choose_file_to_open(const QString& title, const QString& filters) {
-  return QFileDialog::getOpenFileName(parent_, title, QString(), filters);
+QString ModalDialogs::choose_file_to_open(const QString& title, const QString& folder,
+                                          const QString& filters) {
+  return QFileDialog::getOpenFileName(parent_, title, folder, filters);
 }
 
 QString ModalDialogs::choose_file_to_save(const QString& title, const QString& suggested,
@@ -104,8 +112,71 @@ QString ModalDialogs::choose_file_to_save(const QString& title, const QString& s
   return QFileDialog::getSaveFileName(parent_, title, suggested, filters);
 }
 
+namespace {
+
+// The folder itself, or the nearest folder above it that exists: where the system's dialog opens.
+QString nearest_existing_folder(const QString& path) {
+  QDir folder(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  while (!folder.exists() && folder.cdUp()) {
+  }
+  return folder.absolutePath();
+}
+
+QString folder_state_text(const QString& path) {
+  if (path.trimmed().isEmpty()) {
+    return {};
+  }
+  const QFileInfo folder(path);
+  if (!folder.exists()) {
+    return Messages::tr("The folder does not exist yet: the export makes it.");
+  }
+  return folder.isDir() ? QString() : Messages::tr("This is a file, not a folder.");
+}
+
+}  // namespace
+
 QString ModalDialogs::choose_folder(const QString& title, const QString& suggested) {
-  return QFileDialog::getExistingDirectory(parent_, title, suggested);
+  QDialog dialog(parent_);
+  dialog.setObjectName(QStringLiteral("folder_dialog"));
+  dialog.setWindowTitle(title);
+  dialog.setMinimumWidth(560);
+  auto* field = new QLineEdit(suggested);
+  field->setObjectName(QStringLiteral("folder_field"));
+  auto* choose = new QPushButton(Messages::tr("Choose..."));
+  choose->setAutoDefault(false);
+  auto* state = new QLabel;
+  state->setObjectName(QStringLiteral("folder_state"));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  const auto follow = [field, state, ok] {
+    state->setText(folder_state_text(field->text()));
+    ok->setEnabled(!field->text().trimmed().isEmpty() && !QFileInfo(field->text()).isFile());
+  };
+  QObject::connect(field, &QLineEdit::textChanged, &dialog, follow);
+  QObject::connect(choose, &QPushButton::clicked, &dialog, [&dialog, field, title] {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(&dialog, title, nearest_existing_folder(field->text()));
+    if (!chosen.isEmpty()) {
+      field->setText(QDir::toNativeSeparators(chosen));
+    }
+  });
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* row = new QHBoxLayout;
+  row->addWidget(field, 1);
+  row->addWidget(choose);
+  auto* column = new QVBoxLayout(&dialog);
+  column->addWidget(new QLabel(Messages::tr("Folder:")));
+  column->addLayout(row);
+  column->addWidget(state);
+  column->addWidget(buttons);
+  follow();
+  ok->setDefault(true);
+  field->setFocus();
+  if (dialog.exec() != QDialog::Accepted) {
+    return {};
+  }
+  return QDir::fromNativeSeparators(field->text().trimmed());
 }
 
 }  // namespace tavrin

@@ -31,9 +31,11 @@ class Dialogs {
   // system found no program to open it.
   virtual bool open_folder(const QString& path) = 0;
 
-  // The chosen file's path, or an empty text when the user cancels. Filters are in Qt's form,
-  // separated by ";;", the first one selected.
-  virtual QString choose_file_to_open(const QString& title, const QString& filters) = 0;
+  // The chosen file's path, or an empty text when the user cancels. The dialog opens in the folder,
+  // or where it last was when the folder is empty. Filters are in Qt's form, separated by ";;",
+  // the first one selected.
+  virtual QString choose_file_to_open(const QString& title, const QString& folder,
+                                      const QString& filters) = 0;
 
   // The path to save to, the suggested one offered first, or an empty text when the user
   // cancels. The dialog asks before an existing file is replaced.
@@ -41,6 +43,7 @@ class Dialogs {
                                       const QString& filters) = 0;
 
   // The folder chosen, the suggested one offered first, or an empty text when the user cancels.
+  // The suggested folder is taken as it stands, also when it does not exist yet.
   virtual QString choose_folder(const QString& title, const QString& suggested) = 0;
 };
 
@@ -56,7 +59,10 @@ QString no_scenes_text();
 // and the path for the user to go to by hand.
 QString folder_not_shown_text(const QString& path);
 
-// Message boxes (show_message_box) and the file dialogs of the program.
+// Message boxes (show_message_box) and the file dialogs of the program. The folder is chosen in a
+// dialog of its own that offers the suggested folder, ready to take with Return, beside
+// "Choose...", which opens the system's folder dialog: that dialog takes only a folder that
+// exists, and the suggested one is often still to be made by the export.
 class ModalDialogs : public Dialogs {
  public:
   explicit ModalDialogs(QWidget* parent) : parent_(parent) {}
@@ -67,7 +73,8 @@ class ModalDialogs : public Dialogs {
   bool show_message_offering(MessageKind kind, const QString& title, const QString& text,
                              const QString& button) override;
   bool open_folder(const QString& path) override;
-  QString choose_file_to_open(const QString& title, const QString& filters) override;
+  QString choose_file_to_open(const QString& title, const QString& folder,
+                              const QString& filters) override;
   QString choose_file_to_save(const QString& title, const QString& suggested,
                               const QString& filters) override;
   QString choose_folder(const QString& title, const QString& suggested) override;

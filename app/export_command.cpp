@@ -4,12 +4,11 @@
 // when it has changed.
 #include <QDir>
 #include <QFileInfo>
-#include <QProgressDialog>
-#include <QTimer>
 
 #include <atomic>
 
 #include "app/analysis_section.h"
+#include "app/job_progress.h"
 #include "app/main_window.h"
 #include "app/path_text.h"
 #include "app/scene_preview.h"
@@ -20,8 +19,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr int progress_poll_ms = 100;
-
 std::vector<std::string> standard_texts(const QStringList& texts) {
   std::vector<std::string> converted;
   converted.reserve(static_cast<std::size_t>(texts.size()));
@@ -31,11 +28,9 @@ std::vector<std::string> standard_texts(const QStringList& texts) {
   return converted;
 }
 
-// What the worker and the window share while an export runs: the worker counts, the window reads
-// the counts and may ask it to stop.
+// What the worker counts while an export runs, for the window to show.
 struct ExportTicker {
   std::atomic<std::size_t> written{0}, total{0};
-  std::atomic<bool> cancelled{false};
 };
 
 // The output folder that an export into the script's own folder makes: "<name> (Tavrin)".
@@ -84,79 +79,87 @@ bool MainWindow::ready_to_export() {
   return true;
 }
 
+// What an export's work answers: the script read again when it had changed, and the summary, or
+// the failure, or neither when it was cancelled before it wrote anything.
+struct MainWindow::ExportOutcome {
+  std::optional<ScriptSession> reread;
+  std::optional<ExportSummary> summary;
+  QString failure;
+};
+
 // The export writes the script as it is on disk: a script changed since it was read is read again
-// first, and the window then shows the new reading.
+// first, and the window then shows the new reading. Cancel stops it between two files, or stops
+// that reading.
 void MainWindow::export_scenes(std::vector<std::string> chosen_rows,
                                std::filesystem::path output_folder) {
-  if (busy_ || !ready_to_export()) {
+  if (!take_worker() || !ready_to_export()) {
     return;
   }
   ExportOptions options = options_;
   options.chosen_rows = std::move(chosen_rows);
   options.output_folder = std::move(output_folder);
   auto ticker = std::make_shared<ExportTicker>();
-
-  QProgressDialog* progress = job_progress(QStringLiteral("export_progress"), tr("Export Files"),
-                                           tr("Writing scene files..."));
-  connect(progress, &QProgressDialog::canceled, this, [ticker] { ticker->cancelled = true; });
-  auto* poll = new QTimer(progress);
-  connect(poll, &QTimer::timeout, progress, [progress, ticker] {
-    const auto total = static_cast<int>(ticker->total.load());
-    const auto written = static_cast<int>(ticker->written.load());
-    progress->setMaximum(total);
-    progress->setLabelText(tr("Writing scene files: %1 of %2").arg(written).arg(total));
-    progress->setValue(written);
-  });
-  poll->start(progress_poll_ms);
+  auto* progress = new JobProgress(
+      this, QStringLiteral("export_progress"), tr("Export Files"), tr("Writing scene files..."),
+      [ticker] {
+        return std::pair(static_cast<int>(ticker->written.load()),
+                         static_cast<int>(ticker->total.load()));
+      },
+      tr("Writing scene files: %1 of %2"));
+  connect(progress, &JobProgress::cancelled, this, &MainWindow::stop_job);
 
   set_status(tr("Processing..."));
   run_job(
       [this, session = *session_, options = std::move(options),
-       ticker]() mutable -> std::function<void()> {
-        std::optional<ScriptSession> reread;
-        std::optional<ExportSummary> summary;
-        QString failure;
+       ticker](const StopRequest& stop) mutable -> std::function<void()> {
+        ExportOutcome outcome;
         try {
-          if (session.refresh()) {
-            reread = session;
+          if (session.refresh(stop)) {
+            outcome.reread = session;
           }
           const ExportProgress follow{.report =
                                           [ticker](std::size_t written, std::size_t total) {
                                             ticker->total = total;
                                             ticker->written = written;
                                           },
-                                      .cancelled = [ticker] { return ticker->cancelled.load(); }};
-          summary = session.export_scenes(options, follow);
+                                      .cancelled = stop};
+          outcome.summary = session.export_scenes(options, follow);
+        } catch (const Stopped&) {
+          // cancelled while the changed script was read again: nothing written
         } catch (const std::exception& error) {
-          failure = failure_text(error);
+          outcome.failure = failure_text(error);
         }
-        return [this, reread = std::move(reread), summary = std::move(summary),
-                failure = std::move(failure)] { finish_export(reread, summary, failure); };
+        return [this, outcome = std::move(outcome)] { finish_export(outcome); };
       },
       progress);
 }
 
-// The status bar tells the outcome before its box opens, and keeps it after.
-void MainWindow::finish_export(const std::optional<ScriptSession>& reread,
-                               const std::optional<ExportSummary>& outcome,
-                               const QString& failure) {
-  if (reread) {
-    adopt(*reread, true);
+// The status bar tells the outcome before its box opens, and keeps it after. An export that
+// wrote no file is a warning, whatever stopped it.
+void MainWindow::finish_export(const ExportOutcome& outcome) {
+  if (outcome.reread) {
+    adopt(*outcome.reread, true);
   }
-  if (!outcome) {
-    show_job_failure(failure);
+  if (!outcome.failure.isEmpty()) {
+    show_job_failure(outcome.failure);
     return;
   }
   set_status(tr("Ready"));
-  const ExportSummary& summary = *outcome;
-  QString report =
-      QString::fromStdString(build_export_report(summary, session_->has_explicit_numbers()));
-  if (summary.cancelled) {
-    report = tr("Export cancelled: the files written before it stopped are complete.\n\n") + report;
+  if (!outcome.summary) {
+    dialogs_->show_message(MessageKind::information, tr("Export Cancelled"),
+                           tr("Export cancelled! No scene file was written."));
+    return;
   }
+  const ExportSummary& summary = *outcome.summary;
+  const QString report =
+      QString::fromStdString(build_export_report(summary, session_->has_explicit_numbers()));
+  const bool wrote_nothing = summary.created_files.empty() && !summary.cancelled;
   const bool show_folder = dialogs_->show_message_offering(
-      MessageKind::information, summary.cancelled ? tr("Export Cancelled") : tr("Success"), report,
-      tr("Show Folder"));
+      wrote_nothing ? MessageKind::warning : MessageKind::information,
+      summary.cancelled ? tr("Export Cancelled")
+      : wrote_nothing   ? tr("Nothing Exported")
+                        : tr("Success"),
+      report, tr("Show Folder"));
   if (show_folder) {
     show_output_folder(summary.output_folder);
   }
@@ -165,26 +168,37 @@ void MainWindow::finish_export(const std::optional<ScriptSession>& reread,
 // The script's pages are read and the sides written on the worker thread, one job each; the save
 // dialog between them opens on this thread.
 void MainWindow::export_sides() {
+  start_sides(false);
+}
+
+void MainWindow::export_two_up_sides() {
+  start_sides(true);
+}
+
+void MainWindow::start_sides(bool two_up) {
   SidesOptions options;
   options.chosen_rows = standard_texts(analysis_->chosen_keys());
-  if (options.chosen_rows.empty() || busy_ || !ready_to_export()) {
+  options.two_up = two_up;
+  if (options.chosen_rows.empty() || !take_worker() || !ready_to_export()) {
     return;
   }
   set_status(tr("Processing..."));
-  run_job([this, script = session_->path(), numbered = session_->has_explicit_numbers(),
-           options = std::move(options)]() mutable -> std::function<void()> {
-    try {
-      auto printed = std::make_shared<const PrintedScript>(read_printed_script(script));
-      require_pdf(script, *printed);
-      const QString suggested =
-          to_text(default_sides_path(script, *printed, numbered, options.chosen_rows));
-      return [this, script, numbered, options = std::move(options), printed, suggested] {
-        save_sides(script, printed, numbered, options, suggested);
-      };
-    } catch (const std::exception& failure) {
-      return [this, failure = failure_text(failure)] { show_job_failure(failure); };
-    }
-  });
+  run_job(
+      [this, script = session_->path(), numbered = session_->has_explicit_numbers(),
+       options = std::move(options)](const StopRequest& stop) mutable -> std::function<void()> {
+        try {
+          auto printed = std::make_shared<const PrintedScript>(read_printed_script(script, stop));
+          require_pdf(script, *printed);
+          const QString suggested =
+              to_text(default_sides_path(script, *printed, numbered, options.chosen_rows));
+          return [this, script, numbered, options = std::move(options), printed, suggested] {
+            save_sides(script, printed, numbered, options, suggested);
+          };
+        } catch (const std::exception& failure) {
+          return [this, failure = failure_text(failure)] { show_job_failure(failure); };
+        }
+      },
+      reading_progress(to_text(session_->path()), tr("Export Sides")));
 }
 
 void MainWindow::save_sides(const std::filesystem::path& script,
@@ -198,7 +212,7 @@ void MainWindow::save_sides(const std::filesystem::path& script,
   }
   options.output = to_path(path);
   run_job([this, script, printed = std::move(printed), numbered,
-           options = std::move(options)]() -> std::function<void()> {
+           options = std::move(options)](const StopRequest&) -> std::function<void()> {
     try {
       return [this, summary = write_sides(script, *printed, numbered, options)] {
         set_status(tr("Ready"));
@@ -230,26 +244,30 @@ void MainWindow::show_output_folder(const std::filesystem::path& output_folder) 
 // export options say: it is a look at the script. A script changed on disk is read again first, on
 // the worker thread.
 void MainWindow::preview(const QString& key) {
-  if (!session_ || busy_) {
+  if (!session_ || !commands_open()) {
     return;
   }
   if (!session_->is_stale()) {
     show_preview(key);
     return;
   }
-  run_job([this, session = *session_, key]() mutable -> std::function<void()> {
-    try {
-      session.refresh();
-      return [this, session, key] {
-        adopt(session, true);
-        show_preview(key);
-      };
-    } catch (const std::exception& failure) {
-      return [this, failure = failure_text(failure)] {
-        show_error(tr("An error occurred:\n") + failure);
-      };
-    }
-  });
+  if (!take_worker()) {
+    return;
+  }
+  run_job(
+      [this, session = *session_, key](const StopRequest& stop) mutable -> std::function<void()> {
+        try {
+          session.refresh(stop);
+          return [this, session, key] {
+            adopt(session, true);
+            show_preview(key);
+          };
+        } catch (const std::exception& failure) {
+          return [this, failure = failure_text(failure)] {
+            show_error(tr("An error occurred:\n") + failure);
+          };
+        }
+      });
 }
 
 void MainWindow::show_preview(const QString& key) {

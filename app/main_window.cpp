@@ -11,13 +11,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/analysis_section.h"
 #include "app/export_options_frame.h"
+#include "app/job_progress.h"
 #include "app/path_text.h"
 #include "app/preferences_dialog.h"
 #include "app/script_drop.h"
@@ -32,8 +33,6 @@ constexpr QSize window_size(1000, 720);
 // How long the window waits after the script changes on disk before it reads it again: an editor
 // saving a file may write it in several steps.
 constexpr int reread_delay_ms = 300;
-// How long a job runs before its progress is shown.
-constexpr int progress_delay_ms = 1000;
 
 // Plain frames and labels on one background, labels and buttons in one font, roomy buttons.
 // A widget with a style sheet of its own keeps its own font and colour.
@@ -78,8 +77,6 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, bool macos)
       executable_folder_(QCoreApplication::applicationDirPath()) {
   setObjectName(QStringLiteral("main_window"));
   setWindowTitle(tr("Tavrin"));
-  resize(window_size);
-  move(centred_origin(screen()->size(), window_size));
   actions_ = build_menus(this, macos);
   options_ = prefs_.load_options();
   apply_program_looks();
@@ -96,10 +93,11 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, bool macos)
 
   analysis_->set_grey_omitted(options_.ignore_omitted);
   connect(analysis_, &AnalysisSection::preview_requested, this, &MainWindow::preview);
-  connect(analysis_, &AnalysisSection::export_chosen_requested, this, &MainWindow::export_chosen);
-  connect(analysis_, &AnalysisSection::export_sides_requested, this, &MainWindow::export_sides);
   connect(analysis_, &AnalysisSection::choice_changed, this, &MainWindow::update_choice_commands);
   connect_actions();
+  analysis_->add_context_commands(
+      {actions_.export_selected, actions_.export_sides, actions_.export_two_up_sides});
+  give_tool_tips();
   auto* return_presses = new ReturnPressesButton(this);
   for (QPushButton* button : findChildren<QPushButton*>()) {
     button->installEventFilter(return_presses);
@@ -110,9 +108,52 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, bool macos)
   reread_timer_.setSingleShot(true);
   reread_timer_.setInterval(reread_delay_ms);
   connect(watcher_, &QFileSystemWatcher::fileChanged, &reread_timer_, qOverload<>(&QTimer::start));
+  connect(watcher_, &QFileSystemWatcher::directoryChanged, &reread_timer_,
+          qOverload<>(&QTimer::start));
   connect(&reread_timer_, &QTimer::timeout, this, &MainWindow::reread_if_changed);
   update_title();
   update_option_boxes();
+  fit_to_screen();
+}
+
+void MainWindow::fit_to_screen() {
+  const QMargins frame = frame_margins();
+  const QRect outer = fitted_frame(window_size.grownBy(frame), minimumSizeHint().grownBy(frame),
+                                   screen()->availableGeometry());
+  if (outer != frameGeometry()) {
+    resize(outer.size().shrunkBy(frame));
+    move(outer.topLeft());  // the frame's corner
+  }
+}
+
+QMargins MainWindow::frame_margins() const {
+  const QRect outer = frameGeometry(), inner = geometry();
+  const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  if (!known.isNull()) {
+    return known;
+  }
+  return {0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0};
+}
+
+// A window system tells the frame once the window shows, or later when a window manager puts its
+// frame round it: the window is fitted again with that frame, once.
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  QTimer::singleShot(0, this, &MainWindow::check_frame);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  check_frame();
+}
+
+void MainWindow::check_frame() {
+  if (frame_checked_ || !isVisible() || frameGeometry() == geometry()) {
+    return;
+  }
+  frame_checked_ = true;
+  fit_to_screen();
 }
 
 void MainWindow::connect_actions() {
@@ -124,6 +165,7 @@ void MainWindow::connect_actions() {
   run(actions_.export_all, &MainWindow::export_all);
   run(actions_.export_selected, &MainWindow::export_chosen);
   run(actions_.export_sides, &MainWindow::export_sides);
+  run(actions_.export_two_up_sides, &MainWindow::export_two_up_sides);
   run(actions_.preferences, &MainWindow::show_preferences);
   run(actions_.about, &MainWindow::show_about);
   connect(actions_.quit, &QAction::triggered, qApp, &QCoreApplication::quit);
@@ -131,22 +173,42 @@ void MainWindow::connect_actions() {
   update_choice_commands();
 }
 
+// Tool tips tell the keys of the buttons' commands, which no menu shows outside macOS.
+void MainWindow::give_tool_tips() {
+  const auto tip = [this](const char* name, const QString& text, const QAction* action) {
+    findChild<QPushButton*>(QLatin1String(name))->setToolTip(with_shortcut(text, action));
+  };
+  tip("browse_button", tr("Choose a script to open"), actions_.open);
+  tip("export_button", tr("Write every scene of the script into its own file"),
+      actions_.export_all);
+  tip("export_selected_button",
+      tr("Write the selected scenes into their own files, in a folder you choose"),
+      actions_.export_selected);
+  tip("exit_button", tr("Quit Tavrin"), actions_.quit);
+  script_field_->setToolTip(tr("Type a script's path and press Return to open it"));
+}
+
 // The commands on the chosen rows, enabled while rows are chosen and no job runs.
 void MainWindow::update_choice_commands() {
-  const bool any_chosen = !busy_ && !analysis_->chosen_keys().isEmpty();
+  const bool any_chosen = commands_open() && !analysis_->chosen_keys().isEmpty();
+  const bool sides = any_chosen && session_ && session_->format() == ScriptFormat::pdf;
   actions_.export_selected->setEnabled(any_chosen);
-  actions_.export_sides->setEnabled(any_chosen && session_ &&
-                                    session_->format() == ScriptFormat::pdf);
+  actions_.export_sides->setEnabled(sides);
+  actions_.export_two_up_sides->setEnabled(sides);
   export_chosen_button_->setEnabled(any_chosen);
 }
 
 MainWindow::~MainWindow() {
+  // A worker still reading or exporting for the window stops: nothing would show what it gives.
+  if (job_stop_) {
+    *job_stop_ = true;
+  }
   // QWidget's destructor closes the window, which moves the focus: the script field would then
   // report its edit to a window that is no longer a MainWindow.
   for (QObject* child : findChildren<QObject*>()) {
     QObject::disconnect(child, nullptr, this, nullptr);
   }
-  if (busy_) {
+  if (busy_ && !job_quiet_) {
     QApplication::restoreOverrideCursor();
   }
 }
@@ -163,8 +225,10 @@ QWidget* MainWindow::build_import_frame() {
       open_script(script_field_->text());
     }
   });
+  // A job that disables the field takes its focus too: the path being read stays until the job
+  // ends.
   connect(script_field_, &QLineEdit::editingFinished, this, [this] {
-    if (!script_field_->hasFocus()) {
+    if (!script_field_->hasFocus() && commands_open()) {
       restore_script_field();
     }
   });
@@ -215,12 +279,18 @@ QLabel* MainWindow::build_status_bar() {
   return status_bar_;
 }
 
-void MainWindow::restore_script_field() {
+// Setting the text ends an edit: isModified() tells that the user has typed since.
+void MainWindow::restore_script_field(bool keep_typing) {
+  if (keep_typing && script_field_->isModified()) {
+    return;
+  }
   script_field_->setText(session_ ? to_text(session_->path()) : QString());
 }
 
+// The dialog opens in the loaded script's folder, where the next script most often is.
 void MainWindow::browse() {
-  const QString path = dialogs_->choose_file_to_open(tr("Select Shooting Script"),
+  const QString folder = session_ ? QFileInfo(to_text(session_->path())).absolutePath() : QString();
+  const QString path = dialogs_->choose_file_to_open(tr("Select Shooting Script"), folder,
                                                      QString::fromStdString(script_file_filter()));
   if (!path.isEmpty()) {
     open_script(path);
@@ -237,11 +307,12 @@ void MainWindow::reload() {
   }
 }
 
+// Not while a job runs, nor under an open message box or dialog: after them.
 void MainWindow::reread_if_changed() {
   if (!session_) {
     return;
   }
-  if (busy_) {  // after the running job
+  if (busy_ || QApplication::activeModalWidget() != nullptr) {
     reread_timer_.start();
     return;
   }
@@ -253,25 +324,20 @@ void MainWindow::reread_if_changed() {
 // A quiet reading, started by a change on disk, reports no failure: the window keeps the script as
 // it was read, and the next command on it reads it again and reports.
 void MainWindow::read_script(const QString& path, bool keep_choice, bool quiet) {
-  if (busy_) {
+  if (!take_worker()) {
     return;
   }
   set_status(tr("Reading..."));
-  QProgressDialog* progress = job_progress(QStringLiteral("read_progress"), tr("Open"),
-                                           tr("Reading %1...").arg(QFileInfo(path).fileName()));
-  // The engine's reading cannot be stopped part-way: Cancel drops its outcome instead, and the
-  // worker finishes reading in the background.
-  connect(progress, &QProgressDialog::canceled, this, &MainWindow::drop_job);
   run_job(
-      [this, path, keep_choice, quiet]() -> std::function<void()> {
+      [this, path, keep_choice, quiet](const StopRequest& stop) -> std::function<void()> {
         try {
-          return [this, session = ScriptSession(to_path(path)), keep_choice] {
+          return [this, session = ScriptSession(to_path(path), stop), keep_choice, quiet] {
             set_status(tr("Ready"));
-            adopt(session, keep_choice);
+            adopt(session, keep_choice, quiet);
           };
         } catch (const std::exception& failure) {
           return [this, failure = failure_text(failure), quiet] {
-            restore_script_field();
+            restore_script_field(quiet);
             watch_script();
             if (quiet) {
               set_status(tr("Ready"));
@@ -282,14 +348,20 @@ void MainWindow::read_script(const QString& path, bool keep_choice, bool quiet) 
           };
         }
       },
-      progress);
+      quiet ? nullptr : reading_progress(path, tr("Open")), quiet);
 }
 
-void MainWindow::adopt(ScriptSession session, bool keep_choice) {
+JobProgress* MainWindow::reading_progress(const QString& path, const QString& title) {
+  auto* progress = new JobProgress(this, QStringLiteral("read_progress"), title,
+                                   tr("Reading %1...").arg(QFileInfo(path).fileName()));
+  connect(progress, &JobProgress::cancelled, this, &MainWindow::drop_job);
+  return progress;
+}
+
+void MainWindow::adopt(ScriptSession session, bool keep_choice, bool quiet) {
   session_ = std::move(session);
   analysis_->show_analysis(session_->analysis(), keep_choice);
-  analysis_->set_offers_sides(session_->format() == ScriptFormat::pdf);
-  restore_script_field();
+  restore_script_field(quiet);
   update_option_boxes();
   update_title();
   update_choice_commands();
@@ -297,13 +369,18 @@ void MainWindow::adopt(ScriptSession session, bool keep_choice) {
 }
 
 // An editor that saves by replacing the file leaves the watcher watching nothing, so the path is
-// watched anew after every reading.
+// watched anew after every reading. While the file is missing its folder is watched instead, which
+// tells when the file is back.
 void MainWindow::watch_script() {
-  if (!watcher_->files().isEmpty()) {
-    watcher_->removePaths(watcher_->files());
+  const QStringList watched = watcher_->files() + watcher_->directories();
+  if (!watched.isEmpty()) {
+    watcher_->removePaths(watched);
   }
   if (session_) {
-    watcher_->addPath(to_text(session_->path()));
+    const QString path = to_text(session_->path());
+    if (!watcher_->addPath(path)) {
+      watcher_->addPath(QFileInfo(path).absolutePath());
+    }
   }
 }
 
@@ -342,59 +419,77 @@ void MainWindow::set_status(const QString& text) {
   status_bar_->setText(text);
 }
 
+// A job that disables the focused widget moves the focus on; it goes back at the end, unless the
+// user has put it elsewhere meanwhile.
 void MainWindow::set_busy(bool busy) {
   busy_ = busy;
+  update_choice_commands();
+  if (job_quiet_) {
+    return;
+  }
+  if (busy) {
+    focus_before_job_ = focusWidget();
+  }
   for (QWidget* widget : job_widgets_) {
     widget->setEnabled(!busy);
   }
   for (QAction* action : job_actions_) {
     action->setEnabled(!busy);
   }
-  update_choice_commands();
   if (busy) {
+    focus_during_job_ = focusWidget();
     QApplication::setOverrideCursor(Qt::BusyCursor);
-  } else {
-    QApplication::restoreOverrideCursor();
+    return;
   }
+  if (focus_before_job_ && focusWidget() == focus_during_job_) {
+    focus_before_job_->setFocus();
+  }
+  QApplication::restoreOverrideCursor();
+}
+
+bool MainWindow::take_worker() {
+  if (busy_ && job_quiet_) {
+    drop_job();
+  }
+  return !busy_;
 }
 
 // A dropped job's worker may still run while a new job starts, or after the window has closed:
 // the work holds only copies, and what it answers runs only if the job is still the window's.
-void MainWindow::run_job(Job work, QProgressDialog* progress) {
+void MainWindow::run_job(Job work, JobProgress* progress, bool quiet) {
+  job_quiet_ = quiet;
   set_busy(true);
   auto* watcher = new QFutureWatcher<std::function<void()>>(this);
   job_ = watcher;
   job_progress_ = progress;
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  job_stop_ = stop;
   connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
     watcher->deleteLater();
     if (job_ != watcher) {
       return;
     }
-    job_ = nullptr;
-    close_job_progress();
-    set_busy(false);
+    end_job();
     watcher->result()();
     emit job_ended();
   });
-  watcher->setFuture(QtConcurrent::run(std::move(work)));
+  watcher->setFuture(QtConcurrent::run(
+      [work = std::move(work), stop] { return work([stop] { return stop->load(); }); }));
 }
 
-QProgressDialog* MainWindow::job_progress(const QString& object_name, const QString& title,
-                                          const QString& label) {
-  auto* progress = new QProgressDialog(label, tr("Cancel"), 0, 0, this);
-  progress->setObjectName(object_name);
-  progress->setWindowTitle(title);
-  progress->setWindowModality(Qt::WindowModal);
-  progress->setMinimumDuration(progress_delay_ms);
-  progress->setAutoClose(false);
-  progress->setAutoReset(false);
-  return progress;
-}
-
-void MainWindow::close_job_progress() {
+void MainWindow::end_job() {
+  job_ = nullptr;
   if (job_progress_) {
-    job_progress_->hide();
+    job_progress_->finish();
     job_progress_->deleteLater();
+  }
+  set_busy(false);
+  job_quiet_ = false;
+}
+
+void MainWindow::stop_job() {
+  if (job_ && job_stop_) {
+    *job_stop_ = true;
   }
 }
 
@@ -402,10 +497,10 @@ void MainWindow::drop_job() {
   if (!job_) {
     return;
   }
-  job_ = nullptr;
-  close_job_progress();
-  set_busy(false);
-  restore_script_field();
+  *job_stop_ = true;
+  const bool quiet = job_quiet_;
+  end_job();
+  restore_script_field(quiet);
   watch_script();
   set_status(tr("Ready"));
   emit job_ended();

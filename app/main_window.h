@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,19 +23,21 @@ class QCheckBox;
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
-class QProgressDialog;
 class QPushButton;
 
 namespace tavrin {
 
 class AnalysisSection;
+class JobProgress;
 class PreferencesDialog;
 
 // The main window: the script field, the export options, the Analysis section, the buttons and the
 // status bar. It holds the loaded script's session, and every command on the script goes through
 // it. Reading a script and exporting it run on a worker thread, one job at a time; meanwhile the
 // window shows that it is busy. A long reading or export shows its progress and can be cancelled:
-// a cancelled reading changes nothing, a cancelled export keeps the files it wrote.
+// a cancelled reading changes nothing, a cancelled export keeps the files it wrote. A script that
+// changes on disk is read again quietly, leaving the window as it is: a command of the user takes
+// the worker from such a reading.
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -50,6 +53,10 @@ class MainWindow : public QMainWindow {
   // executable unless a test points elsewhere.
   void set_executable_folder(const QString& folder) { executable_folder_ = folder; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
  public slots:
   void browse();
   void open_script(const QString& path);
@@ -57,6 +64,7 @@ class MainWindow : public QMainWindow {
   void export_all();
   void export_chosen();  // into a folder the user chooses
   void export_sides();
+  void export_two_up_sides();
   void preview(const QString& key);
   void show_preferences();  // raises the open dialog, if any
   void show_about();
@@ -70,18 +78,22 @@ class MainWindow : public QMainWindow {
   QWidget* build_options_frame();
   QWidget* build_button_row();
   QLabel* build_status_bar();
-  void restore_script_field();
+  // Shows the loaded script's path in the script field; with keep_typing, not over a path that
+  // the user is typing there.
+  void restore_script_field(bool keep_typing = false);
   void connect_actions();
+  void give_tool_tips();
   void update_choice_commands();
 
   void read_script(const QString& path, bool keep_choice, bool quiet);
-  void adopt(ScriptSession session, bool keep_choice);
+  void adopt(ScriptSession session, bool keep_choice, bool quiet = false);
   void watch_script();
   void reread_if_changed();
   void export_scenes(std::vector<std::string> chosen_rows, std::filesystem::path output_folder);
   bool ready_to_export();
-  void finish_export(const std::optional<ScriptSession>& reread,
-                     const std::optional<ExportSummary>& summary, const QString& failure);
+  struct ExportOutcome;
+  void finish_export(const ExportOutcome& outcome);
+  void start_sides(bool two_up);
   void save_sides(const std::filesystem::path& script, std::shared_ptr<const PrintedScript> printed,
                   bool numbered, SidesOptions options, const QString& suggested);
   void show_output_folder(const std::filesystem::path& output_folder);
@@ -89,24 +101,35 @@ class MainWindow : public QMainWindow {
   void show_error(const QString& text);
   // "An error occurred:" and the failure, the status bar saying "Error".
   void show_job_failure(const QString& failure);
+  // Sizes and places the window in its screen's available area (fitted_frame), its frame as the
+  // window system tells it or, before it is shown, as a title bar would make it.
+  void fit_to_screen();
+  QMargins frame_margins() const;
+  void check_frame();
   void set_status(const QString& text);
   void set_busy(bool busy);
+  // Whether the commands on the script may run: no job runs, or only a quiet reading.
+  bool commands_open() const { return !busy_ || job_quiet_; }
+  // Whether a new job may start now: none runs, or a quiet reading, which is dropped for it.
+  bool take_worker();
   void update_option_boxes();
   void update_title();
 
   // Runs the work on a worker thread; what it answers then runs on this window's thread and shows
   // its outcome. The window is busy from the start of the work to the end of what it answers, or
-  // until the job is dropped. The job's progress dialog, if any, closes with it.
-  using Job = std::function<std::function<void()>()>;
-  void run_job(Job work, QProgressDialog* progress = nullptr);
-  // A progress dialog that shows itself once the job has run for about a second: busy until its
-  // range is set, with a Cancel button.
-  QProgressDialog* job_progress(const QString& object_name, const QString& title,
-                                const QString& label);
+  // until the job is dropped; a quiet job leaves its widgets and the focus alone. The job's
+  // progress, if any, ends with it. The work is asked to stop (its StopRequest) once the job is
+  // cancelled or dropped, or the window closes.
+  using Job = std::function<std::function<void()>(const StopRequest& stop)>;
+  void run_job(Job work, JobProgress* progress = nullptr, bool quiet = false);
+  // The progress of a reading, which Cancel drops.
+  JobProgress* reading_progress(const QString& path, const QString& title);
+  // Asks the running job's work to stop; what it answers still shows.
+  void stop_job();
   // Forgets the running job: the window is idle and unchanged at once, and what the job answers
   // when its work ends is thrown away.
   void drop_job();
-  void close_job_progress();
+  void end_job();
 
   std::unique_ptr<Dialogs> dialogs_;
   ProgramActions actions_;
@@ -117,7 +140,11 @@ class MainWindow : public QMainWindow {
   bool busy_ = false;
   // The running job; a dropped job's watcher is no longer it.
   QObject* job_ = nullptr;
-  QPointer<QProgressDialog> job_progress_;
+  bool job_quiet_ = false;
+  QPointer<JobProgress> job_progress_;
+  std::shared_ptr<std::atomic<bool>> job_stop_;
+  // Where the focus was when a job disabled the widgets, and where that put it.
+  QPointer<QWidget> focus_before_job_, focus_during_job_;
 
   QLineEdit* script_field_ = nullptr;
   std::vector<QCheckBox*> numbering_boxes_;  // the options that auto-numbering has no use for
@@ -127,6 +154,7 @@ class MainWindow : public QMainWindow {
   std::vector<QWidget*> job_widgets_;  // disabled while a job runs, with the actions below
   std::vector<QAction*> job_actions_;
   QPointer<PreferencesDialog> preferences_;
+  bool frame_checked_ = false;  // whether the window fits with the frame the system gave it
   QFileSystemWatcher* watcher_ = nullptr;
   QTimer reread_timer_;
 };

@@ -2,13 +2,15 @@
 #include "app/menus.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSysInfo>
 
 #include <initializer_list>
+#include <vector>
 
 namespace tavrin {
 
@@ -31,6 +33,7 @@ class Menus {
         .export_all = action(tr("Export Files..."), "export_action"),
         .export_selected = action(tr("Export Selected Scenes..."), "export_selected_action"),
         .export_sides = action(tr("Export Sides..."), "export_sides_action"),
+        .export_two_up_sides = action(tr("Export Two-up Sides..."), "export_two_up_sides_action"),
         .preferences = action(tr("Preferences..."), "preferences_action"),
         // Not taken from the window's title, which names the open script.
         .about = action(tr("About Tavrin"), "about_action"),
@@ -50,6 +53,38 @@ class Menus {
       }
     }
   }
+};
+
+// Takes the program's keys from whatever widget has the focus: Qt offers a key to the focused
+// widget first, and an entry would keep some of them for its own editing.
+class ProgramKeys : public QObject {
+ public:
+  ProgramKeys(const ProgramActions& actions, QObject* parent) : QObject(parent) {
+    for (QAction* action : {actions.open, actions.reload, actions.export_all,
+                            actions.export_selected, actions.preferences, actions.quit}) {
+      if (!action->shortcut().isEmpty()) {
+        keyed_.push_back(action);
+      }
+    }
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride) {
+      const auto* key = static_cast<const QKeyEvent*>(event);
+      const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier,
+                                                 static_cast<Qt::Key>(key->key())));
+      for (const QAction* action : keyed_) {
+        if (action->shortcut() == pressed) {
+          event->ignore();  // not the widget's: the shortcut takes it
+          return true;
+        }
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::vector<QAction*> keyed_;
 };
 
 // The same keys on every system: Qt::CTRL is Command on macOS.
@@ -78,7 +113,9 @@ void build_macos_menus(QMenuBar* menu_bar, const ProgramActions& actions) {
 }
 
 // The commands without a menu entry work through the main window, which carries their actions.
+// On macOS the system's own quit entry has Command Q.
 void build_other_menus(QMainWindow* window, QMenuBar* menu_bar, const ProgramActions& actions) {
+  actions.quit->setShortcut(Qt::CTRL | Qt::Key_Q);
   Menus::add_menu(menu_bar, Menus::tr("Tavrin"),
                   {actions.about, nullptr, actions.preferences, nullptr, actions.quit});
   window->addActions({actions.open, actions.reload, actions.export_all, actions.export_selected});
@@ -100,7 +137,14 @@ ProgramActions build_menus(QMainWindow* window, bool macos) {
     build_other_menus(window, menu_bar, actions);
   }
   window->setMenuBar(menu_bar);
+  qApp->installEventFilter(new ProgramKeys(actions, window));
   return actions;
+}
+
+QString with_shortcut(const QString& text, const QAction* action) {
+  const QKeySequence keys = action->shortcut();
+  return keys.isEmpty() ? text
+                        : Menus::tr("%1 (%2)").arg(text, keys.toString(QKeySequence::NativeText));
 }
 
 void share_program_shortcuts(const ProgramActions& actions, QWidget* window) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QAction;
 class QMainWindow;
 class QWidget;
@@ -18,6 +20,7 @@ struct ProgramActions {
   QAction* export_all;
   QAction* export_selected;
   QAction* export_sides;
+  QAction* export_two_up_sides;
   QAction* preferences;
   QAction* about;
   QAction* quit;
@@ -31,9 +34,17 @@ struct ProgramActions {
 // every window of the program that shares them (share_program_shortcuts). The system puts its own
 // quit entry into the application menu.
 // Elsewhere: one menu "Tavrin" ("About Tavrin", "Preferences...", "Exit"); the shortcuts Ctrl+O
-// Ctrl+R Ctrl+E and Ctrl+Shift+E work while the main window is the active one.
-// "Export Sides..." is in no menu and has no shortcut; the window places it.
+// Ctrl+R Ctrl+E Ctrl+Shift+E and Ctrl+Q work while the main window is the active one.
+// "Export Sides..." and "Export Two-up Sides..." are in no menu and have no shortcut; the window
+// places them.
+//
+// The shortcuts work whatever widget has the focus: an entry that would take one of their keys
+// for itself (Ctrl+E moves to the end of the line under X11's key bindings) leaves it to them.
 ProgramActions build_menus(QMainWindow* window, bool macos);
+
+// "text (Ctrl+E)" with the action's shortcut as the system writes it, or the text alone when the
+// action has none: for tool tips, which tell the keys of a button's command.
+QString with_shortcut(const QString& text, const QAction* action);
 
 // Makes the program-wide shortcuts work in a window of the program that blocks the main window
 // while it is open (a modal dialog): Qt matches a shortcut only through a widget that its action

@@ -3,9 +3,12 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+
+#include <initializer_list>
 
 #include "app/dialogs.h"
 #include "app/option_boxes.h"
@@ -21,11 +24,21 @@ constexpr QSize dialog_size(520, 220);
 // The boxes of the labelled frame "Export Files"; the others stand below it.
 constexpr std::size_t framed_boxes = 4;
 
-QWidget* create_save_row(QPushButton* save_button) {
+QWidget* create_button_row(std::initializer_list<QPushButton*> buttons) {
   auto* strip = new QFrame;
-  inner_layout<QHBoxLayout>(strip, 0)->addLayout(
-      padded(save_button, {5, 0, 5, 0}, Qt::AlignHCenter));
+  auto* row = inner_layout<QHBoxLayout>(strip, 0);
+  row->addStretch();
+  for (QPushButton* button : buttons) {
+    row->addLayout(padded(button, {5, 0, 5, 0}));
+  }
+  row->addStretch();
   return strip;
+}
+
+QPushButton* dialog_button(const QString& text, const QString& object_name) {
+  auto* button = new QPushButton(text);
+  button->setObjectName(object_name);
+  return button;
 }
 
 }  // namespace
@@ -37,8 +50,6 @@ PreferencesDialog::PreferencesDialog(QWidget* parent, const ExportOptions& store
   setObjectName(QStringLiteral("preferences_dialog"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(tr("Preferences"));
-  setFixedSize(dialog_size);
-  move(centred_origin(screen()->size(), dialog_size));
   setWindowModality(Qt::ApplicationModal);
 
   auto* content = new QFrame;
@@ -46,16 +57,30 @@ PreferencesDialog::PreferencesDialog(QWidget* parent, const ExportOptions& store
   auto* column = inner_layout<QVBoxLayout>(content, frame_inner_margin);
   column->addWidget(create_option_boxes());
   follow_script(has_explicit_numbers, pdf_script);
+  // The running window keeps its own boxes: no one should wait for it to follow these.
+  auto* note = new QLabel(
+      tr("The four export options take effect the next time Tavrin starts; the PDF option at "
+         "once."));
+  note->setObjectName(QStringLiteral("preferences_note"));
+  note->setWordWrap(true);
+  column->addLayout(padded(note, {5, 5, 5, 0}));
 
-  auto* save_button = new QPushButton(tr("Save and Close"));
-  save_button->setObjectName(QStringLiteral("save_button"));
-  save_button->setAutoDefault(false);  // Return does not save: only the button does
+  // Return presses the focused button, as Space does, and elsewhere "Save and Close".
+  auto* save_button = dialog_button(tr("Save and Close"), QStringLiteral("save_button"));
+  auto* cancel_button = dialog_button(tr("Cancel"), QStringLiteral("cancel_button"));
+  save_button->setDefault(true);
   connect(save_button, &QPushButton::clicked, this, &PreferencesDialog::save);
-  column->addLayout(padded(create_save_row(save_button), {0, 5, 0, 5}));
+  connect(cancel_button, &QPushButton::clicked, this, &QWidget::close);
+  column->addLayout(padded(create_button_row({save_button, cancel_button}), {0, 5, 0, 5}));
   column->addStretch();
 
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
           &QWidget::close);
+  // At least its designed size, and high enough for what it holds in the fonts of the system.
+  const QSize size =
+      dialog_size.expandedTo(QSize(dialog_size.width(), heightForWidth(dialog_size.width())));
+  setFixedSize(size);
+  move(centred_origin(screen()->size(), size));
 }
 
 // The labelled frame "Export Files" with the four options of the main window's frame of that

@@ -13,12 +13,14 @@ namespace tavrin {
 class PreferencesManager;
 
 // The preferences dialog: it edits the start values of the export options, which the store keeps
-// in the preferences file, and nothing else. A fixed-size dialog of its own, centred on the
-// screen, modal while open; it deletes itself once closed, by Escape, its close control or a
-// successful save, and Return does nothing in it.
+// in the preferences file, and nothing else; a note says when they take effect. A fixed-size
+// dialog of its own, centred on the screen, modal while open; it deletes itself once closed, by
+// "Cancel", Escape, its close control or a successful save. Return presses the focused button,
+// and elsewhere "Save and Close".
 //
 // Its object name is "preferences_dialog"; each option's box is named after the option's key
-// followed by "_check" ("group_folders_check"), and the button "Save and Close" "save_button".
+// followed by "_check" ("group_folders_check"), the button "Save and Close" "save_button" and
+// "Cancel" "cancel_button".
 class PreferencesDialog : public QDialog {
   Q_OBJECT
 

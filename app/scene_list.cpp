@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
+#include <functional>
+
 namespace tavrin {
 
 namespace {
@@ -10,11 +12,36 @@ namespace {
 constexpr int requested_rows = 8;
 constexpr int narrowest_location = 120;
 
+// Tells the list of every change of the selection that begins by clearing it, as a plain click,
+// an arrow key or Ctrl+A makes, before the change is made.
+class ReplacingSelection : public QItemSelectionModel {
+ public:
+  ReplacingSelection(QAbstractItemModel* model, QObject* parent,
+                     std::function<void()> before_clearing)
+      : QItemSelectionModel(model, parent), before_clearing_(std::move(before_clearing)) {}
+
+  using QItemSelectionModel::select;
+  void select(const QItemSelection& selection, SelectionFlags command) override {
+    if (command.testFlag(Clear)) {
+      before_clearing_();
+    }
+    QItemSelectionModel::select(selection, command);
+  }
+
+ private:
+  std::function<void()> before_clearing_;
+};
+
 }  // namespace
 
 SceneList::SceneList(QWidget* parent) : QTreeView(parent) {
   setObjectName(QStringLiteral("scene_list"));
   setModel(&model_);
+  // A selection that the user replaces replaces the hidden chosen rows too: only a click with
+  // Ctrl or Shift adds to what is chosen.
+  QItemSelectionModel* replaced = selectionModel();
+  setSelectionModel(new ReplacingSelection(&model_, this, [this] { forget_hidden_choice(); }));
+  delete replaced;
   setRootIsDecorated(false);
   setItemsExpandable(false);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -87,6 +114,16 @@ void SceneList::show_choice() {
                                     QItemSelectionModel::NoUpdate);
   showing_choice_ = false;
   emit choice_changed();
+}
+
+void SceneList::forget_hidden_choice() {
+  if (showing_choice_) {
+    return;
+  }
+  const auto hidden = [this](const QString& key) { return model_.shown_row_of(key) < 0; };
+  if (erase_if(chosen_, hidden) > 0) {
+    emit choice_changed();
+  }
 }
 
 void SceneList::follow_selection(const QItemSelection& selected, const QItemSelection& deselected) {

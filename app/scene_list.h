@@ -14,7 +14,8 @@ namespace tavrin {
 
 // The flat four-column list of analysis rows (SceneTableModel). Location takes the spare width;
 // the other columns fit their content. Several rows can be selected, and the choice is kept by
-// key: rows that a search hides stay chosen and come back selected when shown again.
+// key: rows that a search hides stay chosen and come back selected when shown again, until the
+// user replaces the selection (a plain click, an arrow key, Ctrl+A).
 class SceneList : public QTreeView {
   Q_OBJECT
 
@@ -41,6 +42,7 @@ class SceneList : public QTreeView {
 
  private:
   void follow_selection(const QItemSelection& selected, const QItemSelection& deselected);
+  void forget_hidden_choice();
   void show_choice();
 
   SceneTableModel model_;

@@ -2,19 +2,23 @@
 // of its own.
 #include "app/scene_preview.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QMainWindow>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -40,12 +44,11 @@ QString text_of(std::string_view text) {
 }
 
 // Two LFs between neighbouring parts, as in a scene file; a part's first line is its heading.
-void write_parts(QPlainTextEdit* view, const std::vector<ScenePart>& parts) {
+void write_parts(QTextDocument& document, const std::vector<ScenePart>& parts) {
   QTextCharFormat heading;
   heading.setFontWeight(QFont::Bold);
   const QTextCharFormat body;
-  view->clear();
-  QTextCursor cursor(view->document());
+  QTextCursor cursor(&document);
   for (const ScenePart& part : parts) {
     if (&part != &parts.front()) {
       cursor.insertText(QStringLiteral("\n\n"), body);
@@ -54,6 +57,11 @@ void write_parts(QPlainTextEdit* view, const std::vector<ScenePart>& parts) {
     cursor.insertText(text_of(part.text.substr(0, heading_end)), heading);
     cursor.insertText(text_of(part.text.substr(heading_end)), body);
   }
+}
+
+void show_parts(QPlainTextEdit* view, const std::vector<ScenePart>& parts) {
+  view->clear();
+  write_parts(*view->document(), parts);
   view->moveCursor(QTextCursor::Start);
 }
 
@@ -65,31 +73,33 @@ QString joined_text(const std::vector<ScenePart>& parts) {
   return texts.join(QStringLiteral("\n\n"));
 }
 
-// The widest line as bold or plain text, whichever is wider, and the number of lines.
-QSize text_extent(const QPlainTextEdit* view) {
-  QFont bold = view->font();
-  bold.setBold(true);
-  const std::array<QFontMetrics, 2> metrics{QFontMetrics(view->font()), QFontMetrics(bold)};
-  int widest = 0;
-  int lines = 0;
-  for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
-    for (const QFontMetrics& font : metrics) {
-      widest = std::max(widest, font.horizontalAdvance(block.text()));
-    }
-    ++lines;
+// The room that the parts need in the view, laid out as the view lays out its text, bold headings
+// and tabs included: the widest line and the height of all lines with the document's margins,
+// the last block's bounds holding the bottom one; at least a few short lines.
+QSize text_extent(const QPlainTextEdit* view, const std::vector<ScenePart>& parts) {
+  QTextDocument document;
+  auto* layout = new QPlainTextDocumentLayout(&document);
+  document.setDocumentLayout(layout);
+  document.setDefaultFont(view->font());
+  document.setDocumentMargin(view->document()->documentMargin());
+  write_parts(document, parts);
+  int height = static_cast<int>(document.documentMargin()) + 1;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    height += static_cast<int>(layout->blockBoundingRect(block).height());  // lays it out
   }
-  const QFontMetrics plain = metrics[0];
-  return {std::max(widest, least_columns * plain.horizontalAdvance(QLatin1Char('M'))),
-          std::max(lines, least_lines) * plain.lineSpacing()};
+  const QFontMetrics plain(view->font());
+  const QSize least(least_columns * plain.horizontalAdvance(QLatin1Char('M')) +
+                        2 * static_cast<int>(document.documentMargin()),
+                    least_lines * plain.lineSpacing());
+  return QSize(static_cast<int>(std::ceil(layout->documentSize().width())) + 1, height)
+      .expandedTo(least);
 }
 
 // The size that shows the whole text, or as much as the room allows, with scroll bars for the
 // rest.
-QSize fitting_size(const QPlainTextEdit* view, QSize room) {
-  const int margins =
-      2 * (view->frameWidth() + static_cast<int>(view->document()->documentMargin())) +
-      view->cursorWidth();
-  QSize size = text_extent(view) + QSize(margins, margins);
+QSize fitting_size(const QPlainTextEdit* view, const std::vector<ScenePart>& parts, QSize room) {
+  const int frame = 2 * view->frameWidth();
+  QSize size = text_extent(view, parts) + QSize(frame + view->cursorWidth(), frame);
   const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
   if (size.height() > room.height()) {
     size.rwidth() += bar;
@@ -143,11 +153,12 @@ QPlainTextEdit* new_preview(QWidget* main_window, const QString& script, const Q
   return view;
 }
 
-void place_beside(QPlainTextEdit* view, const QWidget* main_window) {
+void place_beside(QPlainTextEdit* view, const std::vector<ScenePart>& parts,
+                  const QWidget* main_window) {
   const QRect screen = main_window->screen()->availableGeometry();
   // The preview's own frame is not known before it shows: the main window's stands in for it.
   const QSize frame = main_window->frameGeometry().size() - main_window->geometry().size();
-  const QSize size = fitting_size(view, screen.size() - frame);
+  const QSize size = fitting_size(view, parts, screen.size() - frame);
   view->resize(size);
   view->move(beside(main_window->frameGeometry(), size + frame, screen));
 }
@@ -165,7 +176,7 @@ void show_scene_preview(QWidget* main_window, const ScriptSession& session,
   const QString script = to_text(session.path());
   if (QPlainTextEdit* shown = open_preview_of(main_window, script, row_key)) {
     if (shown->toPlainText() != joined_text(parts)) {
-      write_parts(shown, parts);
+      show_parts(shown, parts);
     }
     shown->showNormal();
     shown->raise();
@@ -173,9 +184,11 @@ void show_scene_preview(QWidget* main_window, const ScriptSession& session,
     return;
   }
   QPlainTextEdit* view = new_preview(main_window, script, row_key);
-  write_parts(view, parts);
-  place_beside(view, main_window);
+  place_beside(view, parts, main_window);
   view->show();
+  // Only a view that shows sets its scroll bars by the room its text takes: one given its text
+  // before shows a scroll bar for all but one line, and keeps it.
+  show_parts(view, parts);
 }
 
 }  // namespace tavrin

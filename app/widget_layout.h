@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 namespace tavrin {
@@ -26,5 +27,11 @@ constexpr int frame_inner_margin = 10;
 // Top-left corner of a window centred on a screen, each half rounded down; negative when the
 // screen is smaller than the window.
 QPoint centred_origin(QSize screen, QSize window);
+
+// Where a window goes in a screen's available area, its frame included: at the wanted size where
+// that fits, else as large as the area, but never below the least size; centred in the area, each
+// half rounded down. A window larger than the area keeps its top-left corner in it, so that its
+// title bar stays within reach.
+QRect fitted_frame(QSize wanted, QSize least, const QRect& available);
 
 }  // namespace tavrin

@@ -8,6 +8,7 @@
 #include "engine/scene_headings.h"
 #include "engine/script_format.h"
 #include "engine/script_text.h"
+#include "engine/stop_request.h"
 
 namespace tavrin {
 
@@ -32,13 +33,15 @@ struct ScriptAnalysis {
 ScriptText read_script(const std::filesystem::path& script);
 
 // A script read as read_script reads it, and for a PDF script also its bytes, from which its
-// pages are copied; other formats leave them empty.
+// pages are copied; other formats leave them empty. The reading of a PDF script stops when `stop`
+// asks it to (Stopped).
 struct PrintedScript {
   ScriptText script;
   std::string pdf;
   ScriptFormat format = ScriptFormat::text;
 };
-PrintedScript read_printed_script(const std::filesystem::path& script);
+PrintedScript read_printed_script(const std::filesystem::path& script,
+                                  const StopRequest& stop = {});
 
 // Analyses a script already read by read_script: its headings are those of find_scene_headings
 // (scene_headings.h), numbered explicitly when the script has at least one numbered heading.

@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kLongestPause = std::chrono::microseconds(10000);
+// How often a caller that may ask the process to stop is asked while the process runs.
+constexpr auto kStopPollInterval = std::chrono::milliseconds(20);
 
 class Descriptor {
  public:
@@ -134,21 +136,37 @@ pid_t spawn(const fs::path& program, const std::vector<std::string>& arguments,
   return pid;
 }
 
+// How long to wait for the process at most before the deadline or the caller is looked at again;
+// nothing when the deadline has passed.
+std::optional<int> wait_slice(Clock::time_point deadline, const StopRequest& stop) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  if (left.count() <= 0) {
+    return std::nullopt;
+  }
+  if (stop) {
+    left = std::min(left, kStopPollInterval);
+  }
+  return static_cast<int>(left.count());
+}
+
 // Hands the input over and gathers the output until the process closes its output, its time runs
-// out or its output passes the bound. Returns how that ended.
+// out, its output passes the bound or the caller asks it to stop. Returns how that ended.
 ProcessOutcome::End exchange(Channels& channels, std::string_view input, std::string& output,
-                             const ProcessBounds& bounds, Clock::time_point deadline) {
+                             const ProcessBounds& bounds, Clock::time_point deadline,
+                             const StopRequest& stop) {
   std::array<char, 65536> buffer;
   for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) {
+    if (stop_requested(stop)) {
+      return ProcessOutcome::End::stopped;
+    }
+    const std::optional<int> slice = wait_slice(deadline, stop);
+    if (!slice) {
       return ProcessOutcome::End::out_of_time;
     }
     std::array<pollfd, 2> watched = {
         {{channels.output_parent.get(), POLLIN, 0}, {channels.input_parent.get(), POLLOUT, 0}}};
     const nfds_t count = channels.input_parent.get() >= 0 ? 2 : 1;
-    if (::poll(watched.data(), count, static_cast<int>(left)) < 0) {
+    if (::poll(watched.data(), count, *slice) < 0) {
       continue;  // EINTR
     }
     if (count == 2 && watched[1].revents != 0) {
@@ -179,8 +197,8 @@ ProcessOutcome::End exchange(Channels& channels, std::string_view input, std::st
 }
 
 // The process's wait status once it has ended, or nothing when it is still running at the
-// deadline.
-std::optional<int> wait_until(pid_t pid, Clock::time_point deadline) {
+// deadline or the caller asks it to stop.
+std::optional<int> wait_until(pid_t pid, Clock::time_point deadline, const StopRequest& stop) {
   for (auto pause = std::chrono::microseconds(100);; pause = std::min(pause * 2, kLongestPause)) {
     int status = 0;
     const pid_t ended = ::waitpid(pid, &status, WNOHANG);
@@ -190,7 +208,7 @@ std::optional<int> wait_until(pid_t pid, Clock::time_point deadline) {
     if (ended < 0 && errno != EINTR) {
       return 0;
     }
-    if (Clock::now() >= deadline) {
+    if (Clock::now() >= deadline || stop_requested(stop)) {
       return std::nullopt;
     }
     std::this_thread::sleep_for(pause);
@@ -207,7 +225,8 @@ int wait_for(pid_t pid) {
 }  // namespace
 
 ProcessOutcome run_bounded(const fs::path& program, const std::vector<std::string>& arguments,
-                           std::string_view input, const ProcessBounds& bounds) {
+                           std::string_view input, const ProcessBounds& bounds,
+                           const StopRequest& stop) {
   Channels channels(program);
   const pid_t pid = spawn(program, arguments, channels);
   channels.input_child.reset();
@@ -217,13 +236,14 @@ ProcessOutcome run_bounded(const fs::path& program, const std::vector<std::strin
   }
   const Clock::time_point deadline = Clock::now() + bounds.wall_time;
   ProcessOutcome outcome;
-  outcome.end = exchange(channels, input, outcome.output, bounds, deadline);
+  outcome.end = exchange(channels, input, outcome.output, bounds, deadline, stop);
   // A process may close its output and still run on.
   std::optional<int> ended;
   if (outcome.end == ProcessOutcome::End::exited) {
-    ended = wait_until(pid, deadline);
+    ended = wait_until(pid, deadline, stop);
     if (!ended) {
-      outcome.end = ProcessOutcome::End::out_of_time;
+      outcome.end =
+          stop_requested(stop) ? ProcessOutcome::End::stopped : ProcessOutcome::End::out_of_time;
     }
   }
   if (!ended) {

@@ -49,27 +49,24 @@ std::string row_list(const std::vector<std::string>& rows) {
   return rows.size() > listed ? text + ", ..." : text;
 }
 
-// Why a finished export wrote no file, when the options left out what there was; "" otherwise.
-std::string no_file_reason(const ExportSummary& summary) {
-  if (!summary.created_files.empty() || summary.cancelled) {
-    return {};
-  }
+// Why a finished export wrote no file: what the options left out of what there was.
+std::string no_file_heading(const ExportSummary& summary) {
   const bool omitted = summary.omitted_part_count > 0, missing = !summary.missing_rows.empty();
-  const std::string lead = "No scene file was written: ";
+  const std::string lead = "No scene file was written";
   if (omitted && missing) {
     return lead +
-           "the chosen scenes are omitted, and \"Ignore omitted scenes\" is on, or no longer in "
+           ": the chosen scenes are omitted, and \"Ignore omitted scenes\" is on, or no longer in "
            "the script (" +
-           row_list(summary.missing_rows) + ")\n";
+           row_list(summary.missing_rows) + ")";
   }
   if (omitted) {
-    return lead + "the scenes to export are all omitted, and \"Ignore omitted scenes\" is on\n";
+    return lead + ": the scenes to export are all omitted, and \"Ignore omitted scenes\" is on";
   }
   if (missing) {
-    return lead + "the chosen scenes are no longer in the script (" +
-           row_list(summary.missing_rows) + ")\n";
+    return lead + ": the chosen scenes are no longer in the script (" +
+           row_list(summary.missing_rows) + ")";
   }
-  return {};
+  return lead;
 }
 
 std::size_t written_part_count(const ExportSummary& summary) {
@@ -80,15 +77,27 @@ std::size_t written_part_count(const ExportSummary& summary) {
   return parts;
 }
 
-// The heading and the counts; a cancelled export counts the files that it wrote of all.
+// The heading and the counts. A cancelled export counts the files that it wrote of all, and says
+// when the folder holds files of an earlier export beside them; an export that wrote no file says
+// why in its heading.
 std::string count_lines(const ExportSummary& summary) {
   if (summary.cancelled) {
-    return "Export cancelled!\n\nTotal scene files created: " +
-           std::to_string(summary.created_files.size()) + " of " +
-           std::to_string(summary.group_count) +
-           "\nTotal scene parts processed: " + std::to_string(written_part_count(summary)) + "\n";
+    const std::size_t written = summary.created_files.size();
+    std::string text =
+        "Export cancelled! The files written before it stopped are complete.\n\n"
+        "Total scene files created: " +
+        std::to_string(written) + " of " + std::to_string(summary.group_count) +
+        "\nTotal scene parts processed: " + std::to_string(written_part_count(summary)) + "\n";
+    if (summary.previous_file_count > 0) {
+      text += "\n" + std::to_string(written) + " of " +
+              std::to_string(written + summary.previous_file_count) +
+              " files are from this export; the others are from the previous one\n";
+    }
+    return text;
   }
-  return "Export completed!\n\nTotal scene files created: " + std::to_string(summary.group_count) +
+  const std::string heading =
+      summary.created_files.empty() ? no_file_heading(summary) : "Export completed!";
+  return heading + "\n\nTotal scene files created: " + std::to_string(summary.group_count) +
          "\nTotal scene parts processed: " + std::to_string(summary.part_count) + "\n";
 }
 
@@ -109,7 +118,6 @@ std::string build_export_report(const ExportSummary& summary, bool has_explicit_
   }
   report += "\n";
   report += sample_files(summary.created_files);
-  report += no_file_reason(summary);
   report += "\nFiles saved in:\n" + summary.output_folder.string();
   return report;
 }

@@ -292,6 +292,28 @@ class GroupPdfs {
   PdfSides sides_;
 };
 
+// How many of the groups from `first` on have their scene file in the output folder already, as
+// an earlier export left it: the files that a cancelled export did not get to replace.
+std::size_t files_left_from_before(Groups::iterator first, Groups::iterator last,
+                                   WrittenNames& written_names, bool group_folders,
+                                   const StagingFolder& output_folder) {
+  std::size_t count = 0;
+  for (; first != last; ++first) {
+    const Group& group = *first;
+    const std::string folder =
+        group_folders ? ten_scene_folder_name(leading_number_value(group.key)) : std::string();
+    const std::string name = written_names.claim(output_folder.path() / folder,
+                                                 clean_scene_number(std::string(group.key)));
+    struct stat status {};
+    const std::string relative = folder.empty() ? name : folder + "/" + name;
+    if (::fstatat(output_folder.fd(), relative.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
 // Writes one file per group, in the ten-scene folder of its key with group_folders, and the PDF
 // of its pages beside it when `pdfs` is given, and lists them in the summary. Files are staged and
 // committed a batch at a time; the caller commits the last batch. Stops at the first failure.
@@ -304,11 +326,14 @@ void stage_group_files(const Groups& groups, const std::string& output_prefix, b
   std::optional<StagingFolder> ten_scene_folder;
   std::string ten_scene_name;  // of the ten-scene folder held open
   std::vector<std::string_view> scene_numbers;
-  for (const Group& group : groups) {
-    if (progress.cancelled && progress.cancelled()) {
+  for (auto next = groups.begin(); next != groups.end(); ++next) {
+    if (stop_requested(progress.cancelled)) {
       summary.cancelled = true;
+      summary.previous_file_count =
+          files_left_from_before(next, groups.end(), written_names, group_folders, output_folder);
       return;
     }
+    const Group& group = *next;
     StagingFolder* folder = &output_folder;
     if (group_folders) {
       const std::string name = ten_scene_folder_name(leading_number_value(group.key));

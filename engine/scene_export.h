@@ -13,6 +13,7 @@
 #include "engine/export_options.h"
 #include "engine/scene_headings.h"
 #include "engine/script_text.h"
+#include "engine/stop_request.h"
 
 namespace tavrin {
 
@@ -23,7 +24,7 @@ struct ExportProgress {
   std::function<void(std::size_t written, std::size_t total)> report;
   // Before each scene file: true stops the export there, the files written so far complete and
   // no temporary file left.
-  std::function<bool()> cancelled;
+  StopRequest cancelled;
   // Files are flushed to disk and renamed in batches of this many: one flush for a batch costs
   // far less than one per file, and a batch bounds what staged files hold in an export of a
   // million scenes.
@@ -76,6 +77,9 @@ struct ExportSummary {
   // that was another script: "Pilot.txt" and "Pilot.fountain" share the folder "Pilot (Tavrin)".
   std::string shared_with;
   bool cancelled = false;  // stopped before its last file (ExportProgress::cancelled)
+  // Of a cancelled export: how many of the files that it did not get to write stand in the output
+  // folder all the same, as an earlier export wrote them.
+  std::size_t previous_file_count = 0;
   // What the options left out: the parts dropped as omitted (ignore_omitted), and the chosen rows
   // of which the script has no part.
   std::size_t omitted_part_count = 0;

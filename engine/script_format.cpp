@@ -150,11 +150,8 @@ std::string script_file_filter() {
   std::string filters = filter("All scripts", patterns);
   for (const ScriptFormatEntry& entry : kScriptFormats) {
     filters += ";;" + filter(entry.filter_name, entry.filter_pattern);
-    if (entry.format == ScriptFormat::text) {
-      filters += ";;" + filter("All files", "*");
-    }
   }
-  return filters;
+  return filters + ";;" + filter("All files", "*");
 }
 
 }  // namespace tavrin

@@ -35,8 +35,8 @@ const ScriptFormatEntry& script_format_entry(ScriptFormat format);
 // The kind of script in the file, told from its content where the format allows.
 ScriptFormat script_format(const std::filesystem::path& script, std::string_view bytes);
 
-// The file dialog's filters, separated by ";;": first all scripts, then text files and all files,
-// then one per other format.
+// The file dialog's filters, separated by ";;": first all scripts, then one per format, plain
+// text first, then all files.
 std::string script_file_filter();
 
 }  // namespace tavrin

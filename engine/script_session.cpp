@@ -28,13 +28,15 @@ FileStamp file_stamp(const std::filesystem::path& path) {
           static_cast<std::uintmax_t>(status.st_size), nanoseconds(modified), nanoseconds(changed)};
 }
 
-ScriptSession::ScriptSession(std::filesystem::path path) : state_(read(std::move(path))) {}
+ScriptSession::ScriptSession(std::filesystem::path path, const StopRequest& stop)
+    : state_(read(std::move(path), stop)) {}
 
-std::shared_ptr<const ScriptSession::State> ScriptSession::read(std::filesystem::path path) {
+std::shared_ptr<const ScriptSession::State> ScriptSession::read(std::filesystem::path path,
+                                                                const StopRequest& stop) {
   auto state = std::make_shared<State>();
   // Stamped before the read: a change made while it reads shows as stale afterwards.
   state->stamp = file_stamp(path);
-  state->printed = read_printed_script(path);
+  state->printed = read_printed_script(path, stop);
   state->format = state->printed.format;
   HeadingAnalysis analysis = analyze_script_headings(state->printed.script);
   state->analysis = std::move(analysis.analysis);
@@ -48,11 +50,11 @@ bool ScriptSession::is_stale() const {
   return now == FileStamp{} || now != state_->stamp;
 }
 
-bool ScriptSession::refresh() {
+bool ScriptSession::refresh(const StopRequest& stop) {
   if (!is_stale()) {
     return false;
   }
-  state_ = read(state_->path);
+  state_ = read(state_->path, stop);
   return true;
 }
 

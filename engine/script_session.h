@@ -32,8 +32,9 @@ FileStamp file_stamp(const std::filesystem::path& path);
 // so copies may be used on several threads at once. refresh() gives this copy a new script.
 class ScriptSession {
  public:
-  // Reads and analyses the script. Throws EngineError when it cannot be read.
-  explicit ScriptSession(std::filesystem::path path);
+  // Reads and analyses the script. Throws EngineError when it cannot be read, and Stopped when
+  // `stop` asked the reading to stop (read_printed_script).
+  explicit ScriptSession(std::filesystem::path path, const StopRequest& stop = {});
 
   const std::filesystem::path& path() const { return state_->path; }
   ScriptFormat format() const { return state_->format; }
@@ -50,7 +51,7 @@ class ScriptSession {
 
   // Reads and analyses the file anew when it is stale, and tells whether it did. Throws like the
   // constructor, and the session is then as it was.
-  bool refresh();
+  bool refresh(const StopRequest& stop = {});
 
   // The scene parts of the rows with these keys (row_key_of), in script order; every part when
   // none is given. The parts view the session's text, which lives as long as a copy of it.
@@ -69,7 +70,7 @@ class ScriptSession {
     ScriptAnalysis analysis;
     std::vector<SceneHeading> headings;  // of the analysis, views into the text: the cuts
   };
-  static std::shared_ptr<const State> read(std::filesystem::path path);
+  static std::shared_ptr<const State> read(std::filesystem::path path, const StopRequest& stop);
 
   std::shared_ptr<const State> state_;
 };

@@ -15,6 +15,7 @@
 
 #include "engine/engine_error.h"
 #include "engine/readers/final_draft_script.h"
+#include "engine/readers/pdf_reading.h"
 #include "engine/script_format.h"
 #include "engine/script_text.h"
 
@@ -194,13 +195,14 @@ ScriptText read_script(const std::filesystem::path& script) {
   return script_text_of(script, read_bytes(script));
 }
 
-PrintedScript read_printed_script(const std::filesystem::path& script) {
+PrintedScript read_printed_script(const std::filesystem::path& script, const StopRequest& stop) {
   std::string bytes = read_bytes(script);
   const ScriptFormat format = script_format(script, bytes);
   if (format != ScriptFormat::pdf) {
     return {script_text_of(script, std::move(bytes)), {}, format};
   }
-  ScriptText text = script_text_of(script, bytes);
+  // The one format whose reading can take long enough to be stopped.
+  ScriptText text = read_pdf_script(bytes, script, {}, stop);
   return {std::move(text), std::move(bytes), format};
 }
 

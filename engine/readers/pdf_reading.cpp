@@ -64,12 +64,15 @@ fs::path pdf_reader_program() {
   return TAVRIN_PDF_READER_IN_BUILD;
 }
 
-ScriptText read_pdf_script(std::string_view bytes, const fs::path& script,
-                           const PdfBudget& budget) {
+ScriptText read_pdf_script(std::string_view bytes, const fs::path& script, const PdfBudget& budget,
+                           const StopRequest& stop) {
   const ProcessOutcome outcome = run_bounded(
       pdf_reader_program(),
       {std::to_string(budget.time.count()), std::to_string(budget.memory), script.string()}, bytes,
-      {budget.time, budget.memory});
+      {budget.time, budget.memory}, stop);
+  if (outcome.end == ProcessOutcome::End::stopped) {
+    throw Stopped(script, "was not read: the reading was stopped");
+  }
   if (outcome.end == ProcessOutcome::End::exited && outcome.status == 0) {
     try {
       return decode_script_text(outcome.output);

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QTreeView>
 
 #include "app/scene_table_model.h"
@@ -38,7 +39,13 @@ bool ScriptedDialogs::open_folder(const QString& path) {
   return folders_open;
 }
 
-QString ScriptedDialogs::choose_file_to_open(const QString& title, const QString& filters) {
+QString ScriptedDialogs::choose_file_to_open(const QString& title, const QString& folder,
+                                             const QString& filters) {
+  file_dialog_folder = folder;
+  return answer_file(title, filters);
+}
+
+QString ScriptedDialogs::answer_file(const QString& title, const QString& filters) {
   file_dialog_title = title;
   file_dialog_filters = filters;
   if (file_answers.empty()) {
@@ -52,7 +59,7 @@ QString ScriptedDialogs::choose_file_to_open(const QString& title, const QString
 QString ScriptedDialogs::choose_file_to_save(const QString& title, const QString& suggested,
                                              const QString& filters) {
   save_dialog_suggestion = suggested;
-  return choose_file_to_open(title, filters);
+  return answer_file(title, filters);
 }
 
 QString ScriptedDialogs::choose_folder(const QString& title, const QString& suggested) {
@@ -64,6 +71,24 @@ QString ScriptedDialogs::choose_folder(const QString& title, const QString& sugg
   QString answer = folder_answers.front();
   folder_answers.pop_front();
   return answer;
+}
+
+HeldWorkers::HeldWorkers() : count_(QThreadPool::globalInstance()->maxThreadCount()) {
+  for (int worker = 0; worker < count_; ++worker) {
+    QThreadPool::globalInstance()->start([this] {
+      held_.release();
+      release_.acquire();
+    });
+  }
+  held_.acquire(count_);
+}
+
+void HeldWorkers::release(bool wait) {
+  release_.release(count_);
+  count_ = 0;
+  if (wait) {
+    QThreadPool::globalInstance()->waitForDone();
+  }
 }
 
 AppTest::AppTest() {
@@ -85,6 +110,12 @@ void AppTest::start_app(bool macos) {
   dialogs_ = dialogs.get();
   root_ = std::make_unique<MainWindow>(std::move(dialogs), macos);
   dialogs_->read_status = [this] { return status_text(); };
+}
+
+void AppTest::start_app_with_modal_dialogs() {
+  root_.reset();
+  dialogs_ = nullptr;
+  root_ = std::make_unique<MainWindow>(nullptr, false);
 }
 
 void AppTest::settle() const {
@@ -279,6 +310,21 @@ QMenu* AppTest::open_scene_list_menu(const QString& key) {
   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   EXPECT_NE(menu, nullptr);
   return menu;
+}
+
+QDialog* AppTest::shown_progress(const QString& name) const {
+  QDialog* progress = nullptr;
+  const bool shown = QTest::qWaitFor(
+      [&] {
+        progress = root_->findChild<QDialog*>(name);
+        return progress != nullptr && progress->isVisible();
+      },
+      20000);
+  return shown ? progress : nullptr;
+}
+
+void AppTest::press_cancel(QDialog* progress) {
+  QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
 }
 
 bool AppTest::becomes_active(QWidget* window) {

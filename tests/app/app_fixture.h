@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QModelIndex>
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -52,7 +53,8 @@ class ScriptedDialogs : public Dialogs {
   bool show_message_offering(MessageKind kind, const QString& title, const QString& text,
                              const QString& button) override;
   bool open_folder(const QString& path) override;
-  QString choose_file_to_open(const QString& title, const QString& filters) override;
+  QString choose_file_to_open(const QString& title, const QString& folder,
+                              const QString& filters) override;
   // Answers from the same queue, and keeps what the dialog was given.
   QString choose_file_to_save(const QString& title, const QString& suggested,
                               const QString& filters) override;
@@ -63,12 +65,33 @@ class ScriptedDialogs : public Dialogs {
   QString folder_dialog_suggestion;
   QString save_dialog_suggestion;
   QString file_dialog_title;
+  QString file_dialog_folder;
   QString file_dialog_filters;
   std::vector<ShownMessage> shown;
   std::function<QString()> read_status;
   bool choose_offered_button = false;
   QStringList opened_folders;
   bool folders_open = true;  // whether the system finds a program to open a folder
+
+ private:
+  QString answer_file(const QString& title, const QString& filters);
+};
+
+// Keeps every worker of the program's thread pool busy until released, so that a job started
+// meanwhile waits: a reading or an export that takes as long as a test needs.
+class HeldWorkers {
+ public:
+  HeldWorkers();
+  ~HeldWorkers() { release(); }
+  HeldWorkers(const HeldWorkers&) = delete;
+  HeldWorkers& operator=(const HeldWorkers&) = delete;
+
+  // Lets the workers go; with wait, also waits until every job has run.
+  void release(bool wait = true);
+
+ private:
+  int count_;
+  QSemaphore held_, release_;
 };
 
 // A main window under a home folder of its own, driven through its widgets, found by their object
@@ -80,6 +103,9 @@ class AppTest : public ::testing::Test {
   // Writes the preferences file that the next start_app reads.
   void write_preferences(const QByteArray& content) const;
   void start_app(bool macos = running_on_macos());  // on a new main window each time
+  // The same with the program's own modal message boxes and file dialogs, which a test answers
+  // while they are open.
+  void start_app_with_modal_dialogs();
   // Waits until no reading or export runs and its outcome is shown.
   void settle() const;
 
@@ -117,6 +143,10 @@ class AppTest : public ::testing::Test {
   // Right-clicks the row, or with an empty key the list's empty space below the rows, and answers
   // the context menu that opens. The window must be shown.
   QMenu* open_scene_list_menu(const QString& key);
+
+  // Waits until the progress box of that name shows, and answers it; null when it never showed.
+  QDialog* shown_progress(const QString& name) const;
+  static void press_cancel(QDialog* progress);
 
   // Waits until the window is the program's active one. Qt's own wait counts a dialog as active
   // while its main window is.

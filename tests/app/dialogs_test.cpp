@@ -5,9 +5,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 #include "engine/script_format.h"
 
@@ -71,6 +77,60 @@ TEST(MessageBoxes, AFolderNotShownSaysWhyAndGivesItsPath) {
   }
 }
 
+// The export's own folder is often still to be made: it is offered as it stands and taken with
+// Return, and the user may type another or cancel.
+TEST(FileDialogs, TheSuggestedFolderIsTakenAsItStands) {
+  QTemporaryDir scripts;
+  const QString made_later = scripts.filePath("Pilot (Tavrin)");
+  const QString other = scripts.filePath("Day 12");
+  const struct {
+    const char* name;
+    QString suggested;
+    std::function<void(QLineEdit*)> answer;
+    QString state;
+    QString chosen;
+  } cases[] = {
+      {"Return on a folder to make", made_later,
+       [](QLineEdit* field) { QTest::keyClick(field, Qt::Key_Return); },
+       "The folder does not exist yet: the export makes it.", made_later},
+      {"Return on an existing folder", scripts.path(),
+       [](QLineEdit* field) { QTest::keyClick(field, Qt::Key_Return); }, "", scripts.path()},
+      {"another typed", made_later,
+       [other](QLineEdit* field) {
+         field->selectAll();
+         QTest::keyClicks(field, other);
+         QTest::keyClick(field, Qt::Key_Enter);
+       },
+       "The folder does not exist yet: the export makes it.", other},
+      {"Escape", made_later, [](QLineEdit* field) { QTest::keyClick(field, Qt::Key_Escape); },
+       "The folder does not exist yet: the export makes it.", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget window;
+    ModalDialogs dialogs(&window);
+    QString offered, state, title;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      title = dialog->windowTitle();
+      auto* field = dialog->findChild<QLineEdit*>("folder_field");
+      ASSERT_NE(field, nullptr);
+      offered = field->text();
+      state = dialog->findChild<QLabel*>("folder_state")->text();
+      c.answer(field);
+      if (dialog->isVisible()) {
+        dialog->close();
+      }
+    });
+    EXPECT_EQ(dialogs.choose_folder("Export Selected Scenes", c.suggested), c.chosen);
+    EXPECT_EQ(title, "Export Selected Scenes");
+    EXPECT_EQ(offered, c.suggested);
+    EXPECT_EQ(state, c.state);
+    EXPECT_FALSE(QFileInfo::exists(made_later)) << "made before the export";
+  }
+}
+
 // The file-open dialog offers the script filters in their order, all scripts first and chosen.
 TEST(FileDialogs, OfferTheFiltersWithTheFirstChosen) {
   QWidget window;
@@ -88,7 +148,7 @@ TEST(FileDialogs, OfferTheFiltersWithTheFirstChosen) {
     title = dialog->windowTitle();
     dialog->reject();
   });
-  EXPECT_EQ(dialogs.choose_file_to_open("Select Shooting Script", filters.join(";;")), "");
+  EXPECT_EQ(dialogs.choose_file_to_open("Select Shooting Script", {}, filters.join(";;")), "");
   EXPECT_EQ(title, "Select Shooting Script");
   EXPECT_EQ(offered, filters);
   EXPECT_EQ(chosen, filters.front());

@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProgressDialog>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -137,10 +139,11 @@ TEST_F(ExportCommand, ExportsTheSelectedRowsOnly) {
   const struct {
     QStringList picked;  // a click on the first, Ctrl-clicks on the others
     QStringList files;
+    QString title;
   } cases[] = {
-      {{"2"}, {"pilot SC2.txt", "pilot SC2A.txt"}},
-      {{"1", "2"}, {"pilot SC1.txt", "pilot SC2.txt", "pilot SC2A.txt"}},
-      {{"3"}, {}},  // omitted scenes are ignored
+      {{"2"}, {"pilot SC2.txt", "pilot SC2A.txt"}, "Success"},
+      {{"1", "2"}, {"pilot SC1.txt", "pilot SC2.txt", "pilot SC2A.txt"}, "Success"},
+      {{"3"}, {}, "Nothing Exported"},  // omitted scenes are ignored
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picked.join(", ").toStdString());
@@ -151,11 +154,11 @@ TEST_F(ExportCommand, ExportsTheSelectedRowsOnly) {
     QMenu* menu = open_scene_list_menu(c.picked.back());
     ASSERT_NE(menu, nullptr);
     QAction* export_selected = menu->actions()[1];
-    ASSERT_EQ(export_selected->text(), "Export Selected Scenes");
+    ASSERT_EQ(export_selected->text(), "Export Selected Scenes...");
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(export_selected).center());
     settle();
     const ShownMessage message = only_message();
-    EXPECT_EQ(message.title, "Success");
+    EXPECT_EQ(message.title, c.title);
     EXPECT_EQ(message.offered_button, "Show Folder");
     EXPECT_EQ(message.status_while_open, "Ready");
     EXPECT_EQ(status_text(), "Ready");
@@ -195,7 +198,8 @@ TEST_F(ExportCommand, ExportSelectedScenesAsksForTheFolder) {
   EXPECT_TRUE(dialogs_->shown.empty());
 }
 
-// The export is refreshed before it writes, so a chosen row may have gone from the script.
+// An export that writes nothing is no success. The export is refreshed before it writes, so a
+// chosen row may have gone from the script.
 TEST_F(ExportCommand, AnExportThatWritesNoFileSaysWhy) {
   choose_script(write_file("pilot.txt", "1 INT. A 1\n2 INT. B 2\n3 OMITTED 3\n"));
   show_main_window();
@@ -215,7 +219,10 @@ TEST_F(ExportCommand, AnExportThatWritesNoFileSaysWhy) {
       write_file("pilot.txt", c.rewritten);
     }
     click("Export Selected Scenes");
-    EXPECT_TRUE(only_message().text.contains(c.why)) << only_message().text.toStdString();
+    const ShownMessage& message = only_message();
+    EXPECT_EQ(message.kind, MessageKind::warning);
+    EXPECT_EQ(message.title, "Nothing Exported");
+    EXPECT_TRUE(message.text.startsWith(c.why)) << message.text.toStdString();
     dialogs_->shown.clear();
   }
 }
@@ -246,19 +253,25 @@ TEST_F(ExportCommand, ALongExportShowsItsProgressAndCanBeCancelled) {
   }
   choose_script(write_file("long.txt", script));
   click_check_box("Group into folders of 10 scenes");
-  auto* progress = root_->findChild<QProgressDialog*>(QStringLiteral("export_progress"));
-  EXPECT_EQ(progress, nullptr);
+  HeldWorkers workers;  // until the progress shows
   button("Export Files")->click();
   EXPECT_TRUE(root_->busy());
   EXPECT_EQ(status_text(), "Processing...");
   EXPECT_FALSE(button("Export Files")->isEnabled());
-  progress = root_->findChild<QProgressDialog*>(QStringLiteral("export_progress"));
+  EXPECT_EQ(root_->findChild<QDialog*>(QStringLiteral("export_progress")), nullptr)
+      << "shown before the export has run for a while";
+  QDialog* progress = shown_progress(QStringLiteral("export_progress"));
   ASSERT_NE(progress, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([progress] { return progress->value() > 0; }, 20000));
-  QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+  workers.release(false);
+  const auto* bar = progress->findChild<QProgressBar*>();
+  ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->value() > 0; }, 20000));
+  EXPECT_TRUE(progress->findChild<QLabel*>()->text().startsWith("Writing scene files: "));
+  EXPECT_EQ(bar->maximum(), scene_count);
+  press_cancel(progress);
   settle();
   const ShownMessage& message = only_message();
   EXPECT_EQ(message.title, "Export Cancelled");
+  EXPECT_EQ(message.text.count("Export cancelled"), 1) << message.text.toStdString();
   const QStringList written = QDir(output_folder("long")).entryList(QDir::Files | QDir::Hidden);
   EXPECT_GT(written.size(), 0);
   EXPECT_LT(written.size(), scene_count);
@@ -316,6 +329,53 @@ TEST_F(ExportCommand, ShowFolderOpensTheOutputFolderWhole) {
     }
     EXPECT_EQ(errors, c.errors);
     EXPECT_EQ(status_text(), "Ready");
+  }
+}
+
+// A job's progress never outlives it: the box that reports a short job stays open past every
+// delay after which a progress box could show, no progress box comes over it, and once OK has
+// closed it the window answers.
+TEST_F(ExportCommand, NoProgressComesBackOverTheReport) {
+  const struct {
+    const char* job;
+    std::function<void()> run;
+    QString title;
+  } cases[] = {
+      {"export", [this] { click("Export Files"); }, "Success"},
+      {"failed reading", [this] { root_->open_script(home_.filePath("gone.txt")); }, "Error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.job);
+    start_app_with_modal_dialogs();
+    show_main_window();
+    open_script(write_file("pilot.txt", numbered_script));
+    QString report_title;
+    QStringList shown_over_it;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) {
+        return;
+      }
+      answer.stop();
+      report_title = box->windowTitle();
+      QTest::qWait(5000);  // Qt's own progress dialog shows itself after 4 seconds
+      for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window != box && window != root_.get()) {
+          shown_over_it << window->objectName();
+        }
+      }
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    answer.start(50);
+    c.run();
+    settle();
+    EXPECT_EQ(report_title, c.title);
+    EXPECT_EQ(shown_over_it, QStringList());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    root_->activateWindow();  // a window blocked by a modal one would hand it on
+    EXPECT_TRUE(becomes_active(root_.get()));
+    EXPECT_TRUE(button("Export Files")->isEnabled());
   }
 }
 

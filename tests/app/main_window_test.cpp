@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -7,12 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
-#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 #include <QTreeView>
 #include <QUrl>
 
@@ -39,23 +38,17 @@ class MainWindow : public AppTest {
   }
   // Waits until the reading shows its progress, and presses its Cancel.
   void cancel_reading(const QString& label) {
-    QProgressDialog* progress = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          progress = root_->findChild<QProgressDialog*>(QStringLiteral("read_progress"));
-          return progress != nullptr && progress->isVisible();
-        },
-        5000));
-    EXPECT_EQ(progress->labelText(), label);
-    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    QDialog* progress = shown_progress(QStringLiteral("read_progress"));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->windowTitle(), "Open");
+    EXPECT_EQ(progress->findChild<QLabel*>()->text(), label);
+    press_cancel(progress);
   }
 };
 
-TEST_F(MainWindow, StartsTitledSizedCentredAndIdle) {
+TEST_F(MainWindow, StartsTitledAndIdle) {
   start_app();
   EXPECT_EQ(root_->windowTitle(), "Tavrin");
-  EXPECT_EQ(root_->size(), QSize(1000, 720));
-  EXPECT_EQ(root_->pos(), centred_origin(root_->screen()->size(), {1000, 720}));
   EXPECT_EQ(status_text(), "Ready");
   EXPECT_EQ(info_text(), "No script loaded");
   EXPECT_TRUE(shown_scene_numbers().isEmpty());
@@ -95,6 +88,50 @@ TEST(CentredOrigin, HalvesRoundDownAndMayGoNegative) {
   for (const auto& c : cases) {
     EXPECT_EQ(centred_origin(c.screen, {1000, 720}), c.origin) << c.screen.width();
   }
+}
+
+TEST(FittedFrame, KeepsTheWantedSizeWhereItFitsAndTheTitleBarInReach) {
+  const struct {
+    const char* screen;
+    QRect available;
+    QRect frame;
+  } cases[] = {
+      {"roomy", {0, 0, 1920, 1080}, {460, 168, 1000, 744}},
+      {"a panel above", {0, 32, 1920, 1048}, {460, 184, 1000, 744}},
+      {"odd halves", {0, 0, 1921, 1081}, {460, 168, 1000, 744}},
+      {"too low", {0, 0, 1280, 720}, {140, 0, 1000, 720}},
+      {"too narrow and low", {0, 0, 800, 600}, {0, 0, 800, 600}},
+      {"below the least size", {0, 0, 640, 360}, {0, 0, 700, 500}},
+      {"second screen", {1920, 0, 1280, 720}, {2060, 0, 1000, 720}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fitted_frame({1000, 744}, {700, 500}, c.available), c.frame) << c.screen;
+  }
+}
+
+// The window keeps its size where the screen has room and otherwise fills the available area,
+// centred; on a screen smaller than its least size its title bar stays on the screen. CTest runs
+// this on screens of several sizes and scales.
+TEST_F(MainWindow, FitsTheScreensAvailableArea) {
+  start_app();
+  show_main_window();
+  QCoreApplication::processEvents();
+  const QRect available = root_->screen()->availableGeometry();
+  const QRect frame = root_->frameGeometry();
+  const QSize around = frame.size() - root_->size();
+  SCOPED_TRACE(::testing::Message()
+               << "available " << available.width() << "x" << available.height() << ", frame "
+               << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height());
+  if (available.size().expandedTo(root_->minimumSizeHint() + around) != available.size()) {
+    EXPECT_EQ(frame.topLeft(), available.topLeft());
+    return;
+  }
+  EXPECT_TRUE(available.contains(frame));
+  EXPECT_EQ(root_->size(), QSize(1000, 720).boundedTo(available.size() - around));
+  EXPECT_LE(std::abs(frame.center().x() - available.center().x()), 1);
+  EXPECT_LE(std::abs(frame.center().y() - available.center().y()), 1);
+  const auto* status_bar = root_->findChild<QLabel*>("status_bar");
+  EXPECT_TRUE(available.contains(QRect(status_bar->mapToGlobal(QPoint()), status_bar->size())));
 }
 
 TEST_F(MainWindow, TakesStartValuesFromThePreferencesFile) {
@@ -151,8 +188,8 @@ TEST_F(MainWindow, ChoosingAScriptStoresShowsAndAnalysesIt) {
   choose_script(path);
   EXPECT_EQ(dialogs_->file_dialog_title, "Select Shooting Script");
   EXPECT_EQ(dialogs_->file_dialog_filters,
-            "All scripts (*.txt *.pdf *.fdx *.fountain);;Text files (*.txt);;All files (*);;"
-            "PDF scripts (*.pdf);;Final Draft scripts (*.fdx);;Fountain scripts (*.fountain)");
+            "All scripts (*.txt *.pdf *.fdx *.fountain);;Text files (*.txt);;PDF scripts (*.pdf);;"
+            "Final Draft scripts (*.fdx);;Fountain scripts (*.fountain);;All files (*)");
   EXPECT_EQ(script_field()->text(), path);
   EXPECT_EQ(root_->windowTitle(), "pilot.txt - Tavrin");
   EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
@@ -206,35 +243,6 @@ TEST_F(MainWindow, AFailedOpenReportsAndKeepsThePreviousScriptWithItsPath) {
   EXPECT_EQ(status_text(), "Ready");
 }
 
-// Keeps every worker of the program's thread pool busy until released, so that a job started
-// meanwhile waits: a reading that takes as long as a test needs.
-class HeldWorkers {
- public:
-  HeldWorkers() : count_(QThreadPool::globalInstance()->maxThreadCount()) {
-    for (int worker = 0; worker < count_; ++worker) {
-      QThreadPool::globalInstance()->start([this] {
-        held_.release();
-        release_.acquire();
-      });
-    }
-    held_.acquire(count_);
-  }
-  ~HeldWorkers() { release(); }
-  HeldWorkers(const HeldWorkers&) = delete;
-  HeldWorkers& operator=(const HeldWorkers&) = delete;
-
-  // Lets the workers go and waits until every job has run.
-  void release() {
-    release_.release(count_);
-    count_ = 0;
-    QThreadPool::globalInstance()->waitForDone();
-  }
-
- private:
-  int count_;
-  QSemaphore held_, release_;
-};
-
 TEST_F(MainWindow, ACancelledReadingChangesNothingEvenWhenItEnds) {
   start_app();
   const QString path = write_file("pilot.txt", numbered_script);
@@ -258,7 +266,7 @@ TEST_F(MainWindow, ACancelledReadingChangesNothingEvenWhenItEnds) {
     EXPECT_EQ(shown_scene_numbers(), (QStringList{"1", "2"}));
     EXPECT_TRUE(dialogs_->shown.empty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(root_->findChild<QProgressDialog*>(QStringLiteral("read_progress")), nullptr);
+    EXPECT_EQ(root_->findChild<QDialog*>(QStringLiteral("read_progress")), nullptr);
   }
   choose_script(other);
   EXPECT_EQ(script_field()->text(), other);
@@ -330,6 +338,74 @@ TEST_F(MainWindow, TheScriptFieldOpensOnReturnAndOtherwiseShowsTheLoadedScript) 
   EXPECT_EQ(script_field()->text(), notes);
   EXPECT_EQ(root_->windowTitle(), "notes.txt - Tavrin");
   EXPECT_EQ(info_text(), "Total scenes: 2 (auto-numbered)");
+}
+
+// A command that disables the focused widget while it runs gives the focus back at its end, so
+// that the next key goes where the user was.
+TEST_F(MainWindow, TheFocusGoesBackWhereTheUserWas) {
+  start_app();
+  show_main_window();
+  const QString pilot = write_file("pilot.txt", numbered_script);
+  const struct {
+    const char* how;
+    std::function<QWidget*()> focused;
+    std::function<void()> command;
+  } cases[] = {
+      {"Return in the script field", [this] { return script_field(); },
+       [this, pilot] { type_script_path(pilot); }},
+      {"Return on Export Files", [this] { return button("Export Files"); },
+       [this] { QTest::keyClick(button("Export Files"), Qt::Key_Return); }},
+      {"Ctrl+E in the list", [this] { return scene_list(); },
+       [this] { QTest::keyClick(scene_list(), Qt::Key_E, Qt::ControlModifier); }},
+      {"Ctrl+R in the search entry", [this] { return search_entry(); },
+       [this] { QTest::keyClick(search_entry(), Qt::Key_R, Qt::ControlModifier); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    QWidget* widget = c.focused();
+    widget->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([widget] { return widget->hasFocus(); }));
+    c.command();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), widget);
+  }
+}
+
+// The script is read again quietly when it changes on disk: a path being typed stays as it is,
+// with the focus; and a script deleted and put back is still watched.
+TEST_F(MainWindow, AChangeOnDiskLeavesTheUserAlone) {
+  start_app();
+  show_main_window();
+  const QString path = write_file("pilot.txt", numbered_script);
+  open_script(path);
+  script_field()->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return script_field()->hasFocus(); }));
+  script_field()->selectAll();
+  QTest::keyClicks(script_field(), home_.filePath("other"));
+  QSignalSpy reread(root_.get(), &tavrin::MainWindow::job_ended);
+  write_file("pilot.txt", numbered_script + "3 INT. HALL 3\n");
+  ASSERT_TRUE(QTest::qWaitFor([this] { return shown_scene_numbers().size() == 3; }, 10000));
+  EXPECT_EQ(script_field()->text(), home_.filePath("other"));
+  EXPECT_TRUE(script_field()->hasFocus());
+
+  reread.clear();
+  QFile::remove(path);
+  ASSERT_TRUE(reread.wait(10000));  // tried, and failed quietly
+  EXPECT_TRUE(dialogs_->shown.empty());
+  write_file("pilot.txt", numbered_script + "3 INT. HALL 3\n4 INT. ROOF 4\n");
+  EXPECT_TRUE(QTest::qWaitFor([this] { return shown_scene_numbers().size() == 4; }, 10000));
+}
+
+// It opens in the loaded script's folder, where the next script most often is, and not in the
+// folder where a dialog was last, such as an output folder.
+TEST_F(MainWindow, TheOpenDialogStartsInTheLoadedScriptsFolder) {
+  start_app();
+  click("Browse...");
+  EXPECT_EQ(dialogs_->file_dialog_folder, QString());
+  ASSERT_TRUE(QDir(home_.path()).mkpath("Day 3"));
+  open_script(write_file("Day 3/pilot.txt", numbered_script));
+  click("Browse...");
+  EXPECT_EQ(dialogs_->file_dialog_folder, home_.filePath("Day 3"));
 }
 
 TEST_F(MainWindow, ADroppedFileIsTakenAsIfChosen) {

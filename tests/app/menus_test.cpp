@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -79,9 +80,10 @@ TEST_F(Menus, ActionsHaveTheirTextsAndShortcuts) {
       {"export_action", "Export Files...", "Ctrl+E", "Ctrl+E"},
       {"export_selected_action", "Export Selected Scenes...", "Ctrl+Shift+E", "Ctrl+Shift+E"},
       {"export_sides_action", "Export Sides...", "", ""},
+      {"export_two_up_sides_action", "Export Two-up Sides...", "", ""},
       {"preferences_action", "Preferences...", "Ctrl+,", ""},
       {"about_action", "About Tavrin", "", ""},
-      {"quit_action", "Exit", "", ""},
+      {"quit_action", "Exit", "", "Ctrl+Q"},
   };
   for (const bool macos : {true, false}) {
     start_app(macos);
@@ -146,6 +148,71 @@ TEST_F(Menus, OtherSystemsShortcutsWorkInTheMainWindow) {
     press(Qt::Key_Comma);
     EXPECT_EQ(preferences_dialog(), nullptr);
     write_file("pilot.txt", "1 INT. A 1\n2 INT. B 2\n");
+  }
+}
+
+// An entry may keep one of the program's keys for its own editing: under X11's key bindings a
+// line edit moves to the end of its line on Ctrl+E. The program's keys stay the program's, whatever
+// widget has the focus.
+TEST_F(Menus, ShortcutsWinOverTheFocusedWidgetsOwnKeys) {
+  // Stands in for the platform's key bindings: asks for every key before the shortcuts see it.
+  class KeepsEveryKey : public QObject {
+   public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+      }
+      return false;
+    }
+  };
+  start_app(false);
+  show_main_window();
+  choose_script(write_file("pilot.txt", "1 INT. A 1\n2 INT. B 2\n"));
+  click_row("2");
+  QObject::disconnect(action("quit_action"), nullptr, qApp, nullptr);  // counted, not quitting
+  QSignalSpy quit(action("quit_action"), &QAction::triggered);
+  for (QLineEdit* entry : {search_entry(), script_field()}) {
+    SCOPED_TRACE(entry->objectName().toStdString());
+    KeepsEveryKey keeps(entry);
+    entry->installEventFilter(&keeps);
+    entry->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([entry] { return entry->hasFocus(); }));
+    dialogs_->shown.clear();
+    press(Qt::Key_E);
+    ASSERT_EQ(dialogs_->shown.size(), 1u);
+    EXPECT_TRUE(
+        dialogs_->shown.front().text.startsWith("Export completed!\n\nTotal scene files "
+                                                "created: 2\n"));
+    press(Qt::Key_E, Qt::ShiftModifier);
+    ASSERT_EQ(dialogs_->shown.size(), 2u);
+    EXPECT_TRUE(
+        dialogs_->shown.back().text.startsWith("Export completed!\n\nTotal scene files "
+                                               "created: 1\n"));
+    const int quits = quit.count();
+    press(Qt::Key_Q);
+    EXPECT_EQ(quit.count(), quits + 1);
+    QTest::keyClicks(entry, "x");  // its other keys stay its own
+    EXPECT_TRUE(entry->text().endsWith("x"));
+    entry->clear();
+  }
+}
+
+// Outside macOS no menu shows the keys of the buttons' commands: their tool tips do.
+TEST_F(Menus, ButtonsTellTheirKeysInTheirToolTips) {
+  start_app(false);
+  const struct {
+    const char* button;
+    const char* tip;
+  } cases[] = {
+      {"Browse...", "Choose a script to open (Ctrl+O)"},
+      {"Export Files", "Write every scene of the script into its own file (Ctrl+E)"},
+      {"Export Selected Scenes",
+       "Write the selected scenes into their own files, in a folder you choose (Ctrl+Shift+E)"},
+      {"Exit", "Quit Tavrin (Ctrl+Q)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(button(c.button)->toolTip(), c.tip);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -109,9 +110,11 @@ TEST_F(PreferencesDialogTest, OpensCentredFixedModalWithItsBoxes) {
   EXPECT_EQ(dialog->objectName(), "preferences_dialog");
   EXPECT_EQ(dialog->parentWidget(), &main_window_);
   EXPECT_EQ(dialog->windowTitle(), "Preferences");
-  EXPECT_EQ(dialog->minimumSize(), QSize(520, 220));
-  EXPECT_EQ(dialog->maximumSize(), QSize(520, 220));
-  EXPECT_EQ(dialog->pos(), centred_origin(dialog->screen()->size(), {520, 220}));
+  // As high as its content needs, 220 pixels at least.
+  EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+  EXPECT_EQ(dialog->width(), 520);
+  EXPECT_GE(dialog->height(), 220);
+  EXPECT_EQ(dialog->pos(), centred_origin(dialog->screen()->size(), dialog->size()));
   EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
 
   const auto* frame = dialog->findChild<QGroupBox*>();
@@ -129,10 +132,23 @@ TEST_F(PreferencesDialogTest, OpensCentredFixedModalWithItsBoxes) {
   EXPECT_EQ(labels, option_labels +
                         QStringList{"For a PDF script, also export each scene's pages as a PDF"});
   EXPECT_EQ(dialog->findChild<QPushButton*>("save_button")->text(), "Save and Close");
-  // Each box lies whole inside the dialog.
-  for (const QCheckBox* box : boxes_of(dialog)) {
-    EXPECT_TRUE(dialog->rect().contains(QRect(box->mapTo(dialog, QPoint()), box->size())))
-        << box->text().toStdString();
+  EXPECT_EQ(dialog->findChild<QPushButton*>("cancel_button")->text(), "Cancel");
+  const auto* note = dialog->findChild<QLabel*>("preferences_note");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text(),
+            "The four export options take effect the next time Tavrin starts; the PDF option at "
+            "once.");
+  // Each box, the note and the buttons lie whole inside the dialog.
+  const std::vector<QCheckBox*> boxes = boxes_of(dialog);
+  std::vector<const QWidget*> parts(boxes.begin(), boxes.end());
+  parts.insert(parts.end(), {note, dialog->findChild<QPushButton*>("save_button"),
+                             dialog->findChild<QPushButton*>("cancel_button")});
+  for (const QWidget* part : parts) {
+    const QRect place(part->mapTo(dialog, QPoint()), part->size());
+    EXPECT_TRUE(dialog->rect().contains(place)) << part->objectName().toStdString();
+    const int needed =
+        part->hasHeightForWidth() ? part->heightForWidth(place.width()) : part->sizeHint().height();
+    EXPECT_GE(place.height(), needed) << part->objectName().toStdString();
   }
 }
 
@@ -219,24 +235,37 @@ TEST_F(PreferencesDialogTest, EscapeAndTheCloseControlDiscardTheChanges) {
   }
 }
 
-// Escape is the dialog's one key: Return and Enter neither save nor close it.
-TEST_F(PreferencesDialogTest, ReturnAndEnterDoNothing) {
+// Return and Enter press the focused button, and elsewhere the default one, "Save and Close".
+TEST_F(PreferencesDialogTest, ReturnAndEnterPressTheFocusedOrTheDefaultButton) {
   main_window_.show();
-  PreferencesDialog* dialog = open({});
-  QSignalSpy saved(dialog, &PreferencesDialog::saved);
-  boxes_of(dialog)[1]->click();
-  ASSERT_TRUE(is_active_soon(dialog));
-  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-    QWidget* focused = QApplication::focusWidget();
-    ASSERT_NE(focused, nullptr);
-    QTest::keyClick(focused, key);
-    destroy_closed();
-    ASSERT_EQ(dialog_, dialog) << "closed by " << key;
+  const struct {
+    const char* focused;  // the object name of the widget with the focus
+    bool closes;
+    bool saves;
+  } cases[] = {
+      {"bundle_multipart_check", true, true},
+      {"cancel_button", true, false},
+      {"save_button", true, true},
+  };
+  for (const auto& c : cases) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      SCOPED_TRACE(std::string(c.focused) + (key == Qt::Key_Return ? " Return" : " Enter"));
+      QFile::remove(home_.filePath("Library/Application Support/Tavrin/preferences.json"));
+      PreferencesDialog* dialog = open({});
+      QSignalSpy saved(dialog, &PreferencesDialog::saved);
+      boxes_of(dialog)[1]->click();
+      ASSERT_TRUE(is_active_soon(dialog));
+      auto* focused = dialog->findChild<QWidget*>(c.focused);
+      focused->setFocus();
+      ASSERT_TRUE(QTest::qWaitFor([focused] { return focused->hasFocus(); }));
+      QTest::keyClick(focused, key);
+      destroy_closed();
+      EXPECT_EQ(dialog_ == nullptr, c.closes);
+      EXPECT_EQ(saved.count(), c.saves ? 1 : 0);
+      EXPECT_EQ(values_of(store_->load_options())[1], !c.saves);
+      delete dialog_;
+    }
   }
-  EXPECT_TRUE(dialog->isVisible());
-  EXPECT_EQ(saved.count(), 0);
-  EXPECT_EQ(states(dialog, &QCheckBox::isChecked),
-            (std::vector<bool>{true, false, true, true, false}));
 }
 
 TEST_F(PreferencesDialogTest, AFailedSaveKeepsTheDialogOpenUnderItsErrorBox) {

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "app/analysis_section.h"
 #include "app/scene_table_model.h"
 
 #include "tests/app/app_fixture.h"
@@ -164,6 +165,39 @@ TEST_F(SceneListAndSearch, ASearchKeepsTheChosenRowsItHides) {
   EXPECT_EQ(info_text(), "Total scenes: 5");
 }
 
+// A plain click, an arrow key or Ctrl+A replaces the selection, the rows that the search hides
+// included, so that "Export Selected Scenes" exports only what the user sees chosen; a click with
+// Ctrl or Shift adds to it.
+TEST_F(SceneListAndSearch, ReplacingTheSelectionDropsTheHiddenChosenRows) {
+  choose(numbered_script);
+  show_main_window();
+  const struct {
+    const char* how;
+    std::function<void()> act;
+    QStringList chosen;
+  } cases[] = {
+      {"click", [this] { click_row("21"); }, {"21"}},
+      {"Ctrl-click", [this] { click_row("21", Qt::ControlModifier); }, {"1", "12", "21"}},
+      {"Shift-click", [this] { click_row("21", Qt::ShiftModifier); }, {"1", "12", "21"}},
+      {"arrow key", [this] { QTest::keyClick(scene_list(), Qt::Key_Down); }, {"21"}},
+      {"Ctrl+A",
+       [this] { QTest::keyClick(scene_list(), Qt::Key_A, Qt::ControlModifier); },
+       {"2", "12", "21"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    click("Clear");
+    click_row("1");
+    click_row("12", Qt::ControlModifier);
+    type_search("2");  // hides 1
+    ASSERT_EQ(selected_scene_numbers(), (QStringList{"12"}));
+    c.act();
+    EXPECT_EQ(root_->findChild<AnalysisSection*>()->chosen_keys(), c.chosen);
+    click("Clear");
+    EXPECT_EQ(selected_scene_numbers(), c.chosen);
+  }
+}
+
 // A script changed on disk is read again at once; the search text stays, and so do the chosen
 // rows that are still in it.
 TEST_F(SceneListAndSearch, AChangedScriptIsReadAgainKeepingSearchAndChoice) {
@@ -194,12 +228,12 @@ TEST_F(SceneListAndSearch, ContextMenuOffersWhatTheClickedPlaceAllows) {
     const char* place;  // the row right-clicked; "" for the empty space below the rows
     bool select_all_first;
     QStringList selected;
-    // "Preview Scene", "Export Selected Scenes", "Export Sides..." (for PDF scripts only)
+    // "Preview Scene", "Export Selected Scenes...", and the two sides (for PDF scripts only)
     std::vector<bool> enabled;
   } cases[] = {
-      {"2", false, {"2"}, {true, true, false}},
-      {"12", true, {"1", "2", "3", "12", "21"}, {true, true, false}},
-      {"", false, {}, {false, false, false}},
+      {"2", false, {"2"}, {true, true, false, false}},
+      {"12", true, {"1", "2", "3", "12", "21"}, {true, true, false, false}},
+      {"", false, {}, {false, false, false, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.place);
@@ -211,10 +245,15 @@ TEST_F(SceneListAndSearch, ContextMenuOffersWhatTheClickedPlaceAllows) {
     QStringList entries;
     std::vector<bool> enabled;
     for (const QAction* action : menu->actions()) {
-      entries << action->text();
+      entries << action->text() + (action->shortcut().isEmpty()
+                                       ? QString()
+                                       : "\t" + action->shortcut().toString());
       enabled.push_back(action->isEnabled());
     }
-    EXPECT_EQ(entries, (QStringList{"Preview Scene", "Export Selected Scenes", "Export Sides..."}));
+    // The keys stand beside the entries, after a tab.
+    EXPECT_EQ(entries,
+              (QStringList{"Preview Scene\tReturn", "Export Selected Scenes...\tCtrl+Shift+E",
+                           "Export Sides...", "Export Two-up Sides..."}));
     EXPECT_EQ(enabled, c.enabled);
     EXPECT_EQ(selected_scene_numbers(), c.selected);
     menu->close();

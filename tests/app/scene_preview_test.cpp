@@ -243,6 +243,21 @@ TEST_F(PreviewWindow, FitsItsTextWithinTheScreen) {
     bool whole_text_shows;
   } cases[] = {
       {"a short scene", "1 INT. KITCHEN - DAY 1\nSteam.\n", true},
+      {"a scene of two parts, its longest line plain",
+       "1pt1/2 EXT. FISH MARKET - MORNING 1pt1/2\n\n"
+       "Crates slide across wet stone. Mara buys nothing. She counts\n"
+       "the boats tied up at the quay, twice.\n\n"
+       "                    FISHMONGER\n"
+       "          You're the harbourmaster's girl.\n\n"
+       "                    MARA\n"
+       "          Not for twenty years.\n\n"
+       "2 INT. CAFE - DAY 2\n\nSteam.\n\n"
+       "1pt2/2 EXT. FISH MARKET - MORNING 1pt2/2\n\n"
+       "The auctioneer's voice cuts out mid-call. Every head turns to\n"
+       "the water, where the ferry has stopped short of the pier.\n\t\tA tab.\n",
+       true},
+      {"a heading wider than the text, in bold",
+       "1 EXT. THE LONG AND WINDING ROAD TO THE LIGHTHOUSE ON THE POINT - NIGHT 1\nWind.\n", true},
       {"a scene wider and longer than the screen", long_scene, false},
   };
   for (const auto& c : cases) {

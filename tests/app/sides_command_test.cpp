@@ -30,15 +30,24 @@ class SidesCommand : public AppTest {
     return path;
   }
 
-  // Selects the rows and answers the context menu with "Export Sides...", if it is enabled.
-  bool export_sides_of(const QStringList& keys) {
+  // Selects the rows and answers the context menu with the entry, if it is enabled.
+  bool export_sides_of(const QStringList& keys, const QString& entry_text = "Export Sides...") {
     show_main_window();
     for (const QString& key : keys) {
       click_row(key, key == keys.front() ? Qt::NoModifier : Qt::ControlModifier);
     }
     QMenu* menu = open_scene_list_menu(keys.back());
-    QAction* entry = menu->actions().last();
-    EXPECT_EQ(entry->text(), "Export Sides...");
+    QAction* entry = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->text() == entry_text) {
+        entry = action;
+      }
+    }
+    EXPECT_NE(entry, nullptr) << entry_text.toStdString();
+    if (entry == nullptr) {
+      menu->close();
+      return false;
+    }
     const bool enabled = entry->isEnabled();
     if (enabled) {
       QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
@@ -59,20 +68,35 @@ TEST_F(SidesCommand, OffersSidesForTheSelectedRowsOfAPdfScriptOnly) {
   EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files), QStringList({"pilot.pdf", "pilot.txt"}));
 }
 
+// Three pages, one to a sheet or two to a landscape sheet.
 TEST_F(SidesCommand, SavesTheSidesWhereTheSaveDialogSays) {
   choose_pdf();
-  const QString target = home_.filePath("day 12.pdf");
-  dialogs_->file_answers.push_back(target);
-  ASSERT_TRUE(export_sides_of({"3", "5"}));
-  EXPECT_EQ(dialogs_->save_dialog_suggestion, home_.filePath("pilot sides 3-5.pdf"));
-  const ShownMessage& message = only_message();
-  EXPECT_EQ(message.title, "Success");
-  EXPECT_EQ(message.text, "Sides saved to:\n" + target + "\n\n3 pages, scenes 3, 5");
-  EXPECT_EQ(message.status_while_open, "Ready");
-  EXPECT_EQ(status_text(), "Ready");
-  QFile sides(target);
-  ASSERT_TRUE(sides.open(QIODevice::ReadOnly));
-  EXPECT_EQ(test::seen_pages(sides.readAll().toStdString()).size(), 3U);
+  const struct {
+    const char* entry;
+    std::size_t sheets;
+    bool landscape;
+  } cases[] = {
+      {"Export Sides...", 3, false},
+      {"Export Two-up Sides...", 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    dialogs_->shown.clear();
+    const QString target = home_.filePath("day 12.pdf");
+    dialogs_->file_answers.push_back(target);
+    ASSERT_TRUE(export_sides_of({"3", "5"}, c.entry));
+    EXPECT_EQ(dialogs_->save_dialog_suggestion, home_.filePath("pilot sides 3-5.pdf"));
+    const ShownMessage& message = only_message();
+    EXPECT_EQ(message.title, "Success");
+    EXPECT_EQ(message.text, "Sides saved to:\n" + target + "\n\n3 pages, scenes 3, 5");
+    EXPECT_EQ(message.status_while_open, "Ready");
+    EXPECT_EQ(status_text(), "Ready");
+    QFile sides(target);
+    ASSERT_TRUE(sides.open(QIODevice::ReadOnly));
+    const std::vector<test::PageSize> sheets = test::page_sizes(sides.readAll().toStdString());
+    ASSERT_EQ(sheets.size(), c.sheets);
+    EXPECT_EQ(sheets.front().width > sheets.front().height, c.landscape);
+  }
 }
 
 // The pages are read and the sides written on a worker: the window stays responsive, and busy.

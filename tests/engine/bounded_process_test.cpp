@@ -58,6 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ""}),
     [](const testing::TestParamInfo<ProcessCase>& info) { return info.param.name; });
 
+// The caller is asked while the process runs, whether it still writes or has closed its output,
+// and a process it stops is killed long before its time would run out.
+TEST(BoundedProcess, StopsWhenItsCallerAsks) {
+  for (const char* script : {"sleep 30", "exec >&-; sleep 30"}) {
+    SCOPED_TRACE(script);
+    int asked = 0;
+    const ProcessOutcome outcome =
+        run_bounded("/bin/sh", {"-c", script}, "", {}, [&asked] { return ++asked > 3; });
+    EXPECT_EQ(outcome.end, End::stopped);
+    EXPECT_GT(asked, 3);
+  }
+}
+
 TEST(BoundedProcess, MissingProgramIsAFailureNamingIt) {
   try {
     run_bounded("/nonexistent/tavrin-program", {}, "", {});

@@ -82,31 +82,45 @@ TEST(ExportReport, ListsAtMostFiveSampleFiles) {
   for (const auto& c : cases) {
     const std::string counts = std::to_string(c.files);
     EXPECT_EQ(build_export_report(single_part_files(c.files), true),
-              "Export completed!\n\nTotal scene files created: " + counts +
+              std::string(c.files == 0 ? "No scene file was written" : "Export completed!") +
+                  "\n\nTotal scene files created: " + counts +
                   "\nTotal scene parts processed: " + counts + "\n\n" + c.sample_block +
                   "\nFiles saved in:\n/Users/editor/Scripts/Notes (Tavrin)")
         << c.files << " files";
   }
 }
 
-// A cancelled export counts what it wrote of all it would have written.
+// A cancelled export counts what it wrote of all it would have written, and tells when files of
+// an earlier export stand beside them.
 TEST(ExportReport, CancelledExportCountsTheFilesItWrote) {
-  ExportSummary summary = single_part_files(2);
-  summary.group_count = 7;
-  summary.part_count = 9;
-  summary.cancelled = true;
-  EXPECT_EQ(build_export_report(summary, true),
-            "Export cancelled!\n"
-            "\n"
-            "Total scene files created: 2 of 7\n"
-            "Total scene parts processed: 2\n"
-            "\n"
-            "Sample files:\n"
-            "\u2022 Notes SC1.txt\n"
-            "\u2022 Notes SC2.txt\n"
-            "\n"
-            "Files saved in:\n"
-            "/Users/editor/Scripts/Notes (Tavrin)");
+  const struct {
+    std::size_t previous_files;
+    std::string previous_line;
+  } cases[] = {
+      {0, ""},
+      {4, "\n2 of 6 files are from this export; the others are from the previous one\n"},
+  };
+  for (const auto& c : cases) {
+    ExportSummary summary = single_part_files(2);
+    summary.group_count = 7;
+    summary.part_count = 9;
+    summary.cancelled = true;
+    summary.previous_file_count = c.previous_files;
+    EXPECT_EQ(build_export_report(summary, true),
+              "Export cancelled! The files written before it stopped are complete.\n"
+              "\n"
+              "Total scene files created: 2 of 7\n"
+              "Total scene parts processed: 2\n" +
+                  c.previous_line +
+                  "\n"
+                  "Sample files:\n"
+                  "\u2022 Notes SC1.txt\n"
+                  "\u2022 Notes SC2.txt\n"
+                  "\n"
+                  "Files saved in:\n"
+                  "/Users/editor/Scripts/Notes (Tavrin)")
+        << c.previous_files;
+  }
 }
 
 TEST(ExportReport, ExportWithoutFilesSaysWhy) {
@@ -130,9 +144,8 @@ TEST(ExportReport, ExportWithoutFilesSaysWhy) {
     summary.omitted_part_count = c.omitted;
     summary.missing_rows = c.missing;
     EXPECT_EQ(build_export_report(summary, true),
-              "Export completed!\n\nTotal scene files created: 0\nTotal scene parts processed: "
-              "0\n\n" +
-                  (c.reason.empty() ? "" : "No scene file was written: " + c.reason + "\n") +
+              "No scene file was written" + (c.reason.empty() ? "" : ": " + c.reason) +
+                  "\n\nTotal scene files created: 0\nTotal scene parts processed: 0\n\n"
                   "\nFiles saved in:\n/Users/editor/Scripts/Notes (Tavrin)")
         << c.reason;
   }

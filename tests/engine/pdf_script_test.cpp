@@ -391,6 +391,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "needs more than 100 MiB of memory to read; it may be damaged"}),
     case_name<HostileCase>);
 
+// A reading that would take the whole budget ends as soon as its caller asks, and says so.
+TEST(PdfScriptTest, AReadingStopsWhenAsked) {
+  const std::string bytes = test::read_file(kHostile / "nested_forms.pdf");
+  int asked = 0;
+  try {
+    read_pdf_script(bytes, "nested_forms.pdf", {}, [&asked] { return ++asked > 3; });
+    ADD_FAILURE() << "the reading went on";
+  } catch (const Stopped& stopped) {
+    EXPECT_STREQ(stopped.what(), "\"nested_forms.pdf\" was not read: the reading was stopped");
+  }
+}
+
 // ---- The same script as text and as PDF: the words of the whole text, title page included
 
 struct SampleCase : NamedCase {

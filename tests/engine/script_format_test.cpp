@@ -89,8 +89,8 @@ TEST(ScriptFormatTable, EachFormatIsDetectedOfferedAndListed) {
               std::string::npos);
   }
   EXPECT_EQ(filter,
-            "All scripts (*.txt *.pdf *.fdx *.fountain);;Text files (*.txt);;All files (*);;"
-            "PDF scripts (*.pdf);;Final Draft scripts (*.fdx);;Fountain scripts (*.fountain)");
+            "All scripts (*.txt *.pdf *.fdx *.fountain);;Text files (*.txt);;PDF scripts (*.pdf);;"
+            "Final Draft scripts (*.fdx);;Fountain scripts (*.fountain);;All files (*)");
 }
 
 }  // namespace

@@ -90,10 +90,35 @@ TEST_F(ScriptSessionTest, ExportReportsProgressAndStopsWhenCancelled) {
   options.group_folders = false;
   const ExportSummary summary = session.export_scenes(options, progress);
   EXPECT_TRUE(summary.cancelled);
+  EXPECT_EQ(summary.previous_file_count, 0u);
   EXPECT_EQ(written, (std::vector<std::size_t>{1, 2}));
   EXPECT_EQ(test::names_in(summary.output_folder),
             (std::vector<std::string>{"Pilot SC1.txt", "Pilot SC2.txt"}));
   EXPECT_EQ(read_file(summary.output_folder / "Pilot SC2.txt"), "\n\n\n\n2 INT. B - DAY 2\nB.");
+}
+
+// A cancelled export into the folder of an earlier one leaves files of both: it counts those of
+// the earlier export that it did not get to replace, in ten-scene folders too.
+TEST_F(ScriptSessionTest, ACancelledExportCountsTheFilesLeftFromBefore) {
+  const ScriptSession session(write_script(
+      "1 INT. A - DAY 1\nA.\n2 INT. B - DAY 2\nB.\n11 INT. C - DAY 11\nC.\n12 INT. D 12\nD.\n"));
+  for (const bool group_folders : {false, true}) {
+    SCOPED_TRACE(group_folders ? "ten-scene folders" : "one folder");
+    ExportOptions options;
+    options.group_folders = group_folders;
+    const fs::path folder = session.export_scenes(options).output_folder;
+    const fs::path twelve = folder / (group_folders ? "11-20" : "") / "Pilot SC12.txt";
+    ASSERT_TRUE(fs::exists(twelve));
+    ExportProgress progress;
+    std::size_t written = 0;
+    progress.report = [&written](std::size_t done, std::size_t) { written = done; };
+    progress.cancelled = [&written] { return written == 1; };
+    EXPECT_EQ(session.export_scenes(options, progress).previous_file_count, 3u);
+    fs::remove(twelve);
+    written = 0;
+    EXPECT_EQ(session.export_scenes(options, progress).previous_file_count, 2u);
+    fs::remove_all(folder);
+  }
 }
 
 TEST_F(ScriptSessionTest, ExportGoesToTheChosenFolder) {
