@@ -281,6 +281,11 @@ QMenu* AppTest::open_scene_list_menu(const QString& key) {
   return menu;
 }
 
+void AppTest::choose_menu_entry(QMenu* menu, QAction* entry) {
+  menu->setActiveAction(entry);
+  QTest::keyClick(menu, Qt::Key_Return);
+}
+
 bool AppTest::becomes_active(QWidget* window) {
   return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }

@@ -41,7 +41,7 @@ class SidesCommand : public AppTest {
     EXPECT_EQ(entry->text(), "Export Sides...");
     const bool enabled = entry->isEnabled();
     if (enabled) {
-      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+      choose_menu_entry(menu, entry);
       settle();
     } else {
       menu->close();
