@@ -26,6 +26,10 @@ struct ProtectedFile {
   std::filesystem::path path;
   dev_t device = 0;
   ino_t inode = 0;
+
+  bool is_the_file_of(const ProtectedFile& other) const {
+    return device == other.device && inode == other.inode;
+  }
 };
 
 // The file at the path, to be protected; nothing when there is no file there.

@@ -235,7 +235,7 @@ StagingFolder open_chosen_folder(const fs::path& folder, StagingFolder::Contents
   if (fd < 0) {
     const int error_number = errno;
     const std::optional<ProtectedFile> chosen = protected_file(folder);
-    if (script && chosen && chosen->device == script->device && chosen->inode == script->inode) {
+    if (script && chosen && chosen->is_the_file_of(*script)) {
       throw EngineError(
           folder, "is the script " + quoted(script->path) + ", not a folder for its scene files");
     }
