@@ -84,17 +84,28 @@ bool is_read_only(At file, const struct stat& status, uid_t euid) {
 }
 
 // What stands where the new file goes: a regular file that it will replace, or nothing that
-// counts, or why it may not go there. A link or special file is replaced like nothing; a folder
-// or a read-only file is not replaced at all.
+// counts, or why it may not go there. A link or special file is replaced like nothing; a folder,
+// a read-only file and the protected file, or a link to it, are not replaced at all.
 struct Replaced {
   std::optional<struct stat> file;
   std::string refusal;  // empty when the new file may go there
+  bool is_protected = false;
 };
 
-Replaced look_at_target(At file, uid_t euid) {
+bool is_protected(const struct stat& status, const std::optional<ProtectedFile>& protect) {
+  return protect && status.st_dev == protect->device && status.st_ino == protect->inode;
+}
+
+Replaced look_at_target(At file, uid_t euid, const std::optional<ProtectedFile>& protect) {
   struct stat status {};
   if (::fstatat(file.folder, file.name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
     return {std::nullopt, errno == ENOENT ? std::string() : std::strerror(errno)};
+  }
+  struct stat linked {};
+  if (is_protected(status, protect) ||
+      (S_ISLNK(status.st_mode) && protect && ::fstatat(file.folder, file.name, &linked, 0) == 0 &&
+       is_protected(linked, protect))) {
+    return {std::nullopt, {}, true};
   }
   if (S_ISDIR(status.st_mode)) {
     return {std::nullopt, std::strerror(EISDIR)};
@@ -108,8 +119,12 @@ Replaced look_at_target(At file, uid_t euid) {
   return {status, {}};
 }
 
-std::optional<struct stat> replaced_file(const fs::path& target, At file, uid_t euid) {
-  Replaced replaced = look_at_target(file, euid);
+std::optional<struct stat> replaced_file(const fs::path& target, At file, uid_t euid,
+                                         const std::optional<ProtectedFile>& protect) {
+  Replaced replaced = look_at_target(file, euid, protect);
+  if (replaced.is_protected) {
+    throw ReplacesProtectedFile(target, *protect);
+  }
   if (!replaced.refusal.empty()) {
     throw_write_error(target, replaced.refusal);
   }
@@ -438,7 +453,7 @@ std::string rename_failure(const StagedFile& file, RenameFolder& folder) {
     if (errno != EEXIST && errno != EINVAL) {
       return std::strerror(errno);
     }
-    const Replaced replaced = look_at_target({fd, target_name}, ::geteuid());
+    const Replaced replaced = look_at_target({fd, target_name}, ::geteuid(), {});
     if (!replaced.refusal.empty()) {
       return replaced.refusal;
     }
@@ -462,22 +477,36 @@ std::string rename_failure(const StagedFile& file, RenameFolder& folder) {
 
 }  // namespace
 
+std::optional<ProtectedFile> protected_file(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    return std::nullopt;
+  }
+  return ProtectedFile{path, status.st_dev, status.st_ino};
+}
+
+ReplacesProtectedFile::ReplacesProtectedFile(const fs::path& target, const ProtectedFile& file)
+    : EngineError(target, "would replace the script " + quoted(file.path) +
+                              ": Tavrin never writes over the script it reads") {}
+
 StagedFile stage_file(const fs::path& target, std::string_view bytes,
                       const ReplaceOptions& options) {
   const fs::path file = options.write_through_links ? end_of_links(target) : target;
   const std::optional<struct stat> replaced =
-      replaced_file(target, {AT_FDCWD, file.c_str()}, ::geteuid());
+      replaced_file(target, {AT_FDCWD, file.c_str()}, ::geteuid(), options.protect);
   std::optional<NewFileStatus> created;
   return {write_temporary_file(AT_FDCWD, file.parent_path(), ::getpid(), target, replaced, bytes,
                                created),
           file};
 }
 
-StagingFolder::StagingFolder(int fd, fs::path path, Contents contents)
-    : StagingFolder(fd, std::move(path), contents, ::getpid(), ::geteuid()) {}
+StagingFolder::StagingFolder(int fd, fs::path path, Contents contents,
+                             std::optional<ProtectedFile> protect)
+    : StagingFolder(fd, std::move(path), contents, std::move(protect), ::getpid(), ::geteuid()) {}
 
-StagingFolder::StagingFolder(int fd, fs::path path, Contents contents, pid_t pid, uid_t euid)
-    : fd_(fd), path_(std::move(path)), pid_(pid), euid_(euid) {
+StagingFolder::StagingFolder(int fd, fs::path path, Contents contents,
+                             std::optional<ProtectedFile> protect, pid_t pid, uid_t euid)
+    : fd_(fd), path_(std::move(path)), protect_(std::move(protect)), pid_(pid), euid_(euid) {
   // Elsewhere a folder may ignore case, and a file of the same name but for case would be
   // replaced without a look: every file is looked at.
 #if defined(__linux__)
@@ -494,7 +523,7 @@ StagingFolder::StagingFolder(int fd, fs::path path, Contents contents, pid_t pid
 }
 
 StagingFolder StagingFolder::inside(int fd, const std::string& name, Contents contents) const {
-  return StagingFolder(fd, path_ / name, contents, pid_, euid_);
+  return StagingFolder(fd, path_ / name, contents, protect_, pid_, euid_);
 }
 
 StagingFolder::StagingFolder(StagingFolder&& other) noexcept
@@ -502,6 +531,7 @@ StagingFolder::StagingFolder(StagingFolder&& other) noexcept
       path_(std::move(other.path_)),
       names_(std::move(other.names_)),
       new_files_(other.new_files_),
+      protect_(std::move(other.protect_)),
       pid_(other.pid_),
       euid_(other.euid_) {}
 
@@ -510,6 +540,7 @@ StagingFolder& StagingFolder::operator=(StagingFolder&& other) noexcept {
   std::swap(path_, other.path_);
   std::swap(names_, other.names_);
   std::swap(new_files_, other.new_files_);
+  std::swap(protect_, other.protect_);
   pid_ = other.pid_;
   euid_ = other.euid_;
   return *this;
@@ -526,7 +557,7 @@ StagedFile StagingFolder::stage(const std::string& name, std::string_view bytes)
   const bool replaces_nothing = names_ && !names_->contains(name);
   std::optional<struct stat> replaced;
   if (!replaces_nothing) {
-    replaced = replaced_file(target, {fd_, name.c_str()}, euid_);
+    replaced = replaced_file(target, {fd_, name.c_str()}, euid_, protect_);
   }
   fs::path temporary = write_temporary_file(fd_, path_, pid_, target, replaced, bytes, new_files_);
   return {std::move(temporary), std::move(target), replaces_nothing};
@@ -547,6 +578,10 @@ void commit_staged_files(const std::vector<StagedFile>& files) {
   if (const std::optional<SyncFailure> failure = flush_renames(files)) {
     throw_write_error(failure->path, failure->error_number);
   }
+}
+
+void discard_staged_files(const std::vector<StagedFile>& files) {
+  remove_temporaries(files, 0);
 }
 
 void write_file_atomically(const fs::path& target, std::string_view bytes,

@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/engine_error.h"
+
 namespace tavrin {
 
 // Files are replaced in two steps: each is first written whole to a temporary file in its
@@ -16,12 +18,37 @@ namespace tavrin {
 // their targets (committed). A target is thus either the old file or the complete new one, never
 // a truncated mix, even after a crash.
 
+// The script that the files written are made from, which none of them may replace: its path as
+// the user gave it, and the file that the path leads to, links followed. A file to be written is
+// that file when its path leads to it too, links followed: the path itself, a hard link of the
+// script or a symbolic link to it.
+struct ProtectedFile {
+  std::filesystem::path path;
+  dev_t device = 0;
+  ino_t inode = 0;
+
+  bool is_the_file_of(const ProtectedFile& other) const {
+    return device == other.device && inode == other.inode;
+  }
+};
+
+// The file at the path, to be protected; nothing when there is no file there.
+std::optional<ProtectedFile> protected_file(const std::filesystem::path& path);
+
+// The failure of a write that would have replaced the protected file; it names both.
+class ReplacesProtectedFile : public EngineError {
+ public:
+  ReplacesProtectedFile(const std::filesystem::path& target, const ProtectedFile& file);
+};
+
 struct ReplaceOptions {
   // What a symbolic link at the target stands for. True: the file at the end of its chain, which
   // is replaced (or created, when the link dangles) while the links stay. False: the link itself,
   // which is replaced by a plain file, so that a link planted in a shared folder cannot redirect
   // the write to a file elsewhere.
   bool write_through_links = false;
+  // Refused as the target, with ReplacesProtectedFile.
+  std::optional<ProtectedFile> protect = std::nullopt;
 };
 
 struct StagedFile {
@@ -37,14 +64,16 @@ struct StagedFile {
 // that replaces nothing gets 0666 less the umask. A target that its owner may not write (owner
 // write bit clear, whoever runs the program) or that the user may not write is not replaced: the
 // failure says that it "is read-only". Throws EngineError naming the target and the reason; no
-// temporary file is left then.
+// temporary file is left then. A target that is the protected file is refused before anything is
+// written.
 StagedFile stage_file(const std::filesystem::path& target, std::string_view bytes,
                       const ReplaceOptions& options = {});
 
 // A folder held open that receives many files, each staged as stage_file stages a target without
 // following links. The folder's names are read once, when it is opened, so that a file whose name
 // is not among them is staged without a look at the disk: it costs its creation, its write and
-// its rename alone, and only files that replace one are checked.
+// its rename alone, and only files that replace one are checked, the protected file's identity
+// among the checks.
 class StagingFolder {
  public:
   enum class Contents {
@@ -54,8 +83,9 @@ class StagingFolder {
   };
 
   // Takes over the open folder descriptor `fd` of the folder at `path`.
-  StagingFolder(int fd, std::filesystem::path path, Contents contents);
-  // A folder opened through this one, taking over `fd` as above.
+  StagingFolder(int fd, std::filesystem::path path, Contents contents,
+                std::optional<ProtectedFile> protect = {});
+  // A folder opened through this one, taking over `fd` as above, with the same protected file.
   StagingFolder inside(int fd, const std::string& name, Contents contents) const;
 
   StagingFolder(StagingFolder&& other) noexcept;
@@ -80,13 +110,15 @@ class StagingFolder {
   StagedFile stage(const std::string& name, std::string_view bytes);
 
  private:
-  StagingFolder(int fd, std::filesystem::path path, Contents contents, pid_t pid, uid_t euid);
+  StagingFolder(int fd, std::filesystem::path path, Contents contents,
+                std::optional<ProtectedFile> protect, pid_t pid, uid_t euid);
 
   int fd_;
   std::filesystem::path path_;
   std::optional<std::unordered_set<std::string>> names_;  // none when unread
   std::optional<NewFileStatus> new_files_;  // learnt from the first file that replaces one
-  pid_t pid_;                               // asked once: the system is asked anew at every call
+  std::optional<ProtectedFile> protect_;
+  pid_t pid_;  // asked once: the system is asked anew at every call
   uid_t euid_;
 };
 
@@ -95,6 +127,9 @@ class StagingFolder {
 // files renamed before the failure stay in place and the temporary files of the others are
 // removed.
 void commit_staged_files(const std::vector<StagedFile>& files);
+
+// Removes the temporary files of staged files that are not to be committed.
+void discard_staged_files(const std::vector<StagedFile>& files);
 
 // Stages and commits one file.
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,

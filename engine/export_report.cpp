@@ -114,7 +114,9 @@ std::string build_export_report(const ExportSummary& summary, bool has_explicit_
     report += "\nNote: Scenes were auto-numbered (no scene numbers detected in script)\n";
   }
   if (!summary.shared_with.empty()) {
-    report += "\n" + shared_folder_warning(summary) + "\n";
+    report += '\n';
+    report += shared_folder_warning(summary);
+    report += '\n';
   }
   report += "\n";
   report += sample_files(summary.created_files);

@@ -61,12 +61,35 @@ std::size_t dash_separator_end(const DecodedLine& line, std::size_t i, std::size
   return line.skip_spaces(after);
 }
 
+// Where the revision marks at the end of the text before `end` begin, with the white space before
+// them: runs of asterisks, each after optional white space. `end` when there are none.
+std::size_t revision_marks_start(const DecodedLine& line, std::size_t begin, std::size_t end) {
+  std::size_t marks = end;
+  while (marks > begin && line.is(line.previous(marks), '*')) {
+    std::size_t run = marks;
+    while (run > begin && line.is(line.previous(run), '*')) {
+      run = line.previous(run);
+    }
+    marks = std::max(line.spaces_before(run), begin);
+  }
+  return marks;
+}
+
 // The numbered heading's location: from begin, as few characters as leave the rest of the line to
-// optional white space and an optional right-margin scene number.
+// optional white space and an optional right-margin scene number, which revision marks may follow
+// ("KITCHEN - DAY   12   *").
 std::string_view numbered_location(const DecodedLine& line, std::size_t begin) {
   const std::size_t end = line.spaces_before(line.size());
   if (end <= begin) {
     return {};
+  }
+  if (const std::size_t number_end = revision_marks_start(line, begin, end);
+      number_end < end && number_end > begin) {
+    const std::size_t tail =
+        scene_number_tail(line, line.non_spaces_before(number_end, begin), number_end);
+    if (tail < number_end) {
+      return unicode::trim(line.slice(begin, tail));
+    }
   }
   const std::size_t last_word = line.non_spaces_before(end, begin);
   return unicode::trim(line.slice(begin, scene_number_tail(line, last_word, end)));

@@ -15,11 +15,12 @@ namespace tavrin::patterns {
 inline constexpr const char* kSceneNumber = TAVRIN_SCENE_NUMBER;
 
 // The right-margin number is a whole last word of any scene-number form, or a tail of the last
-// word that begins with a digit (ROOM101 ends with 101).
+// word that begins with a digit (ROOM101 ends with 101); revision marks, runs of asterisks, may
+// follow it.
 inline constexpr const char* kNumberedHeading =
     R"(^(\s*)()" TAVRIN_SCENE_NUMBER R"()\s+()" TAVRIN_TYPE_WORDS
     R"(|OMITTED)\.?\s+(.*?)\s*(?:(?:(?<=\s))" TAVRIN_SCENE_NUMBER R"(|)" TAVRIN_DIGITS_FIRST_NUMBER
-    R"()\s*)?$)";
+    R"()(?:\s*\*)*\s*)?$)";
 
 inline constexpr const char* kUnnumberedHeading =
     R"(^(\s*)()" TAVRIN_TYPE_WORDS

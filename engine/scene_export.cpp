@@ -226,15 +226,22 @@ class WrittenNames {
 // redirect.
 
 // A folder that the user chose, the script's or one for the output: links and all; created when
-// missing.
-StagingFolder open_chosen_folder(const fs::path& folder, StagingFolder::Contents contents) {
+// missing. No file written in it or in the folders entered through it replaces the script.
+StagingFolder open_chosen_folder(const fs::path& folder, StagingFolder::Contents contents,
+                                 const std::optional<ProtectedFile>& script) {
   std::error_code error;
   fs::create_directories(folder, error);
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    throw_folder_error(folder, errno);
+    const int error_number = errno;
+    const std::optional<ProtectedFile> chosen = protected_file(folder);
+    if (script && chosen && chosen->is_the_file_of(*script)) {
+      throw EngineError(
+          folder, "is the script " + quoted(script->path) + ", not a folder for its scene files");
+    }
+    throw_folder_error(folder, error_number);
   }
-  return StagingFolder(fd, folder, contents);
+  return StagingFolder(fd, folder, contents, script);
 }
 
 // The folder of that name inside the given one, created when missing. A symbolic link there, even
@@ -455,11 +462,12 @@ ExportSummary export_scene_parts(const ExportedScript& exported, std::vector<Sce
 
   // A folder the user chose is taken as it is, links and all.
   using Contents = StagingFolder::Contents;
+  const std::optional<ProtectedFile> script = protected_file(input_file);
   StagingFolder output_folder =
       options.output_folder.empty()
-          ? enter_folder(open_chosen_folder(script_folder_of(input_file), Contents::unread),
+          ? enter_folder(open_chosen_folder(script_folder_of(input_file), Contents::unread, script),
                          output_folder_name(base_name))
-          : open_chosen_folder(options.output_folder, Contents::existing);
+          : open_chosen_folder(options.output_folder, Contents::existing, script);
   ExportSummary summary;
   summary.created_files = CreatedFiles(output_prefix);
   summary.output_folder = output_folder.path();
@@ -473,6 +481,9 @@ ExportSummary export_scene_parts(const ExportedScript& exported, std::vector<Sce
   try {
     stage_group_files(groups, output_prefix, options.group_folders, output_folder, summary, staged,
                       pdfs ? &*pdfs : nullptr, progress);
+  } catch (const ReplacesProtectedFile&) {
+    discard_staged_files(staged);  // the script at risk stops the export with what it staged
+    throw;
   } catch (...) {
     commit_staged_files(staged);  // the files of the groups before the failure stay
     throw;

@@ -145,7 +145,10 @@ ScriptFormat script_format(const std::filesystem::path& script, std::string_view
 std::string script_file_filter() {
   std::string patterns;
   for (const ScriptFormatEntry& entry : kScriptFormats) {
-    patterns += (patterns.empty() ? "" : " ") + std::string(entry.filter_pattern);
+    if (!patterns.empty()) {
+      patterns += ' ';
+    }
+    patterns += entry.filter_pattern;
   }
   std::string filters = filter("All scripts", patterns);
   for (const ScriptFormatEntry& entry : kScriptFormats) {

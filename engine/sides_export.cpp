@@ -96,7 +96,7 @@ SidesSummary write_sides(const fs::path& script, const PrintedScript& printed,
     summary.scene_numbers.push_back(part->scene_number);
   }
   summary.page_count = pages.size();
-  write_file_atomically(summary.path, sides);
+  write_file_atomically(summary.path, sides, {.protect = protected_file(script)});
   return summary;
 }
 

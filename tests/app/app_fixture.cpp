@@ -327,6 +327,11 @@ void AppTest::press_cancel(QDialog* progress) {
   QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
 }
 
+void AppTest::choose_menu_entry(QMenu* menu, QAction* entry) {
+  menu->setActiveAction(entry);
+  QTest::keyClick(menu, Qt::Key_Return);
+}
+
 bool AppTest::becomes_active(QWidget* window) {
   return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }

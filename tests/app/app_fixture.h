@@ -143,6 +143,9 @@ class AppTest : public ::testing::Test {
   // Right-clicks the row, or with an empty key the list's empty space below the rows, and answers
   // the context menu that opens. The window must be shown.
   QMenu* open_scene_list_menu(const QString& key);
+  // Chooses the menu's entry with the keyboard: Qt 6.8's menus let a synthesised click on an
+  // entry close the menu without triggering the entry, which a real mouse's click triggers.
+  static void choose_menu_entry(QMenu* menu, QAction* entry);
 
   // Waits until the progress box of that name shows, and answers it; null when it never showed.
   QDialog* shown_progress(const QString& name) const;

@@ -155,7 +155,7 @@ TEST_F(ExportCommand, ExportsTheSelectedRowsOnly) {
     ASSERT_NE(menu, nullptr);
     QAction* export_selected = menu->actions()[1];
     ASSERT_EQ(export_selected->text(), "Export Selected Scenes...");
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(export_selected).center());
+    choose_menu_entry(menu, export_selected);
     settle();
     const ShownMessage message = only_message();
     EXPECT_EQ(message.title, c.title);

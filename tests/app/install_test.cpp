@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -35,6 +36,16 @@ TEST(InstalledProgram, HasADesktopEntryAndItsIcon) {
   const QDir prefix(executable_folder + "/..");
   EXPECT_TRUE(QFileInfo::exists(prefix.filePath("share/applications/tavrin.desktop")));
   EXPECT_FALSE(QImage(prefix.filePath("share/icons/hicolor/512x512/apps/tavrin.png")).isNull());
+}
+
+TEST(InstalledProgram, HasTheCopyrightFileOfADebianPackage) {
+  QFile copyright(QDir(executable_folder + "/..").filePath("share/doc/tavrin/copyright"));
+  ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
+  const QByteArray text = copyright.readAll();
+  EXPECT_TRUE(text.startsWith(
+      "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+  EXPECT_TRUE(text.contains("\nFiles: *\nCopyright: "));
+  EXPECT_TRUE(text.contains("\nLicense: GPL-3+\n This program is free software"));
 }
 #endif
 

@@ -25,7 +25,11 @@ inline QByteArray binary_form(const QByteArray& xml) {
   uint32_t length = 0;
   plist_to_bin(plist, &bytes, &length);
   QByteArray binary(bytes, static_cast<qsizetype>(length));
+#ifdef TAVRIN_HAVE_PLIST_MEM_FREE
+  plist_mem_free(bytes);
+#else
   plist_to_bin_free(bytes);
+#endif
   plist_free(plist);
   return binary;
 }

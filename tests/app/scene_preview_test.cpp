@@ -134,8 +134,7 @@ TEST_F(ScenePreview, OpensFromDoubleClickReturnAndTheContextMenu) {
        [this] {
          QMenu* menu = open_scene_list_menu("2");
          ASSERT_NE(menu, nullptr);
-         QTest::mouseClick(menu, Qt::LeftButton, {},
-                           menu->actionGeometry(menu->actions()[0]).center());
+         choose_menu_entry(menu, menu->actions()[0]);
        }},
   };
   for (const auto& way : ways) {

@@ -50,7 +50,7 @@ class SidesCommand : public AppTest {
     }
     const bool enabled = entry->isEnabled();
     if (enabled) {
-      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+      choose_menu_entry(menu, entry);
       settle();
     } else {
       menu->close();
@@ -122,6 +122,21 @@ TEST_F(SidesCommand, AScriptThatIsNoLongerAPdfFailsWritingNothing) {
   EXPECT_EQ(message.text, "An error occurred:\n\"" + path +
                               "\" is not a PDF: sides are copied from the pages of a PDF script");
   EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files), QStringList({"pilot.pdf"}));
+}
+
+// The save dialog's own "replace?" question does not stop the user from choosing the script.
+TEST_F(SidesCommand, RefusesToSaveTheSidesOverTheScript) {
+  const QString path = choose_pdf();
+  dialogs_->file_answers.push_back(path);
+  ASSERT_TRUE(export_sides_of({"2"}));
+  const ShownMessage& message = only_message();
+  EXPECT_EQ(message.title, "Error");
+  EXPECT_EQ(message.text, "An error occurred:\n\"" + path + "\" would replace the script \"" +
+                              path + "\": Tavrin never writes over the script it reads");
+  QFile script(path);
+  ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+  EXPECT_EQ(script.readAll().toStdString(), pdf_script);
+  EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"pilot.pdf"}));
 }
 
 TEST_F(SidesCommand, PreferenceWritesEachFilesPagesBesideIt) {

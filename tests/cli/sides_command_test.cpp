@@ -80,6 +80,9 @@ TEST_F(SidesCommandTest, FailuresWriteNothing) {
            ": is not a PDF: sides are copied from the pages of a PDF script\n"},
       {{"sides", "--scenes", "99", pdf_.string()},
        "tavrin-cli: " + pdf_.string() + ": no scenes selected by --scenes\n"},
+      {{"sides", "-o", pdf_.string(), pdf_.string()},
+       "tavrin-cli: " + pdf_.string() + ": would replace the script \"" + pdf_.string() +
+           "\": Tavrin never writes over the script it reads\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = run(c.arguments);

@@ -35,12 +35,26 @@ void* operator new(std::size_t size) {
   return block;
 }
 
+// GoogleTest asks for some of its memory without exceptions and gives it back with the plain
+// delete: both forms must come from the same allocator.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 void operator delete(void* block) noexcept {
   bytes_in_use -= block_size(block);
   std::free(block);
 }
 
 void operator delete(void* block, std::size_t) noexcept {
+  operator delete(block);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept {
   operator delete(block);
 }
 

@@ -229,6 +229,15 @@ TEST(Analysis, MarkedHeadingsCountWhateverTheirWords) {
   }
 }
 
+// The positions of lines on the given pages, counted from 0.
+std::vector<LinePosition> on_pages(const std::vector<std::size_t>& pages) {
+  std::vector<LinePosition> positions;
+  for (const std::size_t page : pages) {
+    positions.push_back({page, 0, 0});
+  }
+  return positions;
+}
+
 TEST(Analysis, WarnsOfUnnumberedHeadingsAndRepeatedNumbers) {
   struct Case {
     const char* name;
@@ -262,6 +271,21 @@ TEST(Analysis, WarnsOfUnnumberedHeadingsAndRepeatedNumbers) {
         {}},
        {"4 scene numbers stand on more than one heading: 1 (lines 1, 2), "
         "2 (lines 3, 4, 5, ...), 3 (lines 7, 8), ..."}},
+      // A PDF gives each line's page: its lines are cited by page and by line among the lines
+      // of text there. The blank line after "x" stands at the foot of page 1; the last line,
+      // without a line end, has no position and stays on the last page.
+      {"pages of a PDF",
+       {"TITLE\n1 INT. A 1\nx\n\nINT. HALL - DAY\n2 INT. B 2\n\n2 INT. C 2\nEXT. D\n2 INT. E 2",
+        {},
+        on_pages({0, 0, 0, 0, 1, 1, 1, 1, 2})},
+       {"2 headings without a scene number stay part of the scene before them "
+        "(page 2, line 1; page 3, line 1)",
+        "a scene number stands on more than one heading: 2 (page 2, line 2; page 2, line 3; "
+        "page 3, line 2)"}},
+      {"more lines of a PDF than are cited",
+       {"1 INT. A 1\nINT. B\nINT. C\nINT. D\nINT. E\n", {}, on_pages({4, 4, 5, 5, 5})},
+       {"4 headings without a scene number stay part of the scene before them "
+        "(page 5, line 2; page 6, line 1; page 6, line 2; ...)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

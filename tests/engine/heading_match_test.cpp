@@ -61,6 +61,13 @@ TEST(NumberedHeading, ReadsNumberTypeAndLocation) {
       {"12 INT. ROOM\u3000\u0661\u0660\u0661", "12", "INT", "ROOM"},
       {"12 INT. KITCHEN \u00e912", "12", "INT", "KITCHEN \u00e9"},
       {"\u0661\u0662pt\u0661/\u0662 INT. HALL", "\u0661\u0662pt\u0661/\u0662", "INT", "HALL"},
+      // Revision marks in the right margin, after the number.
+      {"A7    EXT. PONTA LIGHTHOUSE - NIGHT   A7   *", "A7", "EXT", "PONTA LIGHTHOUSE - NIGHT"},
+      {"5 EXT. CHAPEL - DUSK 5 ** *", "5", "EXT", "CHAPEL - DUSK"},
+      {"12 INT. ROOM101*", "12", "INT", "ROOM"},
+      {"12 INT. KITCHEN - DAY *", "12", "INT", "KITCHEN - DAY *"},  // no number before it
+      {"12 INT. KITCHEN 12 * x", "12", "INT", "KITCHEN 12 * x"},
+      {"12 INT. * *", "12", "INT", "* *"},
   };
   for (const NumberedCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -199,7 +206,13 @@ TEST(HeadingMatch, LongLinesGiveThePatternsResults) {
   }
   const std::string blanks(200000, ' ');
   const std::string digits(100000, '7');
+  std::string marks;
+  for (int i = 0; i < 100000; ++i) {
+    marks += " *";
+  }
   const std::vector<NumberedCase> headings = {
+      {"1 INT. X 1" + marks, "1", "INT", "X"},
+      {"1 INT. X" + marks, "1", "INT", "X" + marks},
       {"1 INT. " + repeated + "-", "1", "INT", repeated + "-"},
       {"1 INT. " + repeated, "1", "INT", "a"},
       {"1 INT. x" + blanks + "y", "1", "INT", "x" + blanks + "y"},
@@ -335,6 +348,9 @@ class LineGenerator {
         if (below(2) == 0) {
           line.push_back(pick(kSpaces));
           line.push_back(pick(kNumbers));
+          if (below(3) == 0) {
+            line.push_back(pick(kRevisionMarks));
+          }
         }
         break;
       case 1:
@@ -383,10 +399,11 @@ class LineGenerator {
       "DAY",  "day",        "NIGHT",   "MORNING", "DUSK",   "du\u017f\u212a",
       "DAWN", "CONTINUOUS", "OMITTED", "DAYTIME", "SUNSET", "later"};
   inline static const Pieces kCounts = {"(2)", "(12)", "()", "(\u0661)", "(x)", "(2"};
+  inline static const Pieces kRevisionMarks = {"*", "   *", " **", "\t* *", " *x", "\u00a0*"};
   inline static const Pieces kWords = {
       "KITCHEN", "ROOM", "101", "12",     "A12",    "1.5",    "42ND",   "pt1/2",  "-",  "--",
       ".",       "/",    "é",   "\u00b2", "\u216b", "\u0301", "\u203f", "\u00df", "x1", "a",
-      "DAY",     "(2)",  "1/2", "A12",    "12-A",   "AB7",    "\u01c5", "\u00c9"};
+      "DAY",     "(2)",  "1/2", "A12",    "12-A",   "AB7",    "\u01c5", "\u00c9", "*"};
 
   std::size_t below(std::size_t n) {
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);

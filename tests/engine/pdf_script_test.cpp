@@ -254,6 +254,24 @@ TEST(PdfLinePositionsTest, EachLineOfTheTextHasItsPageAndExtent) {
   EXPECT_GT(mara.bottom, (kFirst + 2) * kPointsPerLine);
 }
 
+// Someone holding the printed script finds what a warning cites by page and by line of text on
+// it; the page number and CONTINUED: at the head of the page are not lines of the script.
+TEST(PdfLinePositionsTest, WarningsCiteThePageAndTheLineOnIt) {
+  const ScriptText script =
+      read_pdf_script(samples::text_pdf({{{kSceneNumber, kFirst, "1    INT. KITCHEN - DAY"},
+                                          {kAction, kFirst + 2, "Steam."},
+                                          {64, kFoot, "(CONTINUED)"}},
+                                         {{70, kHeader, "2."},
+                                          {kAction, kFirst, "CONTINUED:"},
+                                          {kAction, kFirst + 2, "Steam rises."},
+                                          {kSceneNumber, kFirst + 4, "INT. HALL - NIGHT"},
+                                          {kAction, kFirst + 6, "Dark."}}}),
+                      "Pilot.pdf");
+  EXPECT_EQ(analyze_script(script).warnings,
+            std::vector<std::string>{"1 heading without a scene number stays part of the scene "
+                                     "before it (page 2, line 2)"});
+}
+
 // ---- Failures
 
 const fs::path kFixtures = TAVRIN_ENGINE_FIXTURES_DIR;

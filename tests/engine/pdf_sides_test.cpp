@@ -291,6 +291,28 @@ TEST_F(SidesExportTest, RefusesScriptsWithoutPagesAndChoicesWithoutScenesWriting
   EXPECT_EQ(test::names_in(folder_.path()), (std::vector<std::string>{"Pilot.pdf", "Pilot.txt"}));
 }
 
+// However the output names the script, the sides never replace it: refused, nothing written.
+TEST_F(SidesExportTest, SidesNeverReplaceTheScript) {
+  const fs::path path = write_script("Pilot.pdf", script().pdf);
+  fs::create_symlink("Pilot.pdf", folder_.path() / "link.pdf");
+  fs::create_hard_link(path, folder_.path() / "hard.pdf");
+  const std::vector<std::string> names = test::names_in(folder_.path());
+  for (const fs::path& output :
+       {path, folder_.path() / "." / ".." / folder_.path().filename() / "Pilot.pdf",
+        folder_.path() / "link.pdf", folder_.path() / "hard.pdf"}) {
+    SCOPED_TRACE(output);
+    SidesOptions options;
+    options.output = output;
+    EXPECT_EQ(
+        test::failure_of([&] { write_sides(path, read_printed_script(path), true, options); }),
+        quoted(output) + " would replace the script " + quoted(path) +
+            ": Tavrin never writes over the script it reads");
+    EXPECT_EQ(test::read_file(path), script().pdf);
+    EXPECT_EQ(test::names_in(folder_.path()), names);
+    EXPECT_TRUE(fs::is_symlink(folder_.path() / "link.pdf"));
+  }
+}
+
 TEST_F(SidesExportTest, ExportWritesEachGroupsPagesBesideItsFile) {
   const fs::path path = write_script("Pilot.pdf", script().pdf);
   ExportOptions options;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -621,6 +622,40 @@ TEST_F(SceneExportTest, LinkAtASceneFilesPlaceIsReplacedNotFollowed) {
   EXPECT_FALSE(fs::is_symlink(link));
   EXPECT_EQ(read_file(link), scene_file({"1 INT. A\n"}));
   EXPECT_EQ(read_file(elsewhere), "not a scene");
+}
+
+// A scene file's place may hold the script itself, through a link or a hard link, in a folder the
+// user chose for the output: the export stops before it writes a file, naming both, and the
+// folder chosen cannot be the script either.
+TEST_F(SceneExportTest, NoSceneFileReplacesTheScript) {
+  write_file(script_, kPilot);
+  const fs::path out = folder_ / "out";
+  ExportOptions options = kNoFolders;
+  options.output_folder = out;
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> place;  // puts the script at that path
+  } cases[] = {
+      {"symbolic link", [&](const fs::path& at) { fs::create_symlink(script_, at); }},
+      {"hard link", [&](const fs::path& at) { fs::create_hard_link(script_, at); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out);
+    fs::create_directory(out);
+    const fs::path at = out / "Pilot SC2.txt";
+    c.place(at);
+    EXPECT_EQ(test::failure_of([&] { split_script_by_scene(script_, true, options); }),
+              quoted(at) + " would replace the script " + quoted(script_) +
+                  ": Tavrin never writes over the script it reads");
+    EXPECT_EQ(read_file(script_), kPilot);
+    EXPECT_EQ(test::names_in(out), std::vector<std::string>{"Pilot SC2.txt"});
+  }
+  options.output_folder = script_;
+  EXPECT_EQ(
+      test::failure_of([&] { split_script_by_scene(script_, true, options); }),
+      quoted(script_) + " is the script " + quoted(script_) + ", not a folder for its scene files");
+  EXPECT_EQ(read_file(script_), kPilot);
 }
 
 // Scripts of one name but for the extension share an output folder: the export of the second

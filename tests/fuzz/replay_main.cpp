@@ -1,6 +1,7 @@
-// Runs a fuzz target once on each input file named, or in a folder named, without libFuzzer:
-// the suite's check that the seed inputs, among them the inputs of earlier findings, still pass.
-// Arguments that begin with "-" are libFuzzer's options and are skipped.
+// Runs a fuzz target once on each input file named, or in a folder named or the folders in it,
+// without libFuzzer: the suite's check that the seed inputs, among them the inputs of earlier
+// findings and the slow ones that fuzzing leaves out, still pass. Arguments that begin with "-"
+// are libFuzzer's options and are skipped.
 
 #include <algorithm>
 #include <cstdint>
@@ -28,8 +29,10 @@ std::vector<fs::path> input_files(const std::vector<std::string_view>& arguments
       files.emplace_back(argument);
       continue;
     }
-    for (const auto& entry : fs::directory_iterator(argument)) {
-      files.push_back(entry.path());
+    for (const auto& entry : fs::recursive_directory_iterator(argument)) {
+      if (!entry.is_directory()) {
+        files.push_back(entry.path());
+      }
     }
   }
   std::sort(files.begin(), files.end());

@@ -10,7 +10,11 @@ constexpr std::array<std::string_view, 4> kTags = {"ROOM", "act", "MARA", "say"}
 std::string words(std::string_view tag, const std::string& scene, std::size_t count) {
   std::string text;
   for (std::size_t i = 0; i < count; ++i) {
-    text += (i > 0 ? " " : "") + std::string(tag) + scene;
+    if (i > 0) {
+      text += ' ';
+    }
+    text += tag;
+    text += scene;
   }
   return text;
 }
