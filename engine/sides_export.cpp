@@ -96,7 +96,8 @@ SidesSummary write_sides(const fs::path& script, const PrintedScript& printed,
     summary.scene_numbers.push_back(part->scene_number);
   }
   summary.page_count = pages.size();
-  write_file_atomically(summary.path, sides);
+  // A file named with -o may be a link to the file meant; what is no regular file is refused.
+  write_file_atomically(summary.path, sides, {.write_through_links = true});
   return summary;
 }
 
