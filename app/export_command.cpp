@@ -94,6 +94,10 @@ void MainWindow::export_scenes(std::vector<std::string> chosen_rows,
   ExportOptions options = options_;
   options.chosen_rows = std::move(chosen_rows);
   options.output_folder = std::move(output_folder);
+  const bool into_chosen_folder = !options.output_folder.empty();
+  if (into_chosen_folder) {
+    options.earlier_exports = chosen_folder_exports_;
+  }
   auto ticker = std::make_shared<ExportTicker>();
 
   QProgressDialog* progress = job_progress(QStringLiteral("export_progress"), tr("Export Files"),
@@ -111,8 +115,8 @@ void MainWindow::export_scenes(std::vector<std::string> chosen_rows,
 
   set_status(tr("Processing..."));
   run_job(
-      [this, session = *session_, options = std::move(options),
-       ticker]() mutable -> std::function<void()> {
+      [this, session = *session_, options = std::move(options), ticker,
+       into_chosen_folder]() mutable -> std::function<void()> {
         std::optional<ScriptSession> reread;
         std::optional<ExportSummary> summary;
         QString failure;
@@ -131,7 +135,14 @@ void MainWindow::export_scenes(std::vector<std::string> chosen_rows,
           failure = failure_text(error);
         }
         return [this, reread = std::move(reread), summary = std::move(summary),
-                failure = std::move(failure)] { finish_export(reread, summary, failure); };
+                failure = std::move(failure), script = session.path(), into_chosen_folder] {
+          if (summary && into_chosen_folder) {
+            auto exports = std::make_shared<EarlierExports>(*chosen_folder_exports_);
+            exports->add(script, *summary);
+            chosen_folder_exports_ = std::move(exports);
+          }
+          finish_export(reread, summary, failure);
+        };
       },
       progress);
 }
