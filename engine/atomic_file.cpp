@@ -175,7 +175,7 @@ int take_permissions(int fd, const struct stat& replaced, mode_t asked,
       ::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
     std::ignore = ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
   }
-  // A group or owner that changed may have cleared setgid, but the file never has it.
+  // What is written is text, which runs as no program: setuid, setgid and sticky stay behind.
   const mode_t bits = replaced.st_mode & 0777;
   if (created->bits == bits) {
     return 0;

@@ -66,7 +66,7 @@ bool direct_output(Output output, const std::string& out_file) {
       return ::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO) >= 0;
     case Output::full_at_bytes: {
       std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails, as on a full disk
-      const rlimit limit{100, 100};  // more than the failure told on standard error
+      const rlimit limit{100, 100};   // more than the failure told on standard error
       ::setrlimit(RLIMIT_FSIZE, &limit);
       break;
     }
