@@ -95,9 +95,7 @@ void MainWindow::export_scenes(std::vector<std::string> chosen_rows,
   options.chosen_rows = std::move(chosen_rows);
   options.output_folder = std::move(output_folder);
   const bool into_chosen_folder = !options.output_folder.empty();
-  if (into_chosen_folder) {
-    options.earlier_exports = chosen_folder_exports_;
-  }
+  options.earlier_exports = chosen_folder_exports_;
   auto ticker = std::make_shared<ExportTicker>();
 
   QProgressDialog* progress = job_progress(QStringLiteral("export_progress"), tr("Export Files"),

@@ -114,8 +114,8 @@ class MainWindow : public QMainWindow {
   PreferencesManager prefs_;
   ExportOptions options_;
   std::optional<ScriptSession> session_;
-  // What the exports into folders that the user chose wrote, so that no script's export there
-  // replaces another's files. Replaced whole, never changed, as a worker may still read it.
+  // What the exports into folders that the user chose wrote, so that no other script's export
+  // replaces their files. Replaced whole, never changed, as a worker may still read it.
   std::shared_ptr<const EarlierExports> chosen_folder_exports_ = std::make_shared<EarlierExports>();
   QString executable_folder_;
   bool busy_ = false;
