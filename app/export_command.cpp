@@ -98,6 +98,8 @@ void MainWindow::export_scenes(std::vector<std::string> chosen_rows,
   ExportOptions options = options_;
   options.chosen_rows = std::move(chosen_rows);
   options.output_folder = std::move(output_folder);
+  const bool into_chosen_folder = !options.output_folder.empty();
+  options.earlier_exports = chosen_folder_exports_;
   auto ticker = std::make_shared<ExportTicker>();
   auto* progress = new JobProgress(
       this, QStringLiteral("export_progress"), tr("Export Files"), tr("Writing scene files..."),
@@ -110,8 +112,8 @@ void MainWindow::export_scenes(std::vector<std::string> chosen_rows,
 
   set_status(tr("Processing..."));
   run_job(
-      [this, session = *session_, options = std::move(options),
-       ticker](const StopRequest& stop) mutable -> std::function<void()> {
+      [this, session = *session_, options = std::move(options), ticker,
+       into_chosen_folder](const StopRequest& stop) mutable -> std::function<void()> {
         ExportOutcome outcome;
         try {
           if (session.refresh(stop)) {
@@ -129,7 +131,14 @@ void MainWindow::export_scenes(std::vector<std::string> chosen_rows,
         } catch (const std::exception& error) {
           outcome.failure = failure_text(error);
         }
-        return [this, outcome = std::move(outcome)] { finish_export(outcome); };
+        return [this, outcome = std::move(outcome), script = session.path(), into_chosen_folder] {
+          if (outcome.summary && into_chosen_folder) {
+            auto exports = std::make_shared<EarlierExports>(*chosen_folder_exports_);
+            exports->add(script, *outcome.summary);
+            chosen_folder_exports_ = std::move(exports);
+          }
+          finish_export(outcome);
+        };
       },
       progress);
 }

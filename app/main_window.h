@@ -15,6 +15,7 @@
 
 #include "app/dialogs.h"
 #include "app/menus.h"
+#include "engine/earlier_exports.h"
 #include "engine/script_session.h"
 #include "engine/sides_export.h"
 #include "prefs/preferences_manager.h"
@@ -136,6 +137,9 @@ class MainWindow : public QMainWindow {
   PreferencesManager prefs_;
   ExportOptions options_;
   std::optional<ScriptSession> session_;
+  // What the exports into folders that the user chose wrote, so that no other script's export
+  // replaces their files. Replaced whole, never changed, as a worker may still read it.
+  std::shared_ptr<const EarlierExports> chosen_folder_exports_ = std::make_shared<EarlierExports>();
   QString executable_folder_;
   bool busy_ = false;
   // The running job; a dropped job's watcher is no longer it.

@@ -1,10 +1,12 @@
 #include "cli/export_command.h"
 
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
 #include "cli/json_output.h"
+#include "engine/earlier_exports.h"
 #include "engine/export_report.h"
 #include "engine/script_session.h"
 
@@ -18,12 +20,14 @@ struct ScriptExport {
 
 // Throws when the script cannot be read, has no scenes, has none of the chosen ones, or cannot
 // be exported; nothing is written in the first three cases.
-ScriptExport export_script(const std::string& script, const ExportRequest& request) {
+ScriptExport export_script(const std::string& script, const ExportRequest& request,
+                           const std::shared_ptr<const EarlierExports>& earlier) {
   const ScriptSession session(script);
   if (session.rows().empty()) {
     throw std::runtime_error(no_scenes_detected);
   }
   ExportOptions options = request.options;
+  options.earlier_exports = earlier;
   if (request.scenes) {
     options.chosen_rows = request.scenes->chosen_rows(session.analysis());
     if (options.chosen_rows.empty()) {
@@ -46,11 +50,16 @@ void show_progress(const Console& console, std::size_t index, std::size_t count,
 int export_scripts(const ExportRequest& request, const Console& console) {
   int status = exit_success;
   bool first_report = true;
+  // No script's files replace those of another script given before it.
+  const auto earlier = std::make_shared<EarlierExports>();
   for (std::size_t index = 0; index < request.scripts.size(); ++index) {
     const std::string& script = request.scripts[index];
     show_progress(console, index, request.scripts.size(), script);
     try {
-      const ScriptExport done = export_script(script, request);
+      const ScriptExport done = export_script(script, request, earlier);
+      if (index + 1 < request.scripts.size()) {
+        earlier->add(script, done.summary);
+      }
       report_warnings(console, script, done.session.warnings());
       if (request.json) {
         write_export_json(console.out, script, done.summary, done.session.warnings());
@@ -61,9 +70,8 @@ int export_scripts(const ExportRequest& request, const Console& console) {
                     << "\n";
       }
       console.out << std::flush;
-      if (!done.summary.shared_with.empty()) {
-        console.err << "tavrin-cli: " << script << ": " << shared_folder_warning(done.summary)
-                    << "\n";
+      for (const std::string& warning : export_warnings(done.summary)) {
+        report_failure(console, script, warning);
       }
       first_report = false;
     } catch (const std::exception& failure) {

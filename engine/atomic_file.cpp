@@ -32,6 +32,9 @@ constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr int kMaxLinks = 40;
 
 constexpr const char* kReadOnly = "the file is read-only";
+constexpr const char* kNotRegular = "it is not a regular file";
+constexpr const char* kTemporaryReplaced =
+    "something else came to stand in place of its temporary file";
 
 [[noreturn]] void throw_write_error(const fs::path& target, const std::string& reason) {
   throw EngineError(target, "could not be written: " + reason);
@@ -68,7 +71,7 @@ fs::path end_of_links(const fs::path& target) {
   throw_write_error(target, ELOOP);
 }
 
-// A file named through an open folder, or with AT_FDCWD through its own path.
+// A file named through an open folder.
 struct At {
   int folder;
   const char* name;
@@ -84,8 +87,9 @@ bool is_read_only(At file, const struct stat& status, uid_t euid) {
 }
 
 // What stands where the new file goes: a regular file that it will replace, or nothing that
-// counts, or why it may not go there. A link or special file is replaced like nothing; a folder,
-// a read-only file and the protected file, or a link to it, are not replaced at all.
+// counts, or why it may not go there. A folder, a read-only file and the protected file, or a link
+// to it, are not replaced at all; a link or special file is replaced like nothing, unless only a
+// regular file may be replaced there.
 struct Replaced {
   std::optional<struct stat> file;
   std::string refusal;  // empty when the new file may go there
@@ -96,7 +100,8 @@ bool is_protected(const struct stat& status, const std::optional<ProtectedFile>&
   return protect && status.st_dev == protect->device && status.st_ino == protect->inode;
 }
 
-Replaced look_at_target(At file, uid_t euid, const std::optional<ProtectedFile>& protect) {
+Replaced look_at_target(At file, uid_t euid, bool only_regular,
+                        const std::optional<ProtectedFile>& protect) {
   struct stat status {};
   if (::fstatat(file.folder, file.name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
     return {std::nullopt, errno == ENOENT ? std::string() : std::strerror(errno)};
@@ -111,7 +116,7 @@ Replaced look_at_target(At file, uid_t euid, const std::optional<ProtectedFile>&
     return {std::nullopt, std::strerror(EISDIR)};
   }
   if (!S_ISREG(status.st_mode)) {
-    return {};
+    return {std::nullopt, only_regular ? kNotRegular : std::string()};
   }
   if (is_read_only(file, status, euid)) {
     return {std::nullopt, kReadOnly};
@@ -120,8 +125,9 @@ Replaced look_at_target(At file, uid_t euid, const std::optional<ProtectedFile>&
 }
 
 std::optional<struct stat> replaced_file(const fs::path& target, At file, uid_t euid,
+                                         bool only_regular,
                                          const std::optional<ProtectedFile>& protect) {
-  Replaced replaced = look_at_target(file, euid, protect);
+  Replaced replaced = look_at_target(file, euid, only_regular, protect);
   if (replaced.is_protected) {
     throw ReplacesProtectedFile(target, *protect);
   }
@@ -132,21 +138,35 @@ std::optional<struct stat> replaced_file(const fs::path& target, At file, uid_t 
 }
 
 struct TemporaryFile {
-  fs::path path;
+  std::string name;
   int fd = -1;  // -1 with errno set when no file could be created
+  struct stat status {};
 };
 
-// Creates a new, unused file in the folder, with the mode given less the umask.
-TemporaryFile create_temporary_file(int folder_fd, const fs::path& folder, pid_t pid, mode_t mode) {
+// Creates a new, unused regular file in the folder, with the mode given less the umask. Nothing
+// that stands there already is opened: neither a link is followed nor a FIFO waited for.
+TemporaryFile create_temporary_file(int folder_fd, pid_t pid, mode_t mode) {
   TemporaryFile temporary;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = temporary_name(pid);
-    temporary.path = folder / name;
-    const char* at = folder_fd == AT_FDCWD ? temporary.path.c_str() : name.c_str();
-    temporary.fd = ::openat(folder_fd, at, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (temporary.fd >= 0 || errno != EEXIST) {
+    temporary.name = temporary_name(pid);
+    temporary.fd =
+        ::openat(folder_fd, temporary.name.c_str(),
+                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    if (temporary.fd < 0) {
+      if (errno != EEXIST) {
+        return temporary;
+      }
+      continue;
+    }
+    if (::fstat(temporary.fd, &temporary.status) == 0 && S_ISREG(temporary.status.st_mode)) {
       return temporary;
     }
+    const int error_number = errno;  // a file created here is regular: fstat failed
+    ::close(temporary.fd);
+    ::unlinkat(folder_fd, temporary.name.c_str(), 0);
+    temporary.fd = -1;
+    errno = error_number;
+    return temporary;
   }
   return temporary;
 }
@@ -172,10 +192,12 @@ int take_permissions(int fd, const struct stat& replaced, mode_t asked,
       ::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
     std::ignore = ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
   }
-  if (created->bits == (replaced.st_mode & 07777)) {
+  // What is written is text, which runs as no program: setuid, setgid and sticky stay behind.
+  const mode_t bits = replaced.st_mode & 0777;
+  if (created->bits == bits) {
     return 0;
   }
-  return ::fchmod(fd, replaced.st_mode & 07777) == 0 ? 0 : errno;
+  return ::fchmod(fd, bits) == 0 ? 0 : errno;
 }
 
 // Returns 0 or the errno of the failed write.
@@ -193,90 +215,14 @@ int write_all(int fd, std::string_view bytes) {
   return 0;
 }
 
-// Writes the bytes to a new temporary file in the folder, with the permissions of the file that
-// it will replace, and gives its path. Throws, leaving no file, when it fails.
-fs::path write_temporary_file(int folder_fd, const fs::path& folder, pid_t pid,
-                              const fs::path& target, const std::optional<struct stat>& replaced,
-                              std::string_view bytes, std::optional<NewFileStatus>& created) {
-  // Never more open than the replaced file, even before its bits are taken over.
-  const mode_t mode = replaced ? replaced->st_mode & 0777 : 0666;
-  const TemporaryFile temporary = create_temporary_file(folder_fd, folder, pid, mode);
-  if (temporary.fd < 0) {
-    throw_write_error(target, errno);
-  }
-  int error_number = replaced ? take_permissions(temporary.fd, *replaced, mode, created) : 0;
-  if (error_number == 0) {
-    error_number = write_all(temporary.fd, bytes);
-  }
-  if (::close(temporary.fd) != 0 && error_number == 0) {
-    error_number = errno;
-  }
-  if (error_number != 0) {
-    ::unlink(temporary.path.c_str());
-    throw_write_error(target, error_number);
-  }
-  return temporary.path;
-}
-
-struct SyncFailure {
-  fs::path path;
-  int error_number = 0;
-};
-
-// Opens the path with the flags and hands the descriptor to the flush; 0 or the errno of failure.
-int flush_path(const fs::path& path, int flags, int (*flush)(int)) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) {
-    return errno;
-  }
-  int error_number = flush(fd) == 0 ? 0 : errno;
-  if (::close(fd) != 0 && error_number == 0) {
-    error_number = errno;
-  }
-  return error_number;
-}
-
 #if defined(__linux__)
-
-// One syncfs per file system writes back the data and folder entries of all the files at once;
-// a flush per file costs a disk round trip each and makes a large export many times slower. Each
-// file system is reached through the given path of a file on it; the files of one folder lie on
-// one file system, and an export's files come folder by folder.
-std::optional<SyncFailure> sync_file_systems(const std::vector<StagedFile>& files,
-                                             fs::path StagedFile::*through) {
-  std::set<dev_t> synced;
-  std::optional<std::string_view> last_folder;
-  for (const StagedFile& file : files) {
-    const fs::path& path = file.*through;
-    // Compared as text: taking every path apart would cost more than the rest of this loop.
-    const std::string_view text = path.native(), folder = text.substr(0, text.rfind('/') + 1);
-    if (folder == last_folder) {
-      continue;
-    }
-    last_folder = folder;
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-      return SyncFailure{file.target, errno};
-    }
-    if (synced.insert(status.st_dev).second) {
-      if (const int error_number = flush_path(path, O_WRONLY, ::syncfs)) {
-        return SyncFailure{file.target, error_number};
-      }
-    }
-  }
-  return std::nullopt;
+// One syncfs per file system writes back the data and folder entries of all the files at once
+// (commit_staged_files); a flush per file costs a disk round trip each and makes a large export
+// many times slower.
+int flush_written_file(int) {
+  return 0;
 }
-
-std::optional<SyncFailure> flush_data(const std::vector<StagedFile>& files) {
-  return sync_file_systems(files, &StagedFile::temporary);
-}
-
-std::optional<SyncFailure> flush_renames(const std::vector<StagedFile>& files) {
-  return sync_file_systems(files, &StagedFile::target);
-}
-
 #else
-
 // fsync on macOS leaves the data in the disk's own cache; F_FULLFSYNC flushes that too.
 int flush_to_disk(int fd) {
 #if defined(F_FULLFSYNC)
@@ -287,22 +233,91 @@ int flush_to_disk(int fd) {
   return ::fsync(fd);
 }
 
-std::optional<SyncFailure> flush_data(const std::vector<StagedFile>& files) {
+// Elsewhere each file is flushed while it is open, rather than opened again to be flushed.
+int flush_written_file(int fd) {
+  return flush_to_disk(fd) == 0 ? 0 : errno;
+}
+#endif
+
+// Writes the bytes to a new temporary file in the folder, with the permissions of the file that
+// it will replace, and stages it as the file of that name. Throws, leaving no file, when it fails,
+// naming the target as `shown`.
+StagedFile write_staged(std::shared_ptr<const OpenFolder> folder, const std::string& name,
+                        pid_t pid, const std::optional<struct stat>& replaced,
+                        std::string_view bytes, std::optional<NewFileStatus>& created,
+                        const fs::path& shown) {
+  // Never more open than the replaced file, even before its bits are taken over.
+  const mode_t mode = replaced ? replaced->st_mode & 0777 : 0666;
+  const TemporaryFile temporary = create_temporary_file(folder->fd(), pid, mode);
+  if (temporary.fd < 0) {
+    throw_write_error(shown, errno);
+  }
+  int error_number = replaced ? take_permissions(temporary.fd, *replaced, mode, created) : 0;
+  if (error_number == 0) {
+    error_number = write_all(temporary.fd, bytes);
+  }
+  if (error_number == 0) {
+    error_number = flush_written_file(temporary.fd);
+  }
+  if (::close(temporary.fd) != 0 && error_number == 0) {
+    error_number = errno;
+  }
+  if (error_number != 0) {
+    ::unlinkat(folder->fd(), temporary.name.c_str(), 0);
+    throw_write_error(shown, error_number);
+  }
+  StagedFile staged;
+  staged.folder = std::move(folder);
+  staged.temporary = temporary.name;
+  staged.name = name;
+  staged.temporary_inode = temporary.status.st_ino;
+  staged.replaces_file = replaced.has_value();
+  return staged;
+}
+
+struct SyncFailure {
+  fs::path path;
+  int error_number = 0;
+};
+
+#if defined(__linux__)
+
+// One syncfs per file system, through a folder held open on it; an export's files come folder by
+// folder.
+std::optional<SyncFailure> sync_file_systems(const std::vector<StagedFile>& files) {
+  std::set<dev_t> synced;
+  const OpenFolder* last_folder = nullptr;
   for (const StagedFile& file : files) {
-    if (const int error_number = flush_path(file.temporary, O_WRONLY, flush_to_disk)) {
-      return SyncFailure{file.target, error_number};
+    if (file.folder.get() == last_folder) {
+      continue;
+    }
+    last_folder = file.folder.get();
+    if (synced.insert(last_folder->identity().device).second && ::syncfs(last_folder->fd()) != 0) {
+      return SyncFailure{file.target(), errno};
     }
   }
   return std::nullopt;
 }
 
+std::optional<SyncFailure> flush_data(const std::vector<StagedFile>& files) {
+  return sync_file_systems(files);
+}
+
 std::optional<SyncFailure> flush_renames(const std::vector<StagedFile>& files) {
-  std::set<fs::path> folders;
+  return sync_file_systems(files);
+}
+
+#else
+
+std::optional<SyncFailure> flush_data(const std::vector<StagedFile>&) {
+  return std::nullopt;  // each file was flushed when it was written
+}
+
+std::optional<SyncFailure> flush_renames(const std::vector<StagedFile>& files) {
+  std::set<const OpenFolder*> folders;
   for (const StagedFile& file : files) {
-    if (const fs::path folder = file.target.parent_path(); folders.insert(folder).second) {
-      if (const int error_number = flush_path(folder, O_RDONLY, flush_to_disk)) {
-        return SyncFailure{folder, error_number};
-      }
+    if (folders.insert(file.folder.get()).second && flush_to_disk(file.folder->fd()) != 0) {
+      return SyncFailure{file.folder->path(), errno};
     }
   }
   return std::nullopt;
@@ -312,7 +327,7 @@ std::optional<SyncFailure> flush_renames(const std::vector<StagedFile>& files) {
 
 void remove_temporaries(const std::vector<StagedFile>& files, std::size_t first) {
   for (std::size_t i = first; i < files.size(); ++i) {
-    ::unlink(files[i].temporary.c_str());
+    ::unlinkat(files[i].folder->fd(), files[i].temporary.c_str(), 0);
   }
 }
 
@@ -386,66 +401,51 @@ std::optional<std::unordered_set<std::string>> read_names(int folder_fd, pid_t o
   return complete ? std::optional(std::move(names)) : std::nullopt;
 }
 
-// A file's folder and its name in it, as views of its path's text; "" for a path without a folder.
-struct PathParts {
-  std::string_view folder, name;
-};
-
-PathParts parts_of(const fs::path& path) {
-  const std::string_view text = path.native();
-  const std::size_t slash = text.rfind('/');
-  if (slash == std::string_view::npos) {
-    return {{}, text};
+// "" while the temporary file is the one written; otherwise why the staged file cannot be
+// committed. Another user of a shared folder may have put something else in its place.
+std::string temporary_failure(const StagedFile& file) {
+  struct stat status {};
+  if (::fstatat(file.folder->fd(), file.temporary.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    return std::strerror(errno);
   }
-  return {text.substr(0, slash + 1), text.substr(slash + 1)};
+  return S_ISREG(status.st_mode) && status.st_ino == file.temporary_inode ? std::string()
+                                                                          : kTemporaryReplaced;
 }
 
-// The folder of the staged files being renamed, held open so that each rename names its files in
-// it rather than walking both paths anew: staged files come folder by folder.
-class RenameFolder {
- public:
-  RenameFolder() = default;
-  RenameFolder(const RenameFolder&) = delete;
-  RenameFolder& operator=(const RenameFolder&) = delete;
-  ~RenameFolder() { close(); }
-
-  // The open folder, or AT_FDCWD for the working folder and when it cannot be opened: the
-  // rename then goes through the paths and tells what failed.
-  int open(std::string_view folder) {
-    if (folder != folder_ || fd_ == -1) {
-      close();
-      folder_ = folder;
-      fd_ = folder.empty()
-                ? AT_FDCWD
-                : ::open(std::string(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    }
-    return fd_ < 0 ? AT_FDCWD : fd_;
+#if defined(__linux__)
+// The staged file gets the permissions of a regular file that came to stand at its target after
+// its folder was read; 0 or the errno of the failure.
+int take_permissions_after(const StagedFile& file, const struct stat& replaced) {
+  const int fd = ::openat(file.folder->fd(), file.temporary.c_str(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return errno;
   }
-
- private:
-  void close() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-    fd_ = -1;
+  struct stat status {};
+  int error_number = ::fstat(fd, &status) != 0 ? errno : 0;
+  if (error_number == 0 && status.st_ino != file.temporary_inode) {
+    error_number = EEXIST;
   }
+  std::optional<NewFileStatus> created;
+  if (error_number == 0) {
+    error_number = take_permissions(fd, replaced, 0, created);
+  }
+  ::close(fd);
+  return error_number;
+}
+#endif
 
-  std::string folder_;
-  int fd_ = -1;
-};
-
-// Renames the staged file over its target; "" or why it failed. Both lie in one folder, which
-// `folder` holds open.
-std::string rename_failure(const StagedFile& file, RenameFolder& folder) {
-  const PathParts temporary = parts_of(file.temporary), target = parts_of(file.target);
-  const bool in_one_folder = temporary.folder == target.folder;
-  const int fd = in_one_folder ? folder.open(target.folder) : AT_FDCWD;
-  // A name ends its path's text, so it ends where the path does.
-  const char* temporary_name = fd == AT_FDCWD ? file.temporary.c_str() : temporary.name.data();
-  const char* target_name = fd == AT_FDCWD ? file.target.c_str() : target.name.data();
+// Renames the staged file over its target; "" or why it failed.
+std::string rename_failure(const StagedFile& file) {
+  if (std::string failure = temporary_failure(file); !failure.empty()) {
+    return failure;
+  }
+  const int fd = file.folder->fd();
+  const char* temporary = file.temporary.c_str();
+  const char* target = file.name.c_str();
 #if defined(__linux__)
   if (file.replaces_nothing) {
-    if (::renameat2(fd, temporary_name, fd, target_name, RENAME_NOREPLACE) == 0) {
+    if (::renameat2(fd, temporary, fd, target, RENAME_NOREPLACE) == 0) {
       return {};
     }
     // EEXIST: a file came to stand there since the folder was read, or a folder that ignores case
@@ -453,26 +453,28 @@ std::string rename_failure(const StagedFile& file, RenameFolder& folder) {
     if (errno != EEXIST && errno != EINVAL) {
       return std::strerror(errno);
     }
-    const Replaced replaced = look_at_target({fd, target_name}, ::geteuid(), {});
+    const Replaced replaced = look_at_target({fd, target}, ::geteuid(), false, {});
     if (!replaced.refusal.empty()) {
       return replaced.refusal;
     }
     if (replaced.file) {
-      const int temporary_fd = ::openat(fd, temporary_name, O_RDONLY | O_CLOEXEC);
-      std::optional<NewFileStatus> created;
-      const int error_number =
-          temporary_fd < 0 ? errno : take_permissions(temporary_fd, *replaced.file, 0, created);
-      if (temporary_fd >= 0) {
-        ::close(temporary_fd);
-      }
-      if (error_number != 0) {
-        return std::strerror(error_number);
+      if (const int error_number = take_permissions_after(file, *replaced.file)) {
+        return error_number == EEXIST ? kTemporaryReplaced : std::strerror(error_number);
       }
     }
   }
 #endif
-  return ::renameat(fd, temporary_name, fd, target_name) == 0 ? std::string()
-                                                              : std::strerror(errno);
+  return ::renameat(fd, temporary, fd, target) == 0 ? std::string() : std::strerror(errno);
+}
+
+// The folder that holds the file at the path, opened; throws naming `shown` when it cannot be.
+std::shared_ptr<const OpenFolder> open_folder_of(const fs::path& file, const fs::path& shown) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    throw_write_error(shown, errno);
+  }
+  return std::make_shared<const OpenFolder>(fd, file.parent_path());
 }
 
 }  // namespace
@@ -489,15 +491,27 @@ ReplacesProtectedFile::ReplacesProtectedFile(const fs::path& target, const Prote
     : EngineError(target, "would replace the script " + quoted(file.path) +
                               ": Tavrin never writes over the script it reads") {}
 
+OpenFolder::OpenFolder(int fd, fs::path path) : fd_(fd), path_(std::move(path)) {
+  struct stat status {};
+  if (::fstat(fd_, &status) == 0) {
+    identity_ = {status.st_dev, status.st_ino};
+  }
+}
+
+OpenFolder::~OpenFolder() {
+  ::close(fd_);
+}
+
 StagedFile stage_file(const fs::path& target, std::string_view bytes,
                       const ReplaceOptions& options) {
   const fs::path file = options.write_through_links ? end_of_links(target) : target;
+  std::shared_ptr<const OpenFolder> folder = open_folder_of(file, target);
+  const std::string name = file.filename().string();
   const std::optional<struct stat> replaced =
-      replaced_file(target, {AT_FDCWD, file.c_str()}, ::geteuid(), options.protect);
+      replaced_file(target, {folder->fd(), name.c_str()}, ::geteuid(), options.write_through_links,
+                    options.protect);
   std::optional<NewFileStatus> created;
-  return {write_temporary_file(AT_FDCWD, file.parent_path(), ::getpid(), target, replaced, bytes,
-                               created),
-          file};
+  return write_staged(std::move(folder), name, ::getpid(), replaced, bytes, created, target);
 }
 
 StagingFolder::StagingFolder(int fd, fs::path path, Contents contents,
@@ -506,61 +520,39 @@ StagingFolder::StagingFolder(int fd, fs::path path, Contents contents,
 
 StagingFolder::StagingFolder(int fd, fs::path path, Contents contents,
                              std::optional<ProtectedFile> protect, pid_t pid, uid_t euid)
-    : fd_(fd), path_(std::move(path)), protect_(std::move(protect)), pid_(pid), euid_(euid) {
+    : folder_(std::make_shared<const OpenFolder>(fd, std::move(path))),
+      protect_(std::move(protect)),
+      pid_(pid),
+      euid_(euid) {
   // Elsewhere a folder may ignore case, and a file of the same name but for case would be
   // replaced without a look: every file is looked at.
 #if defined(__linux__)
   if (contents == Contents::just_created) {
     names_.emplace();
   } else if (contents == Contents::existing) {
-    names_ = read_names(fd_, pid_);
+    names_ = read_names(fd, pid_);
   }
 #else
   if (contents == Contents::existing) {
-    read_names(fd_, pid_);
+    read_names(fd, pid_);
   }
 #endif
 }
 
 StagingFolder StagingFolder::inside(int fd, const std::string& name, Contents contents) const {
-  return StagingFolder(fd, path_ / name, contents, protect_, pid_, euid_);
-}
-
-StagingFolder::StagingFolder(StagingFolder&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      path_(std::move(other.path_)),
-      names_(std::move(other.names_)),
-      new_files_(other.new_files_),
-      protect_(std::move(other.protect_)),
-      pid_(other.pid_),
-      euid_(other.euid_) {}
-
-StagingFolder& StagingFolder::operator=(StagingFolder&& other) noexcept {
-  std::swap(fd_, other.fd_);
-  std::swap(path_, other.path_);
-  std::swap(names_, other.names_);
-  std::swap(new_files_, other.new_files_);
-  std::swap(protect_, other.protect_);
-  pid_ = other.pid_;
-  euid_ = other.euid_;
-  return *this;
-}
-
-StagingFolder::~StagingFolder() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-  }
+  return StagingFolder(fd, path() / name, contents, protect_, pid_, euid_);
 }
 
 StagedFile StagingFolder::stage(const std::string& name, std::string_view bytes) {
-  fs::path target = path_ / name;
+  const fs::path target = path() / name;
   const bool replaces_nothing = names_ && !names_->contains(name);
   std::optional<struct stat> replaced;
   if (!replaces_nothing) {
-    replaced = replaced_file(target, {fd_, name.c_str()}, euid_, protect_);
+    replaced = replaced_file(target, {fd(), name.c_str()}, euid_, false, protect_);
   }
-  fs::path temporary = write_temporary_file(fd_, path_, pid_, target, replaced, bytes, new_files_);
-  return {std::move(temporary), std::move(target), replaces_nothing};
+  StagedFile staged = write_staged(folder_, name, pid_, replaced, bytes, new_files_, target);
+  staged.replaces_nothing = replaces_nothing;
+  return staged;
 }
 
 void commit_staged_files(const std::vector<StagedFile>& files) {
@@ -568,11 +560,10 @@ void commit_staged_files(const std::vector<StagedFile>& files) {
     remove_temporaries(files, 0);
     throw_write_error(failure->path, failure->error_number);
   }
-  RenameFolder folder;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (const std::string failure = rename_failure(files[i], folder); !failure.empty()) {
+    if (const std::string failure = rename_failure(files[i]); !failure.empty()) {
       remove_temporaries(files, i);
-      throw_write_error(files[i].target, failure);
+      throw_write_error(files[i].target(), failure);
     }
   }
   if (const std::optional<SyncFailure> failure = flush_renames(files)) {

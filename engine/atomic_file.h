@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,9 @@ namespace tavrin {
 // Files are replaced in two steps: each is first written whole to a temporary file in its
 // target's folder (staged), then all staged files are flushed to disk together and renamed over
 // their targets (committed). A target is thus either the old file or the complete new one, never
-// a truncated mix, even after a crash.
+// a truncated mix, even after a crash. Every step names its files through their folder, held open
+// from staging to commit: a path is never walked again, so a folder swapped for a link meanwhile
+// redirects nothing, and a path longer than the system takes is no failure.
 
 // The script that the files written are made from, which none of them may replace: its path as
 // the user gave it, and the file that the path leads to, links followed. A file to be written is
@@ -43,29 +46,62 @@ class ReplacesProtectedFile : public EngineError {
 
 struct ReplaceOptions {
   // What a symbolic link at the target stands for. True: the file at the end of its chain, which
-  // is replaced (or created, when the link dangles) while the links stay. False: the link itself,
-  // which is replaced by a plain file, so that a link planted in a shared folder cannot redirect
-  // the write to a file elsewhere.
+  // is replaced (or created, when the link dangles) while the links stay; only a regular file is
+  // replaced so, and anything else at the chain's end (a device, a FIFO, a socket, a folder) makes
+  // the write fail. False: the link itself, which is replaced by a plain file, so that a link
+  // planted in a shared folder cannot redirect the write to a file elsewhere.
   bool write_through_links = false;
   // Refused as the target, with ReplacesProtectedFile.
   std::optional<ProtectedFile> protect = std::nullopt;
 };
 
+// What the system tells apart files by: the file system and the file's number on it.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// A folder held open: the files in it are named through it.
+class OpenFolder {
+ public:
+  // Takes over the open folder descriptor `fd` of the folder at `path`.
+  OpenFolder(int fd, std::filesystem::path path);
+  ~OpenFolder();
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+
+  int fd() const { return fd_; }
+  const std::filesystem::path& path() const { return path_; }
+  const FileIdentity& identity() const { return identity_; }
+
+ private:
+  int fd_;
+  std::filesystem::path path_;
+  FileIdentity identity_;
+};
+
 struct StagedFile {
-  std::filesystem::path temporary;  // complete, but not yet flushed to disk
-  std::filesystem::path target;     // the file it will replace: a link's end when written through
+  std::shared_ptr<const OpenFolder> folder;  // holds the temporary file and its target
+  std::string temporary;      // the temporary file's name: complete, but not yet flushed to disk
+  std::string name;           // the target's name: a link's end when written through
+  ino_t temporary_inode = 0;  // what was written, should something else come to stand there
   // Nothing stood at the target when it was staged, so the rename replaces nothing; should a file
   // have come to stand there since, it is looked at then as stage_file would have looked at it.
   bool replaces_nothing = false;
+  bool replaces_file = false;  // a regular file stood at the target, and the commit replaces it
+
+  std::filesystem::path target() const { return folder->path() / name; }
 };
 
 // Writes the bytes to a new temporary file beside the target. The new file takes the permission
-// bits of the file that it replaces, and its owner and group where the system allows; a file
-// that replaces nothing gets 0666 less the umask. A target that its owner may not write (owner
-// write bit clear, whoever runs the program) or that the user may not write is not replaced: the
-// failure says that it "is read-only". Throws EngineError naming the target and the reason; no
-// temporary file is left then. A target that is the protected file is refused before anything is
-// written.
+// bits of the file that it replaces, but not its setuid, setgid and sticky bits (what is written
+// is text, which runs as no program), and its owner and group where the system allows; a file
+// that replaces nothing gets 0666 less the umask. A target that its owner may not write
+// (owner write bit clear, whoever runs the program) or that the user may not write is not
+// replaced: the failure says that it "is read-only". Throws EngineError naming the target and the
+// reason; no temporary file is left then. A target that is the protected file is refused before
+// anything is written.
 StagedFile stage_file(const std::filesystem::path& target, std::string_view bytes,
                       const ReplaceOptions& options = {});
 
@@ -88,14 +124,9 @@ class StagingFolder {
   // A folder opened through this one, taking over `fd` as above, with the same protected file.
   StagingFolder inside(int fd, const std::string& name, Contents contents) const;
 
-  StagingFolder(StagingFolder&& other) noexcept;
-  StagingFolder& operator=(StagingFolder&& other) noexcept;
-  StagingFolder(const StagingFolder&) = delete;
-  StagingFolder& operator=(const StagingFolder&) = delete;
-  ~StagingFolder();
-
-  int fd() const { return fd_; }
-  const std::filesystem::path& path() const { return path_; }
+  int fd() const { return folder_->fd(); }
+  const std::filesystem::path& path() const { return folder_->path(); }
+  const FileIdentity& identity() const { return folder_->identity(); }
 
   // What the system gives a new file of the folder created with the bits asked for: its owner,
   // its group, and the bits asked less the umask.
@@ -113,8 +144,7 @@ class StagingFolder {
   StagingFolder(int fd, std::filesystem::path path, Contents contents,
                 std::optional<ProtectedFile> protect, pid_t pid, uid_t euid);
 
-  int fd_;
-  std::filesystem::path path_;
+  std::shared_ptr<const OpenFolder> folder_;
   std::optional<std::unordered_set<std::string>> names_;  // none when unread
   std::optional<NewFileStatus> new_files_;  // learnt from the first file that replaces one
   std::optional<ProtectedFile> protect_;

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tavrin {
+
+class EarlierExports;
 
 struct ExportOptions {
   bool ignore_omitted = true, bundle_multipart = true, bundle_lettered = true, group_folders = true;
@@ -19,6 +22,9 @@ struct ExportOptions {
   // The folder that receives the files; empty for the script's own output folder, "<name>
   // (Tavrin)" beside it.
   std::filesystem::path output_folder;
+  // What the earlier exports of the same command wrote: a file that would replace one of another
+  // script's fails the export before anything is written. None for an export on its own.
+  std::shared_ptr<const EarlierExports> earlier_exports;
 };
 
 // An option that the preferences keep: its key in the stored file, its member, and its value

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/engine_error.h"
+
 namespace tavrin {
 
 namespace {
@@ -101,11 +103,33 @@ std::string count_lines(const ExportSummary& summary) {
          "\nTotal scene parts processed: " + std::to_string(summary.part_count) + "\n";
 }
 
-}  // namespace
-
 std::string shared_folder_warning(const ExportSummary& summary) {
   return "Warning: the output folder also holds files exported from \"" + summary.shared_with +
          "\"; files of the same name have been replaced";
+}
+
+std::string replaced_files_warning(const ExportSummary& summary) {
+  const std::string first =
+      quoted(summary.first_replaced_unmarked.lexically_relative(summary.output_folder));
+  const std::string which = summary.replaced_unmarked_count == 1
+                                ? first + " stood"
+                                : std::to_string(summary.replaced_unmarked_count) +
+                                      " files, such as " + first + ", stood";
+  return "Warning: " + which + " in the output folder before Tavrin first wrote into it, and " +
+         (summary.replaced_unmarked_count == 1 ? "has" : "have") + " been replaced";
+}
+
+}  // namespace
+
+std::vector<std::string> export_warnings(const ExportSummary& summary) {
+  std::vector<std::string> warnings;
+  if (!summary.shared_with.empty()) {
+    warnings.push_back(shared_folder_warning(summary));
+  }
+  if (summary.replaced_unmarked_count > 0) {
+    warnings.push_back(replaced_files_warning(summary));
+  }
+  return warnings;
 }
 
 std::string build_export_report(const ExportSummary& summary, bool has_explicit_numbers) {
@@ -113,10 +137,8 @@ std::string build_export_report(const ExportSummary& summary, bool has_explicit_
   if (!has_explicit_numbers) {
     report += "\nNote: Scenes were auto-numbered (no scene numbers detected in script)\n";
   }
-  if (!summary.shared_with.empty()) {
-    report += '\n';
-    report += shared_folder_warning(summary);
-    report += '\n';
+  for (const std::string& warning : export_warnings(summary)) {
+    report += "\n" + warning + "\n";
   }
   report += "\n";
   report += sample_files(summary.created_files);

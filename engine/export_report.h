@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene_export.h"
 
@@ -11,8 +12,10 @@ namespace tavrin {
 // written or why none was, and the output folder.
 std::string build_export_report(const ExportSummary& summary, bool has_explicit_numbers);
 
-// "Warning: the output folder also holds files exported from "{script}"; ...", for a summary whose
-// output folder another script's export wrote.
-std::string shared_folder_warning(const ExportSummary& summary);
+// The warnings of the export, in the order in which its report gives them: "Warning: the output
+// folder also holds files exported from "{script}"; ..." when another script's export wrote its
+// output folder, and "Warning: "Pilot SC3.txt" stood in the output folder before Tavrin first
+// wrote into it, ..." when it replaced files in a folder that no export had marked.
+std::vector<std::string> export_warnings(const ExportSummary& summary);
 
 }  // namespace tavrin

@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +19,7 @@
 #include "engine/analysis.h"
 #include "engine/ascii_text.h"
 #include "engine/atomic_file.h"
+#include "engine/earlier_exports.h"
 #include "engine/engine_error.h"
 #include "engine/heading_match.h"
 #include "engine/natural_groups.h"
@@ -160,33 +159,8 @@ std::string ten_scene_folder_name(const std::string& n) {
   return tens + "1-" + incremented(tens.empty() ? "0" : tens) + "0";
 }
 
-// The name as a disk that ignores case and normalisation form sees it: NFD(casefold(NFD(name))).
-std::string caseless_name(std::string_view name) {
-  if (std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; })) {
-    std::string lowered(name);  // ASCII needs neither normalisation nor full case folding
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; });
-    return lowered;
-  }
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
-  icu::UnicodeString key;
-  if (U_SUCCESS(status)) {
-    icu::UnicodeString folded = nfd->normalize(text, status);
-    folded.foldCase();
-    key = nfd->normalize(folded, status);
-  }
-  if (U_FAILURE(status)) {
-    throw EngineError("Could not compare the file name \"" + std::string(name) +
-                      "\": " + u_errorName(status));
-  }
-  std::string bytes;
-  return key.toUTF8String(bytes);
-}
-
-// The file names written by one export, per folder, each the name start and a stem. A name that
+// The file names written by one export, per folder (by its name in the output folder), each the
+// name start and a stem. A name that
 // a case- and normalisation-insensitive disk would take for one already written gets " (2)",
 // " (3)", ... instead, so that no group of this export overwrites another.
 class WrittenNames {
@@ -194,8 +168,8 @@ class WrittenNames {
   explicit WrittenNames(std::string name_start)
       : name_start_(std::move(name_start)), start_is_ascii_(is_ascii(name_start_)) {}
 
-  std::string claim(const fs::path& folder, const std::string& stem) {
-    std::unordered_set<std::string>& taken = taken_[folder.native()];
+  std::string claim(const std::string& folder, const std::string& stem) {
+    std::unordered_set<std::string>& taken = taken_[folder];
     std::string name = stem + ".txt";
     for (int copy = 2; !taken.insert(key_of(name)).second; ++copy) {
       name = stem + " (" + std::to_string(copy) + ").txt";
@@ -216,6 +190,38 @@ class WrittenNames {
   std::unordered_map<std::string, std::unordered_set<std::string>> taken_;
 };
 
+// Where a group's file goes: with group_folders its ten-scene folder, by its name in the output
+// folder ("" for the output folder itself), and its file name.
+struct FilePlace {
+  std::string folder;
+  std::string name;
+};
+
+// The places of the groups' files, given in the order of writing: each name is claimed, so that
+// no two files of the export share one.
+class FilePlaces {
+ public:
+  FilePlaces(const std::string& output_prefix, bool group_folders)
+      : names_(output_prefix), group_folders_(group_folders) {}
+
+  FilePlace of(const Group& group) {
+    FilePlace place;
+    if (group_folders_) {
+      place.folder = ten_scene_folder_name(leading_number_value(group.key));
+    }
+    place.name = names_.claim(place.folder, clean_scene_number(std::string(group.key)));
+    return place;
+  }
+
+ private:
+  WrittenNames names_;
+  bool group_folders_;
+};
+
+std::string pdf_name_of(const std::string& name) {
+  return fs::path(name).replace_extension(".pdf").string();
+}
+
 [[noreturn]] void throw_folder_error(const fs::path& folder, int error_number) {
   throw EngineError(
       folder, std::string("could not be created as a folder: ") + std::strerror(error_number));
@@ -229,9 +235,15 @@ class WrittenNames {
 // missing. No file written in it or in the folders entered through it replaces the script.
 StagingFolder open_chosen_folder(const fs::path& folder, StagingFolder::Contents contents,
                                  const std::optional<ProtectedFile>& script) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {  // the reason why it could not be made, such as a read-only file system
+      throw_folder_error(folder, error.value());
+    }
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
   if (fd < 0) {
     const int error_number = errno;
     const std::optional<ProtectedFile> chosen = protected_file(folder);
@@ -299,20 +311,39 @@ class GroupPdfs {
   PdfSides sides_;
 };
 
+// The files of a batch are committed together, and each folder of theirs is held open until
+// then: a batch holds files of at most this many folders, well within the descriptors that a
+// process may open.
+constexpr std::size_t kFoldersPerCommit = 256;
+
+// What stage_group_files writes into, and what it tells of it.
+struct GroupWriting {
+  StagingFolder& output_folder;
+  ExportSummary& summary;
+  std::vector<StagedFile>& staged;
+  GroupPdfs* pdfs;     // the PDFs of the groups' pages, for a PDF script with pdf_files
+  bool tell_replaced;  // the output folder bears no export's mark
+};
+
+void stage(GroupWriting& writing, StagingFolder& folder, const std::string& name,
+           std::string_view bytes) {
+  writing.staged.push_back(folder.stage(name, bytes));
+  ExportSummary& summary = writing.summary;
+  if (writing.tell_replaced && writing.staged.back().replaces_file &&
+      summary.replaced_unmarked_count++ == 0) {
+    summary.first_replaced_unmarked = folder.path() / name;
+  }
+}
+
 // How many of the groups from `first` on have their scene file in the output folder already, as
 // an earlier export left it: the files that a cancelled export did not get to replace.
 std::size_t files_left_from_before(Groups::iterator first, Groups::iterator last,
-                                   WrittenNames& written_names, bool group_folders,
-                                   const StagingFolder& output_folder) {
+                                   FilePlaces& places, const StagingFolder& output_folder) {
   std::size_t count = 0;
   for (; first != last; ++first) {
-    const Group& group = *first;
-    const std::string folder =
-        group_folders ? ten_scene_folder_name(leading_number_value(group.key)) : std::string();
-    const std::string name = written_names.claim(output_folder.path() / folder,
-                                                 clean_scene_number(std::string(group.key)));
+    const FilePlace place = places.of(*first);
+    const std::string relative = place.folder.empty() ? place.name : place.folder + "/" + place.name;
     struct stat status {};
-    const std::string relative = folder.empty() ? name : folder + "/" + name;
     if (::fstatat(output_folder.fd(), relative.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(status.st_mode)) {
       ++count;
@@ -322,75 +353,160 @@ std::size_t files_left_from_before(Groups::iterator first, Groups::iterator last
 }
 
 // Writes one file per group, in the ten-scene folder of its key with group_folders, and the PDF
-// of its pages beside it when `pdfs` is given, and lists them in the summary. Files are staged and
-// committed a batch at a time; the caller commits the last batch. Stops at the first failure.
-void stage_group_files(const Groups& groups, const std::string& output_prefix, bool group_folders,
-                       StagingFolder& output_folder, ExportSummary& summary,
-                       std::vector<StagedFile>& staged, GroupPdfs* pdfs,
+// of its pages beside it when there are PDFs to write, and lists them in the summary. Files are
+// staged and committed a batch at a time; the caller commits the last batch. Stops at the first
+// failure.
+void stage_group_files(const Groups& groups, FilePlaces places, GroupWriting& writing,
                        const ExportProgress& progress) {
-  WrittenNames written_names(output_prefix);
+  ExportSummary& summary = writing.summary;
   // Groups stand in order of value, so each ten-scene folder comes once.
   std::optional<StagingFolder> ten_scene_folder;
   std::string ten_scene_name;  // of the ten-scene folder held open
+  std::size_t folders_in_batch = 0;
   std::vector<std::string_view> scene_numbers;
   for (auto next = groups.begin(); next != groups.end(); ++next) {
     if (stop_requested(progress.cancelled)) {
       summary.cancelled = true;
       summary.previous_file_count =
-          files_left_from_before(next, groups.end(), written_names, group_folders, output_folder);
+          files_left_from_before(next, groups.end(), places, writing.output_folder);
       return;
     }
     const Group& group = *next;
-    StagingFolder* folder = &output_folder;
-    if (group_folders) {
-      const std::string name = ten_scene_folder_name(leading_number_value(group.key));
-      if (!ten_scene_folder || ten_scene_name != name) {
+    const FilePlace place = places.of(group);
+    StagingFolder* folder = &writing.output_folder;
+    if (!place.folder.empty()) {
+      if (!ten_scene_folder || ten_scene_name != place.folder) {
         ten_scene_folder.reset();
-        ten_scene_folder.emplace(enter_folder(output_folder, name));
-        ten_scene_name = name;
+        ten_scene_folder.emplace(enter_folder(writing.output_folder, place.folder));
+        ten_scene_name = place.folder;
+        summary.written_folders.push_back({place.folder, ten_scene_folder->identity()});
+        ++folders_in_batch;
       }
       folder = &*ten_scene_folder;
     }
-    const std::string name =
-        written_names.claim(folder->path(), clean_scene_number(std::string(group.key)));
-    if (staged.size() >= progress.files_per_commit) {
-      commit_staged_files(std::exchange(staged, {}));  // nothing left to commit should this fail
+    if (writing.staged.size() >= progress.files_per_commit ||
+        folders_in_batch > kFoldersPerCommit) {
+      // Nothing is left to commit should this fail.
+      commit_staged_files(std::exchange(writing.staged, {}));
+      folders_in_batch = 1;
     }
-    staged.push_back(folder->stage(name, file_content(group)));
+    stage(writing, *folder, place.name, file_content(group));
     std::string pdf_name;
-    if (pdfs != nullptr) {
-      pdf_name = fs::path(name).replace_extension(".pdf").string();
-      staged.push_back(folder->stage(pdf_name, pdfs->of(group)));
+    if (writing.pdfs != nullptr) {
+      pdf_name = pdf_name_of(place.name);
+      stage(writing, *folder, pdf_name, writing.pdfs->of(group));
     }
 
     scene_numbers.clear();
     for (const ScenePart* part : group.items) {
       scene_numbers.push_back(part->scene_number);
     }
-    summary.created_files.push_back(folder->path(), name, pdf_name, scene_numbers);
+    summary.created_files.push_back(folder->path(), place.name, pdf_name, scene_numbers);
     if (progress.report) {
       progress.report(summary.created_files.size(), groups.size());
     }
   }
 }
 
-// The folder keeps the file name of the script whose export last wrote into it, as an extended
-// attribute. Gives that name when it is another script's, and puts this script's in its place. A
-// file system without extended attributes keeps no name, and nothing is told.
+// The folder keeps the identity of the script whose export last wrote into it (script_identity)
+// as an extended attribute: its mark. Versions before marked it with the script's file name alone.
 constexpr const char* kScriptAttribute = "user.tavrin.script";
 
-std::string previous_script(const StagingFolder& folder, const std::string& script_name) {
-  std::string previous(kMaxFileNameBytes, '\0');
-#if defined(__APPLE__)
-  const ssize_t size =
-      ::fgetxattr(folder.fd(), kScriptAttribute, previous.data(), previous.size(), 0, 0);
-  ::fsetxattr(folder.fd(), kScriptAttribute, script_name.data(), script_name.size(), 0, 0);
+#if defined(ENOATTR)
+constexpr int kNoAttribute = ENOATTR;
 #else
-  const ssize_t size = ::fgetxattr(folder.fd(), kScriptAttribute, previous.data(), previous.size());
-  ::fsetxattr(folder.fd(), kScriptAttribute, script_name.data(), script_name.size(), 0);
+constexpr int kNoAttribute = ENODATA;
 #endif
-  previous.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-  return previous == script_name ? std::string() : previous;
+
+struct FolderMark {
+  bool kept = false;                  // the file system keeps marks
+  std::optional<std::string> script;  // none before any export marked the folder
+};
+
+ssize_t read_attribute(int fd, void* value, std::size_t size) {
+#if defined(__APPLE__)
+  return ::fgetxattr(fd, kScriptAttribute, value, size, 0, 0);
+#else
+  return ::fgetxattr(fd, kScriptAttribute, value, size);
+#endif
+}
+
+FolderMark read_mark(const StagingFolder& folder) {
+  const ssize_t size = read_attribute(folder.fd(), nullptr, 0);
+  if (size < 0) {
+    return {errno == kNoAttribute, std::nullopt};
+  }
+  std::string script(static_cast<std::size_t>(size), '\0');
+  const ssize_t read = read_attribute(folder.fd(), script.data(), script.size());
+  script.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+  return {true, std::move(script)};
+}
+
+// A mark that the system cannot keep, such as a path too long for it, goes: no mark tells of
+// another script then.
+void write_mark(const StagingFolder& folder, const std::string& script) {
+#if defined(__APPLE__)
+  if (::fsetxattr(folder.fd(), kScriptAttribute, script.data(), script.size(), 0, 0) != 0) {
+    ::fremovexattr(folder.fd(), kScriptAttribute, 0);
+  }
+#else
+  if (::fsetxattr(folder.fd(), kScriptAttribute, script.data(), script.size(), 0) != 0) {
+    ::fremovexattr(folder.fd(), kScriptAttribute);
+  }
+#endif
+}
+
+// Whether the mark names the script; a mark without a folder, of an earlier version, names any
+// script of its file name.
+bool marks_script(const std::string& mark, const std::string& identity) {
+  if (mark.find('/') == std::string::npos) {
+    return mark == fs::path(identity).filename().native();
+  }
+  return mark == identity;
+}
+
+// The ten-scene folder of that name in the output folder ("" for the output folder itself), when
+// it stands there already.
+std::optional<FileIdentity> folder_identity(const StagingFolder& output_folder,
+                                            const std::string& name) {
+  if (name.empty()) {
+    return output_folder.identity();
+  }
+  struct stat status {};
+  if (::fstatat(output_folder.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISDIR(status.st_mode)) {
+    return std::nullopt;
+  }
+  return FileIdentity{status.st_dev, status.st_ino};
+}
+
+// Fails, before anything is written, when a file of this export would replace one that an
+// earlier export of the command wrote for another script.
+void check_earlier_exports(const Groups& groups, FilePlaces places,
+                           const StagingFolder& output_folder, bool pdf_files,
+                           const EarlierExports& earlier, const fs::path& script) {
+  const std::string identity = script_identity(script);
+  std::unordered_map<std::string, std::optional<FileIdentity>> folders;
+  for (const Group& group : groups) {
+    const FilePlace place = places.of(group);
+    const auto [folder, added] = folders.try_emplace(place.folder);
+    if (added) {
+      folder->second = folder_identity(output_folder, place.folder);
+    }
+    if (!folder->second) {
+      continue;
+    }
+    for (const std::string& name : {place.name, pdf_files ? pdf_name_of(place.name) : ""}) {
+      const std::string* other =
+          name.empty() ? nullptr : earlier.other_writer(*folder->second, name, identity);
+      if (other != nullptr) {
+        throw EngineError(script, "could not be exported: its file " +
+                                      quoted(output_folder.path() / place.folder / name) +
+                                      " would replace the file of that name exported from " +
+                                      tavrin::quoted(*other) + "; export it into another folder");
+      }
+    }
+  }
 }
 
 // Every file name can be made, before the first file is written.
@@ -468,19 +584,29 @@ ExportSummary export_scene_parts(const ExportedScript& exported, std::vector<Sce
           ? enter_folder(open_chosen_folder(script_folder_of(input_file), Contents::unread, script),
                          output_folder_name(base_name))
           : open_chosen_folder(options.output_folder, Contents::existing, script);
+  if (options.earlier_exports && !options.earlier_exports->empty()) {
+    check_earlier_exports(groups, FilePlaces(output_prefix, options.group_folders), output_folder,
+                          pdfs.has_value(), *options.earlier_exports, input_file);
+  }
+  const std::string identity = script_identity(input_file);
+  const FolderMark mark = read_mark(output_folder);
   ExportSummary summary;
   summary.created_files = CreatedFiles(output_prefix);
   summary.output_folder = output_folder.path();
-  summary.shared_with = previous_script(output_folder, input_file.filename().string());
+  summary.written_folders.push_back({"", output_folder.identity()});
+  if (mark.script && !marks_script(*mark.script, identity)) {
+    summary.shared_with = *mark.script;
+  }
   summary.group_count = groups.size();
   summary.part_count = kept.parts.size();
   summary.omitted_part_count = kept.omitted;
   summary.missing_rows = std::move(kept.missing_rows);
 
   std::vector<StagedFile> staged;
+  GroupWriting writing{output_folder, summary, staged, pdfs ? &*pdfs : nullptr,
+                       mark.kept && !mark.script};
   try {
-    stage_group_files(groups, output_prefix, options.group_folders, output_folder, summary, staged,
-                      pdfs ? &*pdfs : nullptr, progress);
+    stage_group_files(groups, FilePlaces(output_prefix, options.group_folders), writing, progress);
   } catch (const ReplacesProtectedFile&) {
     discard_staged_files(staged);  // the script at risk stops the export with what it staged
     throw;
@@ -489,6 +615,7 @@ ExportSummary export_scene_parts(const ExportedScript& exported, std::vector<Sce
     throw;
   }
   commit_staged_files(staged);
+  write_mark(output_folder, identity);
   return summary;
 }
 

@@ -9,7 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/atomic_file.h"
 #include "engine/created_files.h"
+#include "engine/earlier_exports.h"
 #include "engine/export_options.h"
 #include "engine/scene_headings.h"
 #include "engine/script_text.h"
@@ -68,13 +70,22 @@ class ChosenRows {
   bool has_explicit_numbers_;
 };
 
+// A folder that received files of an export: the output folder ("") or a ten-scene folder in it,
+// by its name there.
+struct WrittenFolder {
+  std::string name;
+  FileIdentity identity;
+};
+
 struct ExportSummary {
   CreatedFiles created_files;
   std::size_t group_count = 0;
   std::size_t part_count = 0;
   std::filesystem::path output_folder;
-  // The file name of the script whose export wrote into the output folder before this one, when
-  // that was another script: "Pilot.txt" and "Pilot.fountain" share the folder "Pilot (Tavrin)".
+  // The script whose export wrote into the output folder before this one, when that was another
+  // script: "Pilot.txt" and "Pilot.fountain" share the folder "Pilot (Tavrin)", and so do
+  // "ep1/Pilot.txt" and "ep2/Pilot.txt" exported into one folder. Its whole path
+  // (script_identity), or for a folder that an earlier version wrote, its file name.
   std::string shared_with;
   bool cancelled = false;  // stopped before its last file (ExportProgress::cancelled)
   // Of a cancelled export: how many of the files that it did not get to write stand in the output
@@ -84,6 +95,12 @@ struct ExportSummary {
   // of which the script has no part.
   std::size_t omitted_part_count = 0;
   std::vector<std::string> missing_rows = {};
+  // In an output folder that no export had marked as its own, the files of the same names as its
+  // scene files that this export replaced (the user's own, perhaps): the first, and how many.
+  // Nothing is told where the file system keeps no marks.
+  std::filesystem::path first_replaced_unmarked = {};
+  std::size_t replaced_unmarked_count = 0;
+  std::vector<WrittenFolder> written_folders = {};  // the output folder first
 };
 
 // Cuts the script into scene parts, bundles them into groups and writes one file per group into

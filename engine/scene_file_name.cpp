@@ -1,5 +1,8 @@
 #include "engine/scene_file_name.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 
 #include "engine/engine_error.h"
@@ -31,6 +34,31 @@ std::string shown(std::string_view scene_number) {
 }
 
 }  // namespace
+
+std::string caseless_name(std::string_view name) {
+  if (std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; })) {
+    std::string lowered(name);  // ASCII needs neither normalisation nor full case folding
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; });
+    return lowered;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
+  icu::UnicodeString key;
+  if (U_SUCCESS(status)) {
+    icu::UnicodeString folded = nfd->normalize(text, status);
+    folded.foldCase();
+    key = nfd->normalize(folded, status);
+  }
+  if (U_FAILURE(status)) {
+    throw EngineError("Could not compare the file name \"" + std::string(name) +
+                      "\": " + u_errorName(status));
+  }
+  std::string bytes;
+  return key.toUTF8String(bytes);
+}
 
 std::string base_name_of(const std::string& file_name) {
   const std::size_t dot = file_name.rfind('.');

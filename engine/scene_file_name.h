@@ -19,6 +19,10 @@ std::string base_name_of(const std::string& file_name);
 // A scene number or group key as file names carry it: "/" becomes "-" and "." becomes "_".
 std::string clean_scene_number(std::string key);
 
+// The name as a disk that ignores case and normalisation form sees it: NFD(casefold(NFD(name))).
+// Two names with the same caseless name are one file there.
+std::string caseless_name(std::string_view name);
+
 // Throws EngineError naming the scene number when it is too long to make a file name.
 void check_scene_number_length(std::string_view scene_number);
 

@@ -96,7 +96,9 @@ SidesSummary write_sides(const fs::path& script, const PrintedScript& printed,
     summary.scene_numbers.push_back(part->scene_number);
   }
   summary.page_count = pages.size();
-  write_file_atomically(summary.path, sides, {.protect = protected_file(script)});
+  // A file named with -o may be a link to the file meant; what is no regular file is refused.
+  write_file_atomically(summary.path, sides,
+                        {.write_through_links = true, .protect = protected_file(script)});
   return summary;
 }
 

@@ -1,9 +1,13 @@
 #include "prefs/preference_mapping.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -60,16 +64,36 @@ std::optional<std::string> file_text(const PreferenceMapping& preferences) {
   }
 }
 
+// Far beyond any preferences file that the store writes or a person edits.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+
+// The whole regular file, when it holds at most kMaxFileBytes. Anything else at the place, such as
+// a FIFO or a device, is not read: it might never end, or end only in gigabytes.
 std::optional<std::string> read_whole_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     return std::nullopt;
   }
-  try {
-    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  } catch (const std::ios_base::failure&) {  // a read error, such as a folder at the file's place
-    return std::nullopt;
+  struct stat status {};
+  std::optional<std::string> text;
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::uintmax_t>(status.st_size) <= kMaxFileBytes) {
+    text.emplace();
+    char buffer[65536];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got > 0 && text->size() + static_cast<std::size_t>(got) <= kMaxFileBytes) {
+        text->append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0) {
+        break;
+      } else if (got > 0 || errno != EINTR) {  // grown past the bound, or a read error
+        text.reset();
+        break;
+      }
+    }
   }
+  ::close(fd);
+  return text;
 }
 
 // Plain JSON text only: the parser would skip a byte-order mark and end the text at a zero byte.

@@ -1,9 +1,17 @@
-// tavrin-pdf-reader SECONDS MEMORY SCRIPT: reads a PDF script from standard input within SECONDS of
-// processor time and MEMORY bytes of address space, and writes its text, or the failure to read
-// it, to standard output (script_text_encoding.h). SCRIPT only names the file in failures.
+// tavrin-pdf-reader SECONDS MEMORY SCRIPT PARENT: reads a PDF script from standard input within
+// SECONDS of processor time and MEMORY bytes of address space, and writes its text, or the failure
+// to read it, to standard output (script_text_encoding.h). SCRIPT only names the file in failures.
+// The reader ends when its parent, the process PARENT, does.
 
 #include <sys/resource.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <signal.h>
+#include <sys/prctl.h>
+#else
+#include <chrono>
+#include <thread>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -29,6 +37,24 @@ constexpr bool kAddressSpaceIsShadowed = false;
 #else
 constexpr bool kAddressSpaceIsShadowed = false;
 #endif
+
+// No one waits for a reading whose parent has ended (killed, perhaps): it would only run on until
+// its budget ends.
+void end_with_parent(pid_t parent) {
+#if defined(__linux__)
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) {  // it ended before the signal was asked for
+    ::_exit(1);
+  }
+#else
+  std::thread([parent] {
+    while (::getppid() == parent) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ::_exit(1);
+  }).detach();
+#endif
+}
 
 void limit(int resource, rlim_t soft, rlim_t hard) {
   const rlimit bounds{soft, hard};
@@ -75,10 +101,11 @@ std::string encoded_reading(const std::string& script, std::size_t memory) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: tavrin-pdf-reader SECONDS MEMORY SCRIPT < SCRIPT\n";
+  if (argc != 5) {
+    std::cerr << "usage: tavrin-pdf-reader SECONDS MEMORY SCRIPT PARENT < SCRIPT\n";
     return 2;
   }
+  end_with_parent(static_cast<pid_t>(std::strtoll(argv[4], nullptr, 10)));
   const rlim_t seconds = std::strtoull(argv[1], nullptr, 10);
   const std::size_t memory = std::strtoull(argv[2], nullptr, 10);
   // SIGXCPU at the soft limit ends the process; the hard one, a second later, in any case.

@@ -1,6 +1,7 @@
 #include "engine/readers/pdf_reading.h"
 
 #include <signal.h>
+#include <unistd.h>
 #if defined(__APPLE__)
 #include <mach-o/dyld.h>
 #endif
@@ -66,10 +67,11 @@ fs::path pdf_reader_program() {
 
 ScriptText read_pdf_script(std::string_view bytes, const fs::path& script, const PdfBudget& budget,
                            const StopRequest& stop) {
-  const ProcessOutcome outcome = run_bounded(
-      pdf_reader_program(),
-      {std::to_string(budget.time.count()), std::to_string(budget.memory), script.string()}, bytes,
-      {budget.time, budget.memory}, stop);
+  const ProcessOutcome outcome =
+      run_bounded(pdf_reader_program(),
+                  {std::to_string(budget.time.count()), std::to_string(budget.memory),
+                   script.string(), std::to_string(::getpid())},
+                  bytes, {budget.time, budget.memory}, stop);
   if (outcome.end == ProcessOutcome::End::stopped) {
     throw Stopped(script, "was not read: the reading was stopped");
   }

@@ -198,6 +198,34 @@ TEST_F(ExportCommand, ExportSelectedScenesAsksForTheFolder) {
   EXPECT_TRUE(dialogs_->shown.empty());
 }
 
+// Scripts of one name from two folders, their chosen scenes exported into one folder: the second
+// fails before it writes anything rather than replace the first one's files.
+TEST_F(ExportCommand, ExportSelectedScenesReplacesNoOtherScriptsFiles) {
+  ASSERT_TRUE(QDir(home_.path()).mkpath("ep1"));
+  ASSERT_TRUE(QDir(home_.path()).mkpath("ep2"));
+  const QString day = home_.filePath("day 12");
+  show_main_window();
+  click_check_box("Group into folders of 10 scenes");
+  for (const QString episode : {"ep1", "ep2"}) {
+    choose_script(write_file(episode + "/pilot.txt", "1 INT. " + episode.toUtf8() + " 1\n"));
+    click_row("1");
+    dialogs_->folder_answers.push_back(day);
+    click("Export Selected Scenes");
+  }
+  ASSERT_EQ(dialogs_->shown.size(), 2u);
+  EXPECT_EQ(dialogs_->shown[0].title, "Success");
+  EXPECT_EQ(dialogs_->shown[1].title, "Error");
+  EXPECT_EQ(dialogs_->shown[1].text, "An error occurred:\n\"" + home_.filePath("ep2/pilot.txt") +
+                                         "\" could not be exported: its file \"" + day +
+                                         "/pilot SC1.txt\" would replace "
+                                         "the file of that name exported from \"" +
+                                         home_.filePath("ep1/pilot.txt") +
+                                         "\"; export it into another folder");
+  QFile written(day + "/pilot SC1.txt");
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), "\n\n\n\n1 INT. ep1 1\n");
+}
+
 // An export that writes nothing is no success. The export is refreshed before it writes, so a
 // chosen row may have gone from the script.
 TEST_F(ExportCommand, AnExportThatWritesNoFileSaysWhy) {

@@ -1,6 +1,7 @@
 // Runs the built tavrin-cli as a process of its own: its exit status, its standard error on a
 // file and on a terminal, and paths relative to the folder that it runs in.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #ifdef __APPLE__
@@ -12,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
 
+#include "engine/engine_error.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin::cli {
@@ -46,17 +49,44 @@ int exit_status_of(pid_t child) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Where the program's standard output goes.
+enum class Output {
+  file,           // a file, read back afterwards
+  full_device,    // /dev/full, where every write fails
+  closed,         // nowhere: the descriptor is closed
+  full_at_bytes,  // a file on a disk full after a few bytes (a file size limit)
+};
+
+// Sets up the standard output of the child process; false when it cannot be.
+bool direct_output(Output output, const std::string& out_file) {
+  switch (output) {
+    case Output::closed:
+      return ::close(STDOUT_FILENO) == 0;
+    case Output::full_device:
+      return ::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO) >= 0;
+    case Output::full_at_bytes: {
+      std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails, as on a full disk
+      const rlimit limit{100, 100};   // more than the failure told on standard error
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      break;
+    }
+    case Output::file:
+      break;
+  }
+  return ::dup2(::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO) >= 0;
+}
+
 // Runs the program in `folder`; its standard output and error go to files in `capture`.
 Finished run_program(std::vector<std::string> arguments, const fs::path& folder,
-                     const fs::path& capture) {
+                     const fs::path& capture, Output output = Output::file) {
   const std::vector<char*> argv = argv_of(arguments);
   const std::string out_file = (capture / "out").string(), err_file = (capture / "err").string();
+  test::write_file(out_file, "");
   const pid_t child = ::fork();
   if (child == 0) {
-    const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (::chdir(folder.c_str()) == 0 && ::dup2(out, STDOUT_FILENO) >= 0 &&
-        ::dup2(err, STDERR_FILENO) >= 0) {
+    if (::chdir(folder.c_str()) == 0 && ::dup2(err, STDERR_FILENO) >= 0 &&
+        direct_output(output, out_file)) {
       ::execv(argv[0], argv.data());
     }
     ::_exit(127);
@@ -100,8 +130,8 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override { write_file(folder_ / "Pilot.txt", kPilot); }
 
-  Finished run(std::vector<std::string> arguments) const {
-    return run_program(std::move(arguments), folder_, capture_.path());
+  Finished run(std::vector<std::string> arguments, Output output = Output::file) const {
+    return run_program(std::move(arguments), folder_, capture_.path(), output);
   }
 
   test::TemporaryFolder temporary_{"tavrin-cli-process"}, capture_{"tavrin-cli-capture"};
@@ -170,6 +200,88 @@ TEST_F(ProgramTest, NamesThatAreNotUtf8ShowTheReplacementCharacterInJson) {
   const Finished text = run({"export", "Caf\xE9.txt"});
   EXPECT_EQ(text.status, 0);
   EXPECT_TRUE(text.out.ends_with("./Caf\xE9 (Tavrin)\n")) << text.out;
+}
+
+// Output that could not be written is a failure of the command, told on standard error: a list
+// lost, or cut off in the middle of its JSON, is no success.
+TEST_F(ProgramTest, OutputThatCouldNotBeWrittenFailsTheCommand) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    Output output;
+    std::string reason;
+  } cases[] = {
+      {"list onto /dev/full",
+       {"list", "Pilot.txt"},
+       Output::full_device,
+       "No space left on device"},
+      {"list --json, closed",
+       {"list", "--json", "Pilot.txt"},
+       Output::closed,
+       "Bad file descriptor"},
+      {"list --json onto a full disk",
+       {"list", "--json", "Pilot.txt"},
+       Output::full_at_bytes,
+       "File too large"},
+      {"export --json onto /dev/full",
+       {"export", "--json", "Pilot.txt"},
+       Output::full_device,
+       "No space left on device"},
+      {"export, closed", {"export", "Pilot.txt"}, Output::closed, "Bad file descriptor"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.output == Output::full_device && !fs::exists("/dev/full")) {
+      continue;  // Linux has it
+    }
+    const Finished finished = run(c.arguments, c.output);
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.err, "tavrin-cli: standard output could not be written: " + c.reason + "\n");
+  }
+  EXPECT_EQ(read_file(folder_ / "Pilot (Tavrin)/1-10/Pilot SC1.txt"),
+            "\n\n\n\n1 INT. KITCHEN - DAY 1\nThe kettle boils.\n")
+      << "the report was lost, not the files";
+}
+
+// Two scripts of one name from two folders into one: the second fails before it writes anything,
+// and the files of the first stay.
+TEST_F(ProgramTest, ScriptsOfOneNameIntoOneFolderDoNotReplaceEachOthersFiles) {
+  fs::create_directories(folder_ / "ep1");
+  fs::create_directories(folder_ / "ep2");
+  write_file(folder_ / "ep1/Pilot.txt", kPilot);
+  write_file(folder_ / "ep2/Pilot.txt", "1 INT. FERRY - NIGHT 1\nFog.\n");
+  const Finished both =
+      run({"export", "--no-folders", "-o", "Day3", "ep1/Pilot.txt", "ep2/Pilot.txt"});
+  EXPECT_EQ(both.status, 1);
+  EXPECT_EQ(both.err,
+            "tavrin-cli: ep2/Pilot.txt: could not be exported: its file "
+            "\"Day3/Pilot SC1.txt\" would replace the file of that name exported from " +
+                quoted(folder_ / "ep1/Pilot.txt") + "; export it into another folder\n");
+  EXPECT_EQ(read_file(folder_ / "Day3/Pilot SC1.txt"),
+            "\n\n\n\n1 INT. KITCHEN - DAY 1\nThe kettle boils.\n");
+  EXPECT_EQ(test::names_in(folder_ / "Day3"),
+            (std::vector<std::string>{"Pilot SC1.txt", "Pilot SC2.txt"}));
+
+  // A later command warns that the folder holds another script's files.
+  const Finished later = run({"export", "--no-folders", "-o", "Day3", "ep2/Pilot.txt"});
+  EXPECT_EQ(later.status, 0);
+  EXPECT_EQ(later.err,
+            "tavrin-cli: ep2/Pilot.txt: Warning: the output folder also holds files "
+            "exported from " +
+                quoted(folder_ / "ep1/Pilot.txt") +
+                "; files of the same name have been replaced\n");
+}
+
+// The first export into a folder that holds a file of a scene file's name tells so.
+TEST_F(ProgramTest, FirstExportIntoAFolderTellsOfTheFilesItReplaced) {
+  write_file(folder_ / "Pilot SC2.txt", "my notes on the garden");
+  const Finished first = run({"export", "--no-folders", "-o", ".", "Pilot.txt"});
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.err,
+            "tavrin-cli: Pilot.txt: Warning: \"Pilot SC2.txt\" stood in the output "
+            "folder before Tavrin first wrote into it, and has been replaced\n");
+  EXPECT_NE(first.out.find("\nWarning: \"Pilot SC2.txt\" stood"), std::string::npos) << first.out;
+  EXPECT_EQ(run({"export", "--no-folders", "-o", ".", "Pilot.txt"}).err, "");
 }
 
 TEST_F(ProgramTest, ProgressLinesGoToATerminalForErrors) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "engine/engine_error.h"
 #include "tests/support/printed_pdf.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/tagged_screenplay.h"
@@ -67,6 +68,35 @@ TEST_F(SidesCommandTest, EveryScenePutTwoUpIntoTheGivenFile) {
   const std::vector<test::PageSize> sheets = test::page_sizes(test::read_file(sides));
   ASSERT_EQ(sheets.size(), 3U);
   EXPECT_GT(sheets.front().width, sheets.front().height);
+}
+
+// -o writes a regular file only: a FIFO or a device named, or at the end of a link, is refused
+// and stays; a link to a regular file is followed, and stays.
+TEST_F(SidesCommandTest, OutputIsARegularFileOrALinkToOne) {
+  const fs::path special = folder_ / "special", link = folder_ / "link.pdf";
+  for (const test::SpecialFile kind : {test::SpecialFile::fifo, test::SpecialFile::device}) {
+    for (const bool linked : {false, true}) {
+      SCOPED_TRACE(std::string(test::name_of(kind)) + (linked ? " behind a link" : ""));
+      fs::remove(special);
+      fs::remove(link);
+      if (!test::make_special_file(kind, special)) {
+        continue;  // a device, made only by the superuser
+      }
+      fs::create_symlink(special, link);
+      const fs::path output = linked ? link : special;
+      const Outcome outcome = run({"sides", "-o", output.string(), pdf_.string()});
+      EXPECT_EQ(outcome.status, 1);
+      EXPECT_EQ(outcome.err, "tavrin-cli: " + pdf_.string() + ": " + quoted(output) +
+                                 " could not be written: it is not a regular file\n");
+      EXPECT_EQ(fs::symlink_status(special).type(), test::type_of(kind));
+      EXPECT_TRUE(fs::is_symlink(link));
+    }
+  }
+  fs::remove(special);
+  test::write_file(special, "earlier sides");
+  ASSERT_EQ(run({"sides", "--scenes", "3", "-o", link.string(), pdf_.string()}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(test::passes_qpdf_check(special));
 }
 
 TEST_F(SidesCommandTest, FailuresWriteNothing) {

@@ -101,16 +101,21 @@ TEST_F(AtomicFileTest, ReadOnlyTargetIsNotReplaced) {
   }
 }
 
+// What is written is text: setuid, setgid and sticky bits go, the permission bits stay.
 TEST_F(AtomicFileTest, ReplacedFileKeepsItsPermissionBits) {
   const test::ScopedUmask umask(022);
   const fs::path target = folder_ / "preferences.json";
-  for (const mode_t mode : {0600, 0640, 0606, 0666, 0755}) {
-    SCOPED_TRACE(mode);
+  const struct {
+    mode_t mode, kept;
+  } cases[] = {{0600, 0600},  {0640, 0640},  {0606, 0606},  {0666, 0666}, {0755, 0755},
+               {04755, 0755}, {02664, 0664}, {01666, 0666}, {07777, 0777}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
     test::write_file(target, "earlier");
-    ::chmod(target.c_str(), mode);
+    ::chmod(target.c_str(), c.mode);
     write_file_atomically(target, "new");
     EXPECT_EQ(test::read_file(target), "new");
-    EXPECT_EQ(test::permission_bits(target), mode);
+    EXPECT_EQ(test::permission_bits(target), c.kept);
   }
 }
 
@@ -144,6 +149,30 @@ TEST_F(AtomicFileTest, LinkAtTargetIsReplacedOrWrittenThrough) {
     EXPECT_EQ(test::read_file(link), "new");
     EXPECT_EQ(test::read_file(named), through ? "new" : "earlier");
     EXPECT_EQ(test::names_in(named.parent_path()), std::vector<std::string>{"tavrin.json"});
+  }
+}
+
+// Written through links, only a regular file is replaced: a device, FIFO, socket or folder at the
+// end of the chain stays as it is, and so does the link.
+TEST_F(AtomicFileTest, WrittenThroughLinksOnlyARegularFileIsReplaced) {
+  const fs::path special = folder_ / "special", link = folder_ / "link.pdf";
+  for (const test::SpecialFile kind :
+       {test::SpecialFile::fifo, test::SpecialFile::socket, test::SpecialFile::device}) {
+    for (const bool linked : {false, true}) {
+      SCOPED_TRACE(std::string(test::name_of(kind)) + (linked ? " behind a link" : ""));
+      fs::remove(special);
+      fs::remove(link);
+      if (!test::make_special_file(kind, special)) {
+        continue;  // a device, made only by the superuser
+      }
+      fs::create_symlink("special", link);
+      const fs::path target = linked ? link : special;
+      EXPECT_EQ(write_failure(target, {.write_through_links = true}),
+                quoted(target) + " could not be written: it is not a regular file");
+      EXPECT_EQ(fs::symlink_status(special).type(), test::type_of(kind));
+      EXPECT_TRUE(fs::is_symlink(link));
+      EXPECT_EQ(test::names_in(folder_), (std::vector<std::string>{"link.pdf", "special"}));
+    }
   }
 }
 
@@ -242,6 +271,36 @@ TEST_F(AtomicFileTest, WhatAppearsAtATargetAfterTheFolderWasReadIsStillChecked) 
   }
 }
 #endif
+
+// Another user of a shared folder may rename a FIFO over a staged file before it is committed: the
+// commit neither waits on it nor puts it in the target's place.
+TEST_F(AtomicFileTest, SomethingPutInPlaceOfAStagedFileIsNotCommitted) {
+  const fs::path fifo = folder_ / "fifo";
+  for (const bool into_existing : {false, true}) {
+    SCOPED_TRACE(into_existing);
+    fs::remove(folder_ / "Pilot SC1.txt");
+    if (into_existing) {
+      test::write_file(folder_ / "Pilot SC1.txt", "earlier");
+    }
+    StagingFolder staging(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder_,
+                          StagingFolder::Contents::existing);
+    const StagedFile staged = staging.stage("Pilot SC1.txt", "new");
+    ASSERT_TRUE(test::make_special_file(test::SpecialFile::fifo, fifo));
+    // A reader, so that a writer opening the FIFO would go on rather than wait for ever.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    fs::rename(fifo, folder_ / staged.temporary);
+
+    EXPECT_EQ(test::failure_of([&] { commit_staged_files({staged}); }),
+              quoted(folder_ / "Pilot SC1.txt") +
+                  " could not be written: something else came to stand in place of its "
+                  "temporary file");
+    ::close(reader);
+    EXPECT_EQ(fs::exists(folder_ / "Pilot SC1.txt"), into_existing);
+    if (into_existing) {
+      EXPECT_EQ(test::read_file(folder_ / "Pilot SC1.txt"), "earlier");
+    }
+  }
+}
 
 // Only regular files named as this writer names its temporary files, and only those of processes
 // that have ended.

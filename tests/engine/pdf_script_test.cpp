@@ -1,6 +1,11 @@
 #include "engine/readers/pdf_reading.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +16,7 @@
 #include <vector>
 
 #include "engine/analysis.h"
+#include "engine/bounded_process.h"
 #include "engine/engine_error.h"
 #include "engine/scene_export.h"
 #include "tests/support/engine_failures.h"
@@ -18,6 +24,8 @@
 #include "tests/support/test_files.h"
 #include "tests/support/text_pdf.h"
 #include "tests/support/words.h"
+
+extern char** environ;
 
 namespace tavrin {
 namespace {
@@ -419,6 +427,66 @@ TEST(PdfScriptTest, AReadingStopsWhenAsked) {
   } catch (const Stopped& stopped) {
     EXPECT_STREQ(stopped.what(), "\"nested_forms.pdf\" was not read: the reading was stopped");
   }
+}
+
+// ---- The reader ends with the program that started it
+
+// The reader started by another process than its PARENT, which has ended then, ends at once
+// without reading; started by its PARENT, it reads.
+TEST(PdfReaderProgramTest, EndsAtOnceWhenItsParentHasEndedAlready) {
+  const std::string pdf = test::read_file(kFixtures / "copy_protected.pdf");
+  for (const pid_t parent : {::getpid(), test::ended_process_id()}) {
+    SCOPED_TRACE(parent);
+    const ProcessOutcome outcome = run_bounded(
+        pdf_reader_program(),
+        {"20", std::to_string(PdfBudget{}.memory), "x.pdf", std::to_string(parent)}, pdf, {});
+    EXPECT_EQ(outcome.end, ProcessOutcome::End::exited);
+    EXPECT_EQ(outcome.status, parent == ::getpid() ? 0 : 1);
+    EXPECT_EQ(outcome.output.empty(), parent != ::getpid());
+  }
+}
+
+// A program killed while the reader reads leaves no reader behind: here its input never ends,
+// and an hour is its budget.
+TEST(PdfReaderProgramTest, EndsWhenItsParentIsKilled) {
+  int input[2], output[2];
+  ASSERT_EQ(::pipe(input), 0);
+  ASSERT_EQ(::pipe(output), 0);
+  for (const int fd : {input[0], input[1], output[0], output[1]}) {
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  const std::string reader = pdf_reader_program().string();
+  const pid_t parent = ::fork();
+  if (parent == 0) {
+    const std::string parent_id = std::to_string(::getpid());
+    std::vector<std::string> arguments = {reader, "3600", "1073741824", "x.pdf", parent_id};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+      argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    pid_t pid = 0;
+    const int spawned =
+        ::posix_spawn(&pid, reader.c_str(), &actions, nullptr, argv.data(), environ);
+    ::_exit(spawned == 0 ? 0 : 1);  // as if killed, the moment the reader runs
+  }
+  ::close(input[0]);
+  ::close(output[1]);
+  int status = 0;
+  ::waitpid(parent, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  // The reader's end closes its output. A minute is more than enough; it only keeps a reader
+  // that runs on from holding the test for ever.
+  pollfd ended{output[0], POLLIN, 0};
+  const bool closed = ::poll(&ended, 1, 60000) == 1 && ::read(output[0], &status, 1) == 0;
+  ::close(input[1]);  // a reader that ran on reads an empty file now, and ends
+  ::close(output[0]);
+  EXPECT_TRUE(closed) << "the reader ran on after its parent ended";
 }
 
 // ---- The same script as text and as PDF: the words of the whole text, title page included

@@ -1,18 +1,28 @@
 #include "engine/scene_export.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/analysis.h"
+#include "engine/earlier_exports.h"
 #include "engine/engine_error.h"
 #include "engine/export_report.h"
 #include "tests/support/engine_failures.h"
@@ -665,14 +675,254 @@ TEST_F(SceneExportTest, TellsWhenAnotherScriptsExportWroteTheOutputFolder) {
   write_file(fountain, "\nINT. KITCHEN - DAY #1#\n");
   EXPECT_EQ(export_script(kPilot, kAllOn).shared_with, "");
   EXPECT_EQ(export_script(kPilot, kAllOn).shared_with, "");
-  EXPECT_EQ(split_script_by_scene(fountain, true, kAllOn).shared_with, "Pilot.txt");
+  EXPECT_EQ(split_script_by_scene(fountain, true, kAllOn).shared_with, script_.string());
   EXPECT_EQ(split_script_by_scene(fountain, true, kAllOn).shared_with, "");
   const ExportSummary again = export_script(kPilot, kAllOn);
-  EXPECT_EQ(again.shared_with, "Pilot.fountain");
+  EXPECT_EQ(again.shared_with, fountain.string());
   EXPECT_NE(build_export_report(again, true)
-                .find("\nWarning: the output folder also holds files exported from "
-                      "\"Pilot.fountain\"; files of the same name have been replaced\n"),
+                .find("\nWarning: the output folder also holds files exported from " +
+                      quoted(fountain) + "; files of the same name have been replaced\n"),
             std::string::npos);
+}
+
+// Marks the output folder with the script's file name alone; false where the file system keeps no
+// extended attributes.
+bool mark_as_an_earlier_version_did(const fs::path& folder, const std::string& script_name) {
+#if defined(__APPLE__)
+  return ::setxattr(folder.c_str(), "user.tavrin.script", script_name.data(), script_name.size(), 0,
+                    0) == 0;
+#else
+  return ::setxattr(folder.c_str(), "user.tavrin.script", script_name.data(), script_name.size(),
+                    0) == 0;
+#endif
+}
+
+// Scripts are told apart by their whole paths: two of one name in different folders, exported
+// into one folder, are two scripts, and a path written another way is the same script. A folder
+// that an earlier version marked with the script's file name alone is still read.
+TEST_F(SceneExportTest, ScriptsOfOneNameInTwoFoldersAreTwoScripts) {
+  const fs::path day = folder_ / "Day3", first = folder_ / "ep1" / "Pilot.txt";
+  const fs::path second = folder_ / "ep2" / "Pilot.txt";
+  for (const fs::path& script : {first, second}) {
+    fs::create_directories(script.parent_path());
+    write_file(script, "1 INT. A\n");
+  }
+  ExportOptions into_day = kNoFolders;
+  into_day.output_folder = day;
+  EXPECT_EQ(split_script_by_scene(first, true, into_day).shared_with, "");
+  EXPECT_EQ(split_script_by_scene(second, true, into_day).shared_with, first.string());
+  EXPECT_EQ(split_script_by_scene(folder_ / "ep2/../ep2/Pilot.txt", true, into_day).shared_with,
+            "");
+
+  if (!mark_as_an_earlier_version_did(day, "Pilot.txt")) {
+    GTEST_SKIP() << "the file system keeps no extended attributes";
+  }
+  EXPECT_EQ(split_script_by_scene(second, true, into_day).shared_with, "");
+  write_file(folder_ / "ep2" / "Pilot.fountain", "\nINT. KITCHEN - DAY #1#\n");
+  mark_as_an_earlier_version_did(day, "Pilot.txt");
+  EXPECT_EQ(split_script_by_scene(folder_ / "ep2" / "Pilot.fountain", true, into_day).shared_with,
+            "Pilot.txt");
+}
+
+// One command's exports of several scripts into one folder: a script whose file would replace a
+// file that another script's export of the command wrote fails before it writes anything, unless
+// no name clashes. The same script given again is no other script.
+TEST_F(SceneExportTest, NoExportReplacesTheFilesOfAnotherScriptExportedBeforeIt) {
+  const fs::path day = folder_ / "Day3", first = folder_ / "ep1" / "Pilot.txt";
+  const struct {
+    const char* name;
+    fs::path second;
+    std::string text;
+    bool group_folders;
+    std::string clash;  // relative to the folder, "" when the export goes ahead
+  } cases[] = {
+      {"same name", folder_ / "ep2" / "Pilot.txt", "1 INT. B\n", false, "Pilot SC1.txt"},
+      {"same name in a ten-scene folder", folder_ / "ep2" / "Pilot.txt", "3 INT. B\n", true,
+       "1-10/Pilot SC3.txt"},
+      {"same name but for case", folder_ / "ep2" / "PILOT.txt", "3 INT. B\n", false,
+       "PILOT SC3.txt"},
+      {"other scenes", folder_ / "ep2" / "Pilot.txt", "12 INT. B\n", true, ""},
+      {"the same script", folder_ / "ep1" / ".." / "ep1" / "Pilot.txt", "1 INT. B\n", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(day);
+    fs::create_directories(first.parent_path());
+    fs::create_directories(c.second.parent_path());
+    write_file(first, "1 INT. A\n3 INT. A\n");
+    ExportOptions options = option_flags(true, true, true, c.group_folders);
+    options.output_folder = day;
+    auto earlier = std::make_shared<EarlierExports>();
+    earlier->add(first, split_script_by_scene(first, true, options));
+    const std::string one =
+        read_file(day / (c.group_folders ? "1-10/Pilot SC1.txt" : "Pilot SC1.txt"));
+    write_file(c.second, c.text);
+    options.earlier_exports = earlier;
+
+    const std::string failure =
+        test::failure_of([&] { split_script_by_scene(c.second, true, options); });
+    if (c.clash.empty()) {
+      EXPECT_EQ(failure, "no failure");
+      continue;
+    }
+    EXPECT_EQ(failure, quoted(c.second) + " could not be exported: its file " +
+                           quoted(day / c.clash) +
+                           " would replace the file of that name exported from " + quoted(first) +
+                           "; export it into another folder");
+    EXPECT_EQ(read_file(day / (c.group_folders ? "1-10/Pilot SC1.txt" : "Pilot SC1.txt")), one);
+    EXPECT_EQ(test::names_in(c.group_folders ? day / "1-10" : day),
+              (std::vector<std::string>{"Pilot SC1.txt", "Pilot SC3.txt"}));
+    EXPECT_EQ(split_script_by_scene(first, true, options).shared_with, "")
+        << "the failed export left its mark";
+  }
+}
+
+// The first export into a folder tells of the files of its names that stood there before: the
+// user's own, perhaps. The folder then bears its mark, and later exports tell nothing.
+TEST_F(SceneExportTest, FirstExportTellsOfFilesOfItsNamesThatStoodInTheFolder) {
+  write_file(folder_ / "Pilot SC3.txt", "the user's notes");
+  write_file(folder_ / "Pilot SC1.txt", "more notes");
+  ExportOptions into_own_folder = kNoFolders;
+  into_own_folder.output_folder = folder_;
+  const ExportSummary first = export_script("1 INT. A\n2 INT. B\n3 INT. C\n", into_own_folder);
+  if (first.replaced_unmarked_count == 0 && !mark_as_an_earlier_version_did(folder_, "x")) {
+    GTEST_SKIP() << "the file system keeps no extended attributes";
+  }
+  EXPECT_EQ(first.replaced_unmarked_count, 2u);
+  EXPECT_EQ(first.first_replaced_unmarked, folder_ / "Pilot SC1.txt");
+  EXPECT_NE(build_export_report(first, true)
+                .find("\nWarning: 2 files, such as \"Pilot SC1.txt\", stood in the output folder "
+                      "before Tavrin first wrote into it, and have been replaced\n"),
+            std::string::npos)
+      << build_export_report(first, true);
+  EXPECT_EQ(
+      export_script("1 INT. A\n2 INT. B\n3 INT. C\n", into_own_folder).replaced_unmarked_count, 0u);
+
+  fs::create_directories(output_folder() / "1-10");
+  write_file(output_folder() / "1-10" / "Pilot SC2.txt", "notes");
+  const ExportSummary ten = export_script("1 INT. A\n2 INT. B\n", kAllOn);
+  EXPECT_EQ(ten.replaced_unmarked_count, 1u);
+  EXPECT_NE(build_export_report(ten, true).find(
+                "\nWarning: \"1-10/Pilot SC2.txt\" stood in the output folder before "
+                "Tavrin first wrote into it, and has been replaced\n"),
+            std::string::npos)
+      << build_export_report(ten, true);
+}
+
+// A folder of the given path length: the base and folders of 200 bytes or fewer below it.
+fs::path folder_of_length(const fs::path& base, std::size_t length) {
+  fs::path folder = base;
+  while (folder.native().size() < length) {
+    const std::size_t left = length - folder.native().size() - 1;
+    folder /= std::string(std::min<std::size_t>(left, left > 200 ? 150 : 200), 'd');
+  }
+  fs::create_directories(folder);
+  return folder;
+}
+
+// The files' paths may be longer than the system takes, when the folders of the export are not:
+// an output folder of 4,007 bytes, a script path of 4,081 bytes. Every file is written, and no
+// temporary file is left.
+TEST_F(SceneExportTest, PathsLongerThanTheSystemTakesAreNoFailure) {
+  const fs::path saved = fs::current_path();
+  for (const bool long_script : {false, true}) {
+    SCOPED_TRACE(long_script ? "script path of 4081 bytes" : "output folder of 4007 bytes");
+    fs::remove_all(folder_ / "d");
+    const fs::path deep = folder_of_length(folder_ / "d", long_script ? 4081 - 10 : 4007);
+    ExportOptions options = kAllOn;
+    fs::path script = script_, output = deep;
+    if (long_script) {
+      script = deep / "Pilot.txt";
+      output = deep / "Pilot (Tavrin)";
+      ASSERT_EQ(script.native().size(), 4081u);
+    } else {
+      options.output_folder = deep;
+    }
+    write_file(script, kPilot);
+
+    const ExportSummary summary = split_script_by_scene(script, true, options);
+    EXPECT_EQ(summary.created_files.size(), 3u);
+    fs::current_path(output.parent_path());
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(output.filename())) {
+      found.push_back(entry.path().lexically_relative(output.filename()).string());
+    }
+    fs::current_path(saved);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"1-10", "1-10/Pilot SC1.txt", "1-10/Pilot SC2.txt",
+                                               "1-10/Pilot SC4.txt"}));
+  }
+}
+
+#if defined(__linux__)
+// What the export says on a read-only file system, run in a process of its own that mounts one;
+// nothing when no such file system can be mounted here.
+std::optional<std::string> failure_on_read_only_file_system(const fs::path& mount_point,
+                                                            const fs::path& script) {
+  int answer[2];
+  if (::pipe(answer) != 0) {
+    return std::nullopt;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(answer[0]);
+    const bool mounted =
+        (::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) &&
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        ::mount("tavrin", mount_point.c_str(), "tmpfs", MS_RDONLY, nullptr) == 0;
+    if (mounted) {
+      ExportOptions options = kAllOn;
+      options.output_folder = mount_point / "out";
+      const std::string failure =
+          test::failure_of([&] { split_script_by_scene(script, true, options); });
+      std::ignore = ::write(answer[1], failure.data(), failure.size());
+    }
+    ::_exit(mounted ? 0 : 1);
+  }
+  ::close(answer[1]);
+  std::string failure;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(answer[0], buffer, sizeof buffer)) > 0;) {
+    failure.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(answer[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return std::nullopt;
+  }
+  return failure;
+}
+
+// The failure gives the reason of the step that failed, not that of a later look.
+TEST_F(SceneExportTest, ReadOnlyFileSystemIsTheReason) {
+  write_file(script_, kPilot);
+  fs::create_directory(folder_ / "rofs");
+  const std::optional<std::string> failure =
+      failure_on_read_only_file_system(folder_ / "rofs", script_);
+  if (!failure) {
+    GTEST_SKIP() << "no file system can be mounted here";
+  }
+  EXPECT_EQ(*failure, quoted(folder_ / "rofs" / "out") +
+                          " could not be created as a folder: Read-only file system");
+}
+#endif
+
+// An export holds the folders of a batch's files open until it commits them: a script of many
+// ten-scene folders stays within the descriptors that a process may open.
+TEST_F(SceneExportTest, ManyTenSceneFoldersStayWithinTheOpenFilesAllowed) {
+  std::string text;
+  for (int scene = 1; scene <= 3000; scene += 10) {
+    text += std::to_string(scene) + " INT. ROOM\n";
+  }
+  rlimit saved{};
+  ::getrlimit(RLIMIT_NOFILE, &saved);
+  const rlimit few{std::min<rlim_t>(saved.rlim_cur, 280), saved.rlim_max};
+  ::setrlimit(RLIMIT_NOFILE, &few);
+  const std::string failure = test::failure_of([&] { export_script(text, kAllOn); });
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(failure, "no failure");
+  EXPECT_EQ(files_on_disk().size(), 300u);
 }
 
 // A file name that the system would refuse stops the export before it writes anything.

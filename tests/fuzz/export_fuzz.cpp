@@ -1,11 +1,18 @@
 // Exports the input as a script into a scratch folder, emptied after each run. The first byte
 // chooses the numbering mode (bit 0), the four options (bits 1 to 4) and a symbolic link planted
 // where the export creates a folder (bits 5 and 6: none, the output folder, the ten-scene folder
-// 1-10, a dangling link at the output folder); the rest is the script.
+// 1-10, a dangling link at the output folder); the rest is the script. With bit 7 the script's
+// lines are two scripts of one name in two folders, its first half and its second, exported by
+// one command into one folder that holds a file of the user's, "script SC1.txt".
 
+#include <sys/xattr.h>
+
+#include <map>
+#include <memory>
 #include <set>
 
 #include "engine/analysis.h"
+#include "engine/earlier_exports.h"
 #include "engine/scene_export.h"
 #include "tests/fuzz/fuzz_target.h"
 
@@ -69,6 +76,50 @@ void plant_link(unsigned choice, const fs::path& output_folder) {
   }
 }
 
+// Whether the file system of the folder keeps extended attributes, and so the folder's mark.
+bool keeps_marks(const fs::path& folder) {
+#if defined(__APPLE__)
+  return ::setxattr(folder.c_str(), "user.tavrin.probe", "x", 1, 0, 0) == 0;
+#else
+  return ::setxattr(folder.c_str(), "user.tavrin.probe", "x", 1, 0) == 0;
+#endif
+}
+
+// The second script's export, after the first one's into the same folder, fails or replaces none
+// of the first one's files; the first tells of the user's file that it replaced.
+void export_two_scripts(std::string_view text, bool has_explicit_numbers, ExportOptions options) {
+  const std::size_t middle = text.find('\n', text.size() / 2);
+  const std::string_view halves[] = {text.substr(0, middle),
+                                     middle == std::string_view::npos ? "" : text.substr(middle)};
+  const fs::path out = fuzz::scratch_folder() / "out";
+  const fs::path scripts[] = {fuzz::scratch_folder() / "ep1" / "script.txt",
+                              fuzz::scratch_folder() / "ep2" / "script.txt"};
+  for (int i = 0; i < 2; ++i) {
+    fs::create_directories(scripts[i].parent_path());
+    test::write_file(scripts[i], halves[i]);
+  }
+  fs::create_directories(out);
+  test::write_file(out / "script SC1.txt", "the user's");
+  options.output_folder = out;
+  auto earlier = std::make_shared<EarlierExports>();
+  const ExportSummary first = split_script_by_scene(scripts[0], has_explicit_numbers, options);
+  const bool replaced_the_users = test::read_file(out / "script SC1.txt") != "the user's";
+  fuzz::require(!replaced_the_users || !keeps_marks(out) || first.replaced_unmarked_count > 0,
+                "the first export into a folder tells of the user's file that it replaced");
+  earlier->add(scripts[0], first);
+  options.earlier_exports = earlier;
+  std::map<fs::path, std::string> written;
+  for (const CreatedFile& file : first.created_files) {
+    written[file.path] = test::read_file(file.path);
+  }
+  fuzz::run_allowing_reported_failures(
+      [&] { split_script_by_scene(scripts[1], has_explicit_numbers, options); });
+  for (const auto& [path, content] : written) {
+    fuzz::require(test::read_file(path) == content,
+                  "no script's export replaces the files of another exported before it");
+  }
+}
+
 void empty_scratch_folder() {
   for (const auto& entry : fs::directory_iterator(fuzz::scratch_folder())) {
     fs::remove_all(entry.path());
@@ -87,6 +138,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.bundle_multipart = bit(2);
   options.bundle_lettered = bit(3);
   options.group_folders = bit(4);
+  if (bit(7)) {
+    fuzz::run_allowing_reported_failures([&] { export_two_scripts(input.rest, bit(0), options); });
+    empty_scratch_folder();
+    return 0;
+  }
   const auto script = fuzz::scratch_folder() / "script.txt";
   test::write_file(script, input.rest);
   plant_link((input.choice >> 5) & 3U, fuzz::scratch_folder() / "script (Tavrin)");

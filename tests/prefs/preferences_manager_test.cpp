@@ -304,6 +304,47 @@ TEST_F(PreferenceStoreTest, FolderAtTheFilesPlaceIsNeitherReadNorReplaced) {
   EXPECT_EQ(names_in(store.prefs_dir()), std::vector<std::string>{"preferences.json"});
 }
 
+// Nor is anything else that is no regular file, at the file's place or at the end of a link from
+// there: a FIFO would hold the window before it opens, a device like /dev/zero would be read
+// without end, and a save would put a file in the device's place.
+TEST_F(PreferenceStoreTest, SpecialFileAtTheFilesPlaceIsNeitherReadNorReplaced) {
+  const PreferencesManager store;
+  const fs::path special = home_ / "special";
+  for (const test::SpecialFile kind :
+       {test::SpecialFile::fifo, test::SpecialFile::socket, test::SpecialFile::device}) {
+    for (const bool linked : {false, true}) {
+      SCOPED_TRACE(std::string(test::name_of(kind)) + (linked ? " behind a link" : ""));
+      fs::remove(special);
+      fs::remove(store.prefs_file());
+      const fs::path made = linked ? special : store.prefs_file();
+      if (!test::make_special_file(kind, made)) {
+        continue;  // a device, made only by the superuser
+      }
+      if (linked) {
+        fs::create_symlink(special, store.prefs_file());
+      }
+
+      EXPECT_EQ(load_preferences(store), default_preferences());
+      EXPECT_FALSE(save_preferences(store, default_preferences()));
+      EXPECT_EQ(fs::symlink_status(made).type(), test::type_of(kind));
+      EXPECT_EQ(fs::is_symlink(store.prefs_file()), linked);
+      EXPECT_EQ(names_in(store.prefs_dir()), std::vector<std::string>{"preferences.json"});
+    }
+  }
+}
+
+// A file larger than any that the store writes or a person edits is not read: it gives the
+// defaults, whatever it holds.
+TEST_F(PreferenceStoreTest, FileOverAMebibyteGivesTheDefaults) {
+  const PreferencesManager store;
+  const std::string object = R"({"group_folders": false})";
+  for (const std::size_t size : {std::size_t{1} << 20, (std::size_t{1} << 20) + 1}) {
+    SCOPED_TRACE(size);
+    write_file(store.prefs_file(), object + std::string(size - object.size(), ' '));
+    EXPECT_EQ(counts_as_on(load_preferences(store), "group_folders"), size > (1u << 20));
+  }
+}
+
 TEST_F(PreferenceStoreTest, RemovedFolderMakesSaveFailAndLoadGiveTheDefaults) {
   const PreferencesManager store;
   fs::remove(store.prefs_dir());

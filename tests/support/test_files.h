@@ -3,14 +3,20 @@
 // Small file-system helpers shared by the test suites.
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/sysmacros.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -72,6 +78,48 @@ inline mode_t permission_bits(const std::filesystem::path& path) {
     throw std::system_error(errno, std::generic_category(), path.string());
   }
   return status.st_mode & 07777;
+}
+
+// What else than a regular file may stand where a file is written: put there by another user of a
+// shared folder, or named by the user.
+enum class SpecialFile { fifo, socket, device };
+
+inline const char* name_of(SpecialFile kind) {
+  return kind == SpecialFile::fifo ? "FIFO" : kind == SpecialFile::socket ? "socket" : "device";
+}
+
+// Makes the special file at the path: the device is one like /dev/zero, which reads without end
+// and only the superuser may make. False when it cannot be made.
+inline bool make_special_file(SpecialFile kind, const std::filesystem::path& path) {
+  switch (kind) {
+    case SpecialFile::fifo:
+      return ::mkfifo(path.c_str(), 0666) == 0;
+    case SpecialFile::device:
+      return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0;
+    case SpecialFile::socket: {
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      if (path.native().size() >= sizeof address.sun_path) {
+        return false;
+      }
+      std::strcpy(address.sun_path, path.c_str());
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      const bool bound =
+          fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+      if (fd >= 0) {
+        ::close(fd);
+      }
+      return bound;
+    }
+  }
+  return false;
+}
+
+inline std::filesystem::file_type type_of(SpecialFile kind) {
+  using std::filesystem::file_type;
+  return kind == SpecialFile::fifo     ? file_type::fifo
+         : kind == SpecialFile::socket ? file_type::socket
+                                       : file_type::character;
 }
 
 // Sets the umask for as long as it lives.
