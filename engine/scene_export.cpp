@@ -275,35 +275,31 @@ std::string file_content(const Group& group) {
   return content;
 }
 
-// The PDF of each group's pages, for a PDF script.
-class GroupPdfs {
- public:
-  GroupPdfs(const ScriptText& script, std::string_view pdf, const fs::path& path)
-      : text_(script.text), positions_(script.line_positions), sides_(pdf, path) {}
-
-  std::string of(const Group& group) {
+// The PDF of each group's pages, in the order of the groups, for a PDF script.
+std::vector<std::string> group_pdfs(const Groups& groups, const ExportedScript& exported) {
+  std::vector<SidesPages> sides;
+  for (const Group& group : groups) {
     const std::vector<const ScenePart*> parts(group.items.begin(), group.items.end());
-    return sides_.sides(chosen_pages(text_, positions_, parts), false);
+    sides.push_back(
+        {chosen_pages(exported.script.text, exported.script.line_positions, parts), false});
   }
-
- private:
-  std::string_view text_;
-  std::span<const LinePosition> positions_;
-  PdfSides sides_;
-};
+  return copy_sides(exported.pdf, exported.script.pdf_pages, sides, exported.path);
+}
 
 // Writes one file per group, in the ten-scene folder of its key with group_folders, and the PDF
-// of its pages beside it when `pdfs` is given, and lists them in the summary. Files are staged and
-// committed a batch at a time; the caller commits the last batch. Stops at the first failure.
+// of its pages beside it when `pdfs` (one for each group, in order) are given, and lists them in
+// the summary. Files are staged and committed a batch at a time; the caller commits the last
+// batch. Stops at the first failure.
 void stage_group_files(const Groups& groups, const std::string& output_prefix, bool group_folders,
                        StagingFolder& output_folder, ExportSummary& summary,
-                       std::vector<StagedFile>& staged, GroupPdfs* pdfs,
+                       std::vector<StagedFile>& staged, std::vector<std::string>* pdfs,
                        const ExportProgress& progress) {
   WrittenNames written_names(output_prefix);
   // Groups stand in order of value, so each ten-scene folder comes once.
   std::optional<StagingFolder> ten_scene_folder;
   std::string ten_scene_name;  // of the ten-scene folder held open
   std::vector<std::string_view> scene_numbers;
+  std::size_t index = 0;  // of the group
   for (const Group& group : groups) {
     if (progress.cancelled && progress.cancelled()) {
       summary.cancelled = true;
@@ -328,7 +324,7 @@ void stage_group_files(const Groups& groups, const std::string& output_prefix, b
     std::string pdf_name;
     if (pdfs != nullptr) {
       pdf_name = fs::path(name).replace_extension(".pdf").string();
-      staged.push_back(folder->stage(pdf_name, pdfs->of(group)));
+      staged.push_back(folder->stage(pdf_name, std::exchange((*pdfs)[index], {})));
     }
 
     scene_numbers.clear();
@@ -339,6 +335,7 @@ void stage_group_files(const Groups& groups, const std::string& output_prefix, b
     if (progress.report) {
       progress.report(summary.created_files.size(), groups.size());
     }
+    ++index;
   }
 }
 
@@ -423,9 +420,9 @@ ExportSummary export_scene_parts(const ExportedScript& exported, std::vector<Sce
   KeptParts kept = kept_parts(std::move(parts), has_explicit_numbers, options);
   const Groups groups(kept.parts, FileKey(has_explicit_numbers, options));
   check_file_names(groups, output_prefix);
-  std::optional<GroupPdfs> pdfs;  // read before anything is written
+  std::optional<std::vector<std::string>> pdfs;  // copied before anything is written
   if (options.pdf_files && !exported.pdf.empty()) {
-    pdfs.emplace(exported.script, exported.pdf, input_file);
+    pdfs = group_pdfs(groups, exported);
   }
 
   // A folder the user chose is taken as it is, links and all.

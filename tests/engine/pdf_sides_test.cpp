@@ -110,6 +110,12 @@ void expect_marked_by_scene(const SeenPages& pages, const std::set<std::string>&
   }
 }
 
+// The PDF of the pages of the script, copied as sides are.
+std::string sides_of(const std::string& pdf, const ScriptText& text,
+                     const std::vector<ChosenPage>& pages, bool two_up) {
+  return copy_sides(pdf, text.pdf_pages, {{pages, two_up}}, "Sides.pdf").front();
+}
+
 void expect_sound(const std::string& pdf) {
   test::TemporaryFolder folder("tavrin-sides");
   test::write_file(folder.path() / "sides.pdf", pdf);
@@ -130,7 +136,7 @@ TEST_P(PdfSidesTest, CopiesThePagesOfTheScenesAndStrikesTheRest) {
   const std::set<std::string>& scenes = GetParam().scenes;
   const std::vector<ChosenPage> pages =
       chosen_pages(script().text.text, script().text.line_positions, script().parts_of(scenes));
-  const std::string pdf = PdfSides(script().pdf, "Sides.pdf").sides(pages, false);
+  const std::string pdf = sides_of(script().pdf, script().text, pages, false);
 
   const SeenPages& original = script().seen;
   const std::vector<std::size_t> expected_pages = pages_holding(original, scenes);
@@ -155,7 +161,7 @@ TEST_P(PdfSidesTest, TwoUpPutsTwoPagesOnALandscapeSheet) {
   const std::set<std::string>& scenes = GetParam().scenes;
   const std::vector<ChosenPage> pages =
       chosen_pages(script().text.text, script().text.line_positions, script().parts_of(scenes));
-  const std::string pdf = PdfSides(script().pdf, "Sides.pdf").sides(pages, true);
+  const std::string pdf = sides_of(script().pdf, script().text, pages, true);
 
   const std::vector<test::PageSize> sizes = test::page_sizes(pdf);
   EXPECT_EQ(sizes.size(), (pages.size() + 1) / 2);
@@ -203,8 +209,8 @@ TEST_P(TurnedPagesTest, MarksStandWhereTheLinesAreShown) {
   ASSERT_EQ(text.text, script().text.text);
   const std::vector<ScenePart> parts = cut_scene_parts(text, true);
   const std::vector<const ScenePart*> chosen = {&parts.at(2), &parts.at(3)};
-  const std::string sides = PdfSides(pdf, "Turned.pdf")
-                                .sides(chosen_pages(text.text, text.line_positions, chosen), false);
+  const std::string sides =
+      sides_of(pdf, text, chosen_pages(text.text, text.line_positions, chosen), false);
   expect_marked_by_scene(test::seen_pages(sides), {"3", "4"});
 }
 
@@ -235,7 +241,8 @@ TEST(ChosenPagesTest, StrikesTheRunsOfLinesOfOtherScenes) {
 // The reason leaves the script's name to the path, so that a message names the script once.
 TEST(PdfSidesFailureTest, PagesThatCannotBeReadFailNamingTheScriptOnce) {
   try {
-    PdfSides("%PDF-1.4\nnothing more", "Broken.pdf");
+    copy_sides("%PDF-1.4\nnothing more", script().text.pdf_pages, {{{{0, {}}}, false}},
+               "Broken.pdf");
     ADD_FAILURE() << "no failure";
   } catch (const EngineError& error) {
     EXPECT_EQ(error.path(), "Broken.pdf");
