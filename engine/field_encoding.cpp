@@ -106,7 +106,7 @@ void read_decimals(std::string_view text, std::span<double> numbers) {
 
 std::string pdf_page_value(const PdfPage& page) {
   return std::to_string(page.object) + ' ' + std::to_string(page.generation) + ' ' +
-         std::to_string(page.rotation) + ' ' +
+         std::to_string(page.rotation) + ' ' + std::to_string(page.words) + ' ' +
          decimals({page.left, page.bottom, page.right, page.top});
 }
 
@@ -114,6 +114,7 @@ PdfPage pdf_page_of(std::string_view value) {
   const std::size_t object = leading_whole_number(value);
   const std::size_t generation = leading_whole_number(value);
   const std::size_t rotation = leading_whole_number(value);
+  const std::size_t words = leading_whole_number(value);
   std::array<double, 4> box{};
   read_decimals(value, box);
   if (object > static_cast<std::size_t>(std::numeric_limits<int>::max()) || generation > 65535 ||
@@ -121,7 +122,7 @@ PdfPage pdf_page_of(std::string_view value) {
     malformed_fields();
   }
   return {static_cast<int>(object), static_cast<int>(generation), box[0], box[1], box[2], box[3],
-          static_cast<int>(rotation)};
+          static_cast<int>(rotation), words};
 }
 
 }  // namespace tavrin

@@ -56,7 +56,7 @@ std::string decimals(std::initializer_list<double> numbers);
 // exactly that many.
 void read_decimals(std::string_view text, std::span<double> numbers);
 
-// "{object} {generation} {rotation} {left} {bottom} {right} {top}"
+// "{object} {generation} {rotation} {words} {left} {bottom} {right} {top}"
 std::string pdf_page_value(const PdfPage& page);
 PdfPage pdf_page_of(std::string_view value);
 

@@ -167,24 +167,60 @@ bool same_box(const Rectangle& a, const PdfPage& b) {
          std::abs(a.urx - b.right) <= kBoxTolerance && std::abs(a.ury - b.top) <= kBoxTolerance;
 }
 
-// A dictionary that the reader takes as a page: one of /Type /Page, or one with no /Kids.
+// A dictionary that the reader takes as a page: one of /Type /Page, or one of no type and with no
+// /Kids.
 bool is_page(QPDFObjectHandle object) {
-  return object.isDictionary() && !object.isStream() &&
-         (object.isDictionaryOfType("/Page") || !object.hasKey("/Kids"));
+  return object.isDictionary() &&
+         (object.isDictionaryOfType("/Page") ||
+          (!object.hasKey("/Type") && !object.hasKey("/Kids")));
+}
+
+// Whether the page's content is a stream or an array of them, as the content of a page on which
+// the reader found words must be: qpdf finds none where the reader mended a damaged stream.
+bool is_content(QPDFObjectHandle contents) {
+  if (contents.isStream()) {
+    return true;
+  }
+  if (!contents.isArray() || contents.getArrayNItems() == 0) {
+    return false;
+  }
+  for (QPDFObjectHandle stream : contents.aitems()) {
+    if (!stream.isStream()) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // ---- The resources that a page uses
 
-// The names in content, read by qpdf's tokenizer.
+// What content uses: the names in it, and among them those of the fonts that it selects ("/F1
+// 12 Tf").
+struct ContentNames {
+  std::set<std::string> names, fonts;
+};
+
+// Reads ContentNames from qpdf's tokens of the content.
 class NameCollector : public QPDFObjectHandle::TokenFilter {
  public:
   void handleToken(QPDFTokenizer::Token const& token) override {
-    if (token.getType() == QPDFTokenizer::tt_name) {
-      names.insert(token.getValue());
+    const QPDFTokenizer::token_type_e type = token.getType();
+    if (type == QPDFTokenizer::tt_space || type == QPDFTokenizer::tt_comment) {
+      return;
     }
+    if (type == QPDFTokenizer::tt_name) {
+      used.names.insert(token.getValue());
+    } else if (type == QPDFTokenizer::tt_word && token.getValue() == "Tf" &&
+               two_before_.getType() == QPDFTokenizer::tt_name) {
+      used.fonts.insert(two_before_.getValue());
+    }
+    two_before_ = std::exchange(before_, token);
   }
 
-  std::set<std::string> names;
+  ContentNames used;
+
+ private:
+  QPDFTokenizer::Token before_, two_before_;
 };
 
 // Passes at most `bound` bytes on, and notes when there were more.
@@ -210,8 +246,8 @@ class ByteBound : public Pipeline {
 
 // The names that the content streams use, one after another, or nothing when one of them could
 // not be decoded (a filter that qpdf lacks, damage): then every resource counts as used.
-std::optional<std::set<std::string>> names_in(const std::vector<QPDFObjectHandle>& streams,
-                                              const std::string& owner) {
+std::optional<ContentNames> names_in(const std::vector<QPDFObjectHandle>& streams,
+                                     const std::string& owner) {
   NameCollector collector;
   Pl_QPDFTokenizer tokens("content names", &collector);
   ByteBound bound(&tokens, kMaxContentBytes);
@@ -239,7 +275,7 @@ std::optional<std::set<std::string>> names_in(const std::vector<QPDFObjectHandle
   if (!decoded) {
     return std::nullopt;
   }
-  return std::move(collector.names);
+  return std::move(collector.used);
 }
 
 std::vector<QPDFObjectHandle> streams_of(QPDFObjectHandle contents) {
@@ -296,14 +332,13 @@ class ResourcePruner {
 
  private:
   // The resources with only the named entries that the content, or what draws with these
-  // resources, uses.
+  // resources, uses. Throws when the content selects a font that the resources lack: qpdf finds
+  // the resources otherwise than the reader did where the reader found text, and the copy would
+  // show none.
   static QPDFObjectHandle pruned(QPDFObjectHandle resources,
                                  const std::vector<QPDFObjectHandle>& content,
                                  const std::string& owner) {
-    if (!resources.isDictionary()) {
-      return resources;
-    }
-    std::optional<std::set<std::string>> names = names_in(content, owner);
+    std::optional<ContentNames> names = names_in(content, owner);
     std::set<QPDFObjGen> borrowers;
     for (bool grew = names.has_value(); grew;) {
       grew = false;
@@ -313,7 +348,7 @@ class ResourcePruner {
           continue;
         }
         for (auto& entry : entries.ditems()) {
-          if (!names || !names->count(entry.first) ||
+          if (!names || !names->names.count(entry.first) ||
               (entry.second.isIndirect() && !borrowers.insert(entry.second.getObjGen()).second)) {
             continue;
           }
@@ -321,17 +356,30 @@ class ResourcePruner {
           if (borrowing.empty()) {
             continue;
           }
-          std::optional<std::set<std::string>> more = names_in(borrowing, owner);
+          std::optional<ContentNames> more = names_in(borrowing, owner);
           if (!more) {
             names.reset();
           } else {
-            names->insert(more->begin(), more->end());
+            names->names.insert(more->names.begin(), more->names.end());
+            names->fonts.insert(more->fonts.begin(), more->fonts.end());
           }
           grew = true;
         }
       }
     }
     if (!names) {
+      return resources;
+    }
+    QPDFObjectHandle fonts = resources.isDictionary() ? resources.getKey("/Font")
+                                                      : QPDFObjectHandle::newNull();
+    for (const std::string& font : names->fonts) {
+      if (!fonts.isDictionary() || !fonts.hasKey(font)) {
+        throw PageCopyError(owner +
+                            " uses a font that the copier of pages does not find; it may be "
+                            "damaged");
+      }
+    }
+    if (!resources.isDictionary()) {
       return resources;
     }
     QPDFObjectHandle kept = resources.shallowCopy();
@@ -342,7 +390,7 @@ class ResourcePruner {
       }
       QPDFObjectHandle used = QPDFObjectHandle::newDictionary();
       for (auto& entry : entries.ditems()) {
-        if (names->count(entry.first)) {
+        if (names->names.count(entry.first)) {
           used.replaceKey(entry.first, entry.second);
         }
       }
@@ -388,7 +436,7 @@ void check_object_count(QPDFObjectHandle page, std::size_t number) {
     QPDFObjectHandle object = waiting.back();
     waiting.pop_back();
     if ((object.isIndirect() && !seen.insert(object.getObjGen()).second) ||
-        object.isPagesObject()) {
+        object.isDictionaryOfType("/Pages")) {
       continue;
     }
     if (object.isStream()) {
@@ -428,7 +476,7 @@ class SourcePages {
       return made->second;
     }
     QPDFObjectHandle page = source_.getObject(id);
-    if (!is_page(page)) {
+    if (!is_page(page) || (wanted.page.words > 0 && !is_content(page.getKey("/Contents")))) {
       throw disagreement(wanted.number);
     }
     const PageAttributes attributes = attributes_of(page);
@@ -593,6 +641,11 @@ void copy_pdf_pages(std::string_view pdf, const std::vector<PagesToCopy>& copies
     QPDF source;
     source.setSuppressWarnings(true);
     source.processMemoryFile("script", pdf.data(), pdf.size());
+    // qpdf walks the whole page tree, by recursion, before it copies anything from a document,
+    // and makes an object of each page that the tree names twice; the pages are taken by their
+    // objects instead, so the tree is cut from the document first.
+    source.getRoot().replaceKey(
+        "/Pages", QPDFObjectHandle::parse("<< /Type /Pages /Kids [] /Count 0 >>"));
     SourcePages pages(source);
     for (const PagesToCopy& copy : copies) {
       take(copied(pages, copy));

@@ -8,19 +8,21 @@
 
 namespace tavrin {
 
-// A page of a PDF as its reader showed it: the object that holds the page, and the box, in the
-// page's own coordinates, that was shown turned clockwise by `rotation` degrees (0 to 359). The
-// positions of the page's lines are measured from the top of that box as shown.
+// A page of a PDF as its reader showed it: the object that holds the page, the box, in the
+// page's own coordinates, that was shown turned clockwise by `rotation` degrees (0 to 359), and
+// how many words it found there. The positions of the page's lines are measured from the top of
+// that box as shown.
 struct PdfPage {
   int object = 0;
   int generation = 0;
   double left = 0, bottom = 0, right = 0, top = 0;
   int rotation = 0;
+  std::size_t words = 0;
 
   friend bool operator==(const PdfPage& a, const PdfPage& b) {
     return a.object == b.object && a.generation == b.generation && a.left == b.left &&
            a.bottom == b.bottom && a.right == b.right && a.top == b.top &&
-           a.rotation == b.rotation;
+           a.rotation == b.rotation && a.words == b.words;
   }
 };
 

@@ -30,9 +30,9 @@ fs::path pdf_copier_program() {
   return helper_program(kCopierName, TAVRIN_PDF_COPIER_IN_BUILD);
 }
 
-std::vector<std::string> copy_sides(std::string_view pdf, std::span<const PdfPage> pages,
-                                    const std::vector<SidesPages>& sides, const fs::path& script,
-                                    const PdfBudget& budget) {
+std::vector<PagesToCopy> pages_to_copy(std::span<const PdfPage> pages,
+                                       const std::vector<SidesPages>& sides,
+                                       const fs::path& script) {
   std::vector<PagesToCopy> copies;
   for (const SidesPages& side : sides) {
     PagesToCopy& copy = copies.emplace_back(PagesToCopy{{}, side.two_up});
@@ -43,6 +43,13 @@ std::vector<std::string> copy_sides(std::string_view pdf, std::span<const PdfPag
       copy.pages.push_back({chosen.page + 1, pages[chosen.page], chosen.struck});
     }
   }
+  return copies;
+}
+
+std::vector<std::string> copy_sides(std::string_view pdf, std::span<const PdfPage> pages,
+                                    const std::vector<SidesPages>& sides, const fs::path& script,
+                                    const PdfBudget& budget) {
+  const std::vector<PagesToCopy> copies = pages_to_copy(pages, sides, script);
   const HelperOutcome outcome =
       run_helper(pdf_copier_program(), encode_copy_request(pdf, copies), script, budget);
   if (outcome.end == HelperOutcome::End::done) {

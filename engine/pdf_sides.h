@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/bounded_process.h"
+#include "engine/pdf_page_copier.h"
 #include "engine/pdf_pages.h"
 
 namespace tavrin {
@@ -29,6 +30,12 @@ std::vector<std::string> copy_sides(std::string_view pdf, std::span<const PdfPag
                                     const std::vector<SidesPages>& sides,
                                     const std::filesystem::path& script,
                                     const PdfBudget& budget = {});
+
+// The PDFs to make as the copier takes them, each page with the page as the reader showed it.
+// Throws EngineError when a page is not among the script's.
+std::vector<PagesToCopy> pages_to_copy(std::span<const PdfPage> pages,
+                                       const std::vector<SidesPages>& sides,
+                                       const std::filesystem::path& script);
 
 // The copier program (helper_program).
 std::filesystem::path pdf_copier_program();

@@ -159,6 +159,7 @@ std::vector<PrintedPage> read_pages(PDFDoc& document, const fs::path& script) {
       fail(script, "is damaged or not a PDF");
     }
     pages.push_back(printed_page(document, *page, number, output));
+    pages.back().shown.words = pages.back().words.size();
   }
   if (std::all_of(pages.begin(), pages.end(),
                   [](const PrintedPage& page) { return page.words.empty(); })) {
