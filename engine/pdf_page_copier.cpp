@@ -641,6 +641,14 @@ void copy_pdf_pages(std::string_view pdf, const std::vector<PagesToCopy>& copies
     QPDF source;
     source.setSuppressWarnings(true);
     source.processMemoryFile("script", pdf.data(), pdf.size());
+    // The table that finds the objects by their numbers, and the trailer, read without a fault:
+    // where qpdf has to mend them, the reader may have mended them otherwise, and the objects of
+    // the reader's pages would be others.
+    if (source.anyWarnings()) {
+      throw PageCopyError(
+          "its table of objects is damaged, so that its pages might not be those that were "
+          "read; save it as a PDF again from the program that made it");
+    }
     // qpdf walks the whole page tree, by recursion, before it copies anything from a document,
     // and makes an object of each page that the tree names twice; the pages are taken by their
     // objects instead, so the tree is cut from the document first.

@@ -20,6 +20,10 @@ struct PageToCopy {
   std::size_t number = 0;  // counted from 1, for failures
   PdfPage page;
   std::vector<PageStretch> struck;
+
+  friend bool operator==(const PageToCopy& a, const PageToCopy& b) {
+    return a.number == b.number && a.page == b.page && a.struck == b.struck;
+  }
 };
 
 // A PDF to make: the pages in their order, two to a sheet with two_up.

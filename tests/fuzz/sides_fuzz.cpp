@@ -37,6 +37,8 @@ std::vector<const ScenePart*> chosen_parts(const std::vector<ScenePart>& parts, 
   return chosen;
 }
 
+// The sides of the chosen parts and the PDF of each, but none without pages: the sides and the
+// export ask for none.
 std::vector<SidesPages> sides_and_part_pdfs(const ScriptText& text,
                                             const std::vector<const ScenePart*>& chosen,
                                             bool two_up) {
@@ -44,6 +46,7 @@ std::vector<SidesPages> sides_and_part_pdfs(const ScriptText& text,
   for (const ScenePart* part : chosen) {
     sides.push_back({chosen_pages(text.text, text.line_positions, {part}), false});
   }
+  std::erase_if(sides, [](const SidesPages& pdf) { return pdf.pages.empty(); });
   return sides;
 }
 
