@@ -278,8 +278,9 @@ fs::path helper_program(std::string_view name, const fs::path& in_build) {
 HelperOutcome run_helper(const fs::path& program, std::string_view input, const fs::path& script,
                          const PdfBudget& budget) {
   ProcessOutcome outcome = run_bounded(
-      program, {std::to_string(budget.time.count()), std::to_string(budget.memory), script.string()},
-      input, {budget.time, budget.memory});
+      program,
+      {std::to_string(budget.time.count()), std::to_string(budget.memory), script.string()}, input,
+      {budget.time, budget.memory});
   using End = ProcessOutcome::End;
   if (outcome.end == End::out_of_time ||
       (outcome.end == End::signalled && outcome.status == SIGXCPU)) {

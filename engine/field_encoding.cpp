@@ -58,8 +58,7 @@ std::optional<Field> Fields::next() {
   while (!bytes_.empty()) {
     const std::size_t blank = bytes_.find(' ');
     const std::size_t line_end = bytes_.find('\n');
-    if (blank == std::string_view::npos || line_end == std::string_view::npos ||
-        blank > line_end) {
+    if (blank == std::string_view::npos || line_end == std::string_view::npos || blank > line_end) {
       malformed_fields();
     }
     const std::size_t length = whole_number(bytes_.substr(blank + 1, line_end - blank - 1));
@@ -121,8 +120,14 @@ PdfPage pdf_page_of(std::string_view value) {
       rotation >= 360) {
     malformed_fields();
   }
-  return {static_cast<int>(object), static_cast<int>(generation), box[0], box[1], box[2], box[3],
-          static_cast<int>(rotation), words};
+  return {static_cast<int>(object),
+          static_cast<int>(generation),
+          box[0],
+          box[1],
+          box[2],
+          box[3],
+          static_cast<int>(rotation),
+          words};
 }
 
 }  // namespace tavrin

@@ -16,8 +16,7 @@
 namespace {
 
 void copy(const std::string& input, const tavrin::ChildBudget& budget,
-          const std::filesystem::path& script,
-          const std::function<void(std::string_view)>& write) {
+          const std::filesystem::path& script, const std::function<void(std::string_view)>& write) {
   const auto failed = [&](const std::string& reason) {
     write(tavrin::encode_failure(tavrin::EngineError(script, "could not be copied: " + reason)));
   };

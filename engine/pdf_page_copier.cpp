@@ -170,9 +170,8 @@ bool same_box(const Rectangle& a, const PdfPage& b) {
 // A dictionary that the reader takes as a page: one of /Type /Page, or one of no type and with no
 // /Kids.
 bool is_page(QPDFObjectHandle object) {
-  return object.isDictionary() &&
-         (object.isDictionaryOfType("/Page") ||
-          (!object.hasKey("/Type") && !object.hasKey("/Kids")));
+  return object.isDictionary() && (object.isDictionaryOfType("/Page") ||
+                                   (!object.hasKey("/Type") && !object.hasKey("/Kids")));
 }
 
 // Whether the page's content is a stream or an array of them, as the content of a page on which
@@ -279,8 +278,7 @@ std::optional<ContentNames> names_in(const std::vector<QPDFObjectHandle>& stream
 }
 
 std::vector<QPDFObjectHandle> streams_of(QPDFObjectHandle contents) {
-  return contents.isArray() ? contents.getArrayAsVector()
-                            : std::vector<QPDFObjectHandle>{contents};
+  return contents.isArray() ? contents.getArrayAsVector() : std::vector<QPDFObjectHandle>{contents};
 }
 
 bool is_form(QPDFObjectHandle object) {
@@ -370,8 +368,8 @@ class ResourcePruner {
     if (!names) {
       return resources;
     }
-    QPDFObjectHandle fonts = resources.isDictionary() ? resources.getKey("/Font")
-                                                      : QPDFObjectHandle::newNull();
+    QPDFObjectHandle fonts =
+        resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
     for (const std::string& font : names->fonts) {
       if (!fonts.isDictionary() || !fonts.hasKey(font)) {
         throw PageCopyError(owner +
@@ -652,8 +650,8 @@ void copy_pdf_pages(std::string_view pdf, const std::vector<PagesToCopy>& copies
     // qpdf walks the whole page tree, by recursion, before it copies anything from a document,
     // and makes an object of each page that the tree names twice; the pages are taken by their
     // objects instead, so the tree is cut from the document first.
-    source.getRoot().replaceKey(
-        "/Pages", QPDFObjectHandle::parse("<< /Type /Pages /Kids [] /Count 0 >>"));
+    source.getRoot().replaceKey("/Pages",
+                                QPDFObjectHandle::parse("<< /Type /Pages /Kids [] /Count 0 >>"));
     SourcePages pages(source);
     for (const PagesToCopy& copy : copies) {
       take(copied(pages, copy));

@@ -84,8 +84,8 @@ void decoded_into(std::string& text, std::string_view value) {
     if (escape != kEscapes.end()) {
       text += escape->second;
     } else if (character) {
-      unicode::append_utf8(text, is_xml_character(*character) ? static_cast<char32_t>(*character)
-                                                               : U'\uFFFD');
+      unicode::append_utf8(
+          text, is_xml_character(*character) ? static_cast<char32_t>(*character) : U'\uFFFD');
     } else {
       text += '&';
       value.remove_prefix(1);

@@ -118,12 +118,12 @@ PrintedPage printed_page(PDFDoc& document, Page& page, int number, TextOutputDev
   const int rotation = (page.getRotate() % 360 + 360) % 360;
   const bool turned = rotation % 180 != 0;
   const double crop_width = box.x2 - box.x1, crop_height = box.y2 - box.y1;
-  PrintedPage printed{turned ? crop_height : crop_width,
-                      turned ? crop_width : crop_height,
-                      {},
-                      false,
-                      {page.getRef().num, page.getRef().gen, box.x1, box.y1, box.x2, box.y2,
-                       rotation}};
+  PrintedPage printed{
+      turned ? crop_height : crop_width,
+      turned ? crop_width : crop_height,
+      {},
+      false,
+      {page.getRef().num, page.getRef().gen, box.x1, box.y1, box.x2, box.y2, rotation, 0}};
   document.displayPage(&output, number, 72, 72, 0, false, false, false);
   const std::unique_ptr<TextWordList> words = output.makeWordList();
   for (int index = 0; words && index < words->getLength(); ++index) {
@@ -143,6 +143,7 @@ PrintedPage printed_page(PDFDoc& document, Page& page, int number, TextOutputDev
       printed.words.push_back({printable(*text), left, right, middle, top, bottom});
     }
   }
+  printed.shown.words = printed.words.size();
   return printed;
 }
 
@@ -159,7 +160,6 @@ std::vector<PrintedPage> read_pages(PDFDoc& document, const fs::path& script) {
       fail(script, "is damaged or not a PDF");
     }
     pages.push_back(printed_page(document, *page, number, output));
-    pages.back().shown.words = pages.back().words.size();
   }
   if (std::all_of(pages.begin(), pages.end(),
                   [](const PrintedPage& page) { return page.words.empty(); })) {

@@ -70,9 +70,9 @@ TEST(InstalledProgram, HasThePdfReaderAndCopierBesideEachProgram) {
   EXPECT_TRUE(command_line.readAllStandardOutput().contains("KITCHEN - DAY"));
   QTemporaryDir folder;
   const QString sides = folder.filePath(QStringLiteral("sides.pdf"));
-  command_line.start(QStringLiteral(TAVRIN_INSTALLED_CLI),
-                     {QStringLiteral("sides"), QStringLiteral("-o"), sides,
-                      QStringLiteral(TAVRIN_PDF_FIXTURE)});
+  command_line.start(
+      QStringLiteral(TAVRIN_INSTALLED_CLI),
+      {QStringLiteral("sides"), QStringLiteral("-o"), sides, QStringLiteral(TAVRIN_PDF_FIXTURE)});
   ASSERT_TRUE(command_line.waitForFinished());
   EXPECT_EQ(command_line.exitCode(), 0) << command_line.readAllStandardError().toStdString();
   EXPECT_TRUE(QFileInfo(sides).isFile());

@@ -48,8 +48,8 @@ TEST(PdfCopyRequest, TheAnswerGivesThePdfsOrThrowsItsFailure) {
 
 TEST(PdfCopyRequest, RefusesWhatIsNoRequest) {
   for (const std::string bytes :
-       {"", "copy 6\none-up\n", "pdf 1\nx\ncopy 5\nthree\n", "pdf 1\nx\npage 17\n1 3 0 0 1 0 0 1 1\n",
-        "pdf 1\nx\ncopy 6\none-up\nstruck 3\n1 2\n",
+       {"", "copy 6\none-up\n", "pdf 1\nx\ncopy 5\nthree\n",
+        "pdf 1\nx\npage 17\n1 3 0 0 1 0 0 1 1\n", "pdf 1\nx\ncopy 6\none-up\nstruck 3\n1 2\n",
         "pdf 1\nx\ncopy 6\none-up\npage 17\n1 3 0 0 1 0 0 1 1\nstruck 1\n1\n",
         "pdf 1\nx\ncopy 6\none-up\npage 15\n3 0 0 1 0 0 1 1\n"}) {
     EXPECT_THROW(decode_copy_request(bytes), std::invalid_argument) << bytes;

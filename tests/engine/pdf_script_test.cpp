@@ -335,8 +335,8 @@ TEST(PdfScriptTest, ReadsAScriptThatForbidsCopying) {
 }
 
 // The reader hands the copier of pages each page as it showed it: the object that holds it, the
-// crop box clipped to the media box, the rotation and the words that it found (a turned page's
-// are in PdfSides' tests).
+// crop box clipped to the media box, the rotation and the words that it found. (The sides of
+// turned pages check the rotation.)
 TEST(PdfScriptTest, GivesEachPageAsShown) {
   const struct {
     const char* name;

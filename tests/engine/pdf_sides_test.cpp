@@ -382,8 +382,9 @@ TEST_P(HostileSidesTest, CopiesWithinItsBoundsOrFailsWritingNothing) {
   options.chosen_rows = c.scenes;
   options.output = folder_.path() / "sides.pdf";
   if (!c.failure.empty()) {
-    EXPECT_EQ(test::failure_of([&] { write_sides(script, read_printed_script(script), true, options); }),
-              quoted(script) + " " + c.failure);
+    EXPECT_EQ(
+        test::failure_of([&] { write_sides(script, read_printed_script(script), true, options); }),
+        quoted(script) + " " + c.failure);
     EXPECT_EQ(test::names_in(folder_.path()), (std::vector<std::string>{c.file}));
     return;
   }

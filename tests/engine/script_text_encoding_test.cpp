@@ -30,7 +30,8 @@ TEST(ScriptTextEncoding, GivesBackTheLinePositionsExactly) {
 
 TEST(ScriptTextEncoding, GivesBackThePagesAsTheReaderShowedThem) {
   ScriptText script{"A\n", {}, {{0, 72, 84}}};
-  script.pdf_pages = {{3, 0, 0, 0, 612, 792, 0, 5}, {2147483647, 65535, -10.5, 1.0 / 3, 1e8, 900, 270, 0}};
+  script.pdf_pages = {{3, 0, 0, 0, 612, 792, 0, 5},
+                      {2147483647, 65535, -10.5, 1.0 / 3, 1e8, 900, 270, 0}};
   EXPECT_EQ(decode_script_text(encode_script_text(script)).pdf_pages, script.pdf_pages);
 }
 
