@@ -329,10 +329,10 @@ class ResourcePruner {
   }
 
  private:
-  // The resources with only the named entries that the content, or what draws with these
-  // resources, uses. Throws when the content selects a font that the resources lack: qpdf finds
-  // the resources otherwise than the reader did where the reader found text, and the copy would
-  // show none.
+  // The resources with only the named entries that the content, or what it draws, uses. Throws
+  // when the content, or what draws with these resources, selects a font that they lack: qpdf
+  // finds the resources otherwise than the reader did where the reader found text, and the copy
+  // would show none.
   static QPDFObjectHandle pruned(QPDFObjectHandle resources,
                                  const std::vector<QPDFObjectHandle>& content,
                                  const std::string& owner) {
@@ -350,16 +350,24 @@ class ResourcePruner {
               (entry.second.isIndirect() && !borrowers.insert(entry.second.getObjGen()).second)) {
             continue;
           }
-          const std::vector<QPDFObjectHandle> borrowing = borrowing_content(entry.second);
-          if (borrowing.empty()) {
+          // A form with resources of its own may take what they lack from these, as poppler
+          // draws it: the names that it uses are kept here too.
+          std::vector<QPDFObjectHandle> drawn = borrowing_content(entry.second);
+          const bool borrows = !drawn.empty();
+          if (!borrows && is_form(entry.second)) {
+            drawn = {entry.second};
+          }
+          if (drawn.empty()) {
             continue;
           }
-          std::optional<ContentNames> more = names_in(borrowing, owner);
-          if (!more) {
-            names.reset();
-          } else {
+          std::optional<ContentNames> more = names_in(drawn, owner);
+          if (more) {
             names->names.insert(more->names.begin(), more->names.end());
+          }
+          if (borrows && more) {
             names->fonts.insert(more->fonts.begin(), more->fonts.end());
+          } else if (borrows) {
+            names.reset();
           }
           grew = true;
         }

@@ -420,6 +420,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileSidesCase{"PageWithKids", "page_with_kids.pdf", {"1"}, 4096, ""},
         // The reader clips a crop box taller than the media box; qpdf did not.
         HostileSidesCase{"CropBeyondMedia", "crop_beyond_media.pdf", {"2"}, 4096, ""},
+        // The copy keeps the font that only a form names, which draws with the page's resources.
+        HostileSidesCase{"BorrowedResources", "borrowed_resources.pdf", {"2"}, 4096, ""},
         // The reader mends a content stream that qpdf finds none in: the copy would be blank.
         HostileSidesCase{"DamagedContent",
                          "damaged_content.pdf",
