@@ -130,7 +130,7 @@ PageAttributes attributes_of(QPDFObjectHandle page) {
     if (node.isIndirect() && !seen.insert(node.getObjGen()).second) {
       break;  // a loop in the page tree
     }
-    if (attributes.resources.isNull() && node.hasKey("/Resources")) {
+    if (attributes.resources.isNull() && node.getKey("/Resources").isDictionary()) {
       attributes.resources = node.getKey("/Resources");
     }
     if (!attributes.media) {
