@@ -7,13 +7,18 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "engine/engine_error.h"
 
@@ -215,6 +220,22 @@ std::optional<int> wait_until(pid_t pid, Clock::time_point deadline, const StopR
   }
 }
 
+fs::path running_executable() {
+#if defined(__APPLE__)
+  std::uint32_t size = 0;
+  _NSGetExecutablePath(nullptr, &size);
+  std::string path(size, '\0');
+  if (_NSGetExecutablePath(path.data(), &size) != 0) {
+    return {};
+  }
+  path.resize(path.find('\0'));
+  return path;
+#else
+  std::error_code error;
+  return fs::read_symlink("/proc/self/exe", error);
+#endif
+}
+
 int wait_for(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -260,6 +281,42 @@ ProcessOutcome run_bounded(const fs::path& program, const std::vector<std::strin
     }
   }
   return outcome;
+}
+
+fs::path helper_program(std::string_view name, const fs::path& in_build) {
+  const fs::path executable = running_executable();
+  if (!executable.empty()) {
+    fs::path beside = executable.parent_path() / name;
+    std::error_code error;
+    if (fs::is_regular_file(beside, error)) {
+      return beside;
+    }
+  }
+  return in_build;
+}
+
+HelperOutcome run_helper(const fs::path& program, std::string_view input, const fs::path& script,
+                         const PdfBudget& budget, const StopRequest& stop) {
+  ProcessOutcome outcome =
+      run_bounded(program,
+                  {std::to_string(budget.time.count()), std::to_string(budget.memory),
+                   script.string(), std::to_string(::getpid())},
+                  input, {budget.time, budget.memory}, stop);
+  using End = ProcessOutcome::End;
+  if (outcome.end == End::stopped) {
+    return {HelperOutcome::End::stopped, {}};
+  }
+  if (outcome.end == End::out_of_time ||
+      (outcome.end == End::signalled && outcome.status == SIGXCPU)) {
+    return {HelperOutcome::End::out_of_time, {}};
+  }
+  if (outcome.end == End::too_much_output) {
+    return {HelperOutcome::End::too_much_output, {}};
+  }
+  if (outcome.end != End::exited || outcome.status != 0) {
+    return {HelperOutcome::End::failed, {}};
+  }
+  return {HelperOutcome::End::done, std::move(outcome.output)};
 }
 
 }  // namespace tavrin

@@ -36,4 +36,33 @@ ProcessOutcome run_bounded(const std::filesystem::path& program,
                            const std::vector<std::string>& arguments, std::string_view input,
                            const ProcessBounds& bounds, const StopRequest& stop = {});
 
+// What a program of Tavrin's own that works on a PDF (tavrin-pdf-reader, tavrin-pdf-copier) may
+// take. Poppler and qpdf cannot be stopped from outside while they work, and some small files make
+// them work for minutes or take gigabytes, so each runs in a process of its own, killed when it
+// runs out of time, and which cannot take more memory than its share.
+struct PdfBudget {
+  std::chrono::seconds time{20};              // of processor and of wall-clock time each
+  std::size_t memory = std::size_t{1} << 30;  // of address space, and of output
+};
+
+// How a helper program ended: done (exit status 0), out of time (its wall-clock or processor
+// time), with more output than its budget, stopped at its caller's request, or otherwise failed.
+struct HelperOutcome {
+  enum class End { done, out_of_time, too_much_output, stopped, failed };
+  End end = End::done;
+  std::string output;
+};
+
+// Runs a helper program (bounded_child.h) on the input within the budget, with the arguments
+// SECONDS MEMORY SCRIPT PARENT, PARENT being this process, with whose end the helper ends. It is
+// killed as soon as `stop` asks. Throws EngineError when it cannot be started.
+HelperOutcome run_helper(const std::filesystem::path& program, std::string_view input,
+                         const std::filesystem::path& script, const PdfBudget& budget,
+                         const StopRequest& stop = {});
+
+// A program installed beside the programs that start it: the one of that name beside the running
+// executable, as the installation places it, and otherwise `in_build`, where the build that made
+// this program made it, for runs from the build folder.
+std::filesystem::path helper_program(std::string_view name, const std::filesystem::path& in_build);
+
 }  // namespace tavrin

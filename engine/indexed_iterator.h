@@ -29,6 +29,8 @@ class IndexedIterator {
     return before;
   }
   bool operator==(const IndexedIterator& other) const { return index_ == other.index_; }
+  // The element's place in the container.
+  std::size_t index() const { return index_; }
 
  private:
   const Container* container_ = nullptr;

@@ -1,35 +1,43 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/scene_pages.h"
+#include "engine/bounded_process.h"
+#include "engine/pdf_page_copier.h"
+#include "engine/pdf_pages.h"
 
 namespace tavrin {
 
-// The pages of a PDF script, from which PDFs of some of them are made.
-class PdfSides {
- public:
-  // Reads the script's pages from its bytes, which must outlive this object. `script` only
-  // names the file in failures: a PDF whose pages cannot be read throws EngineError saying so.
-  PdfSides(std::string_view pdf, const std::filesystem::path& script);
-  ~PdfSides();
-  PdfSides(const PdfSides&) = delete;
-  PdfSides& operator=(const PdfSides&) = delete;
-
-  // A PDF of the given pages, in the order given. The pages are copied as they stand, text, fonts
-  // and pictures alike, and each struck stretch is covered by a light grey band with a diagonal
-  // line through it, under which the text stays readable. With `two_up`, two pages stand side
-  // by side on each sheet, shrunk to fit, the sheet being the first page turned to landscape.
-  // Throws EngineError when the pages cannot be copied.
-  std::string sides(const std::vector<ChosenPage>& pages, bool two_up);
-
- private:
-  struct Source;
-  std::unique_ptr<Source> source_;
+// A PDF to make of pages of a PDF script: the pages in the order given, each with the stretches
+// of it to strike out, two to a landscape sheet with two_up.
+struct SidesPages {
+  std::vector<ChosenPage> pages;
+  bool two_up = false;
 };
+
+// The PDFs of the pages, in order, copied from the script's bytes as copy_pdf_pages copies them
+// (pdf_page_copier.h), by tavrin-pdf-copier within the budget: qpdf cannot be stopped from
+// outside while it copies. `pages` are the script's pages as its reader showed them
+// (ScriptText::pdf_pages). `script` only names the file in failures: throws EngineError ("could
+// not be copied: ...") when the pages cannot be copied, also when the copier does not find a
+// page as the reader showed it and when the copying runs out of time or memory, and when a page
+// is not among the script's.
+std::vector<std::string> copy_sides(std::string_view pdf, std::span<const PdfPage> pages,
+                                    const std::vector<SidesPages>& sides,
+                                    const std::filesystem::path& script,
+                                    const PdfBudget& budget = {});
+
+// The PDFs to make as the copier takes them, each page with the page as the reader showed it.
+// Throws EngineError when a page is not among the script's.
+std::vector<PagesToCopy> pages_to_copy(std::span<const PdfPage> pages,
+                                       const std::vector<SidesPages>& sides,
+                                       const std::filesystem::path& script);
+
+// The copier program (helper_program).
+std::filesystem::path pdf_copier_program();
 
 }  // namespace tavrin

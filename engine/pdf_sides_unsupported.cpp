@@ -3,17 +3,11 @@
 
 namespace tavrin {
 
-// Builds without qpdf copy no pages: sides and per-scene PDFs are refused.
-struct PdfSides::Source {};
-
-PdfSides::PdfSides(std::string_view, const std::filesystem::path& script) {
+// Builds without poppler and qpdf copy no pages: sides and per-scene PDFs are refused.
+std::vector<std::string> copy_sides(std::string_view, std::span<const PdfPage>,
+                                    const std::vector<SidesPages>&,
+                                    const std::filesystem::path& script, const PdfBudget&) {
   throw EngineError(script, "is a PDF; PDF sides are not supported by this build of Tavrin");
-}
-
-PdfSides::~PdfSides() = default;
-
-std::string PdfSides::sides(const std::vector<ChosenPage>&, bool) {
-  return {};  // never reached: no object is ever made
 }
 
 }  // namespace tavrin

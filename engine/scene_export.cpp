@@ -294,22 +294,16 @@ std::string file_content(const Group& group) {
   return content;
 }
 
-// The PDF of each group's pages, for a PDF script.
-class GroupPdfs {
- public:
-  GroupPdfs(const ScriptText& script, std::string_view pdf, const fs::path& path)
-      : text_(script.text), positions_(script.line_positions), sides_(pdf, path) {}
-
-  std::string of(const Group& group) {
+// The PDF of each group's pages, in the order of the groups, for a PDF script.
+std::vector<std::string> group_pdfs(const Groups& groups, const ExportedScript& exported) {
+  std::vector<SidesPages> sides;
+  for (const Group& group : groups) {
     const std::vector<const ScenePart*> parts(group.items.begin(), group.items.end());
-    return sides_.sides(chosen_pages(text_, positions_, parts), false);
+    sides.push_back(
+        {chosen_pages(exported.script.text, exported.script.line_positions, parts), false});
   }
-
- private:
-  std::string_view text_;
-  std::span<const LinePosition> positions_;
-  PdfSides sides_;
-};
+  return copy_sides(exported.pdf, exported.script.pdf_pages, sides, exported.path);
+}
 
 // The files of a batch are committed together, and each folder of theirs is held open until
 // then: a batch holds files of at most this many folders, well within the descriptors that a
@@ -321,7 +315,8 @@ struct GroupWriting {
   StagingFolder& output_folder;
   ExportSummary& summary;
   std::vector<StagedFile>& staged;
-  GroupPdfs* pdfs;     // the PDFs of the groups' pages, for a PDF script with pdf_files
+  // The PDFs of the groups' pages, one for each group in order, for a PDF script with pdf_files.
+  std::vector<std::string>* pdfs;
   bool tell_replaced;  // the output folder bears no export's mark
 };
 
@@ -394,7 +389,7 @@ void stage_group_files(const Groups& groups, FilePlaces places, GroupWriting& wr
     std::string pdf_name;
     if (writing.pdfs != nullptr) {
       pdf_name = pdf_name_of(place.name);
-      stage(writing, *folder, pdf_name, writing.pdfs->of(group));
+      stage(writing, *folder, pdf_name, std::exchange((*writing.pdfs)[next.index()], {}));
     }
 
     scene_numbers.clear();
@@ -571,9 +566,9 @@ ExportSummary export_scene_parts(const ExportedScript& exported, std::vector<Sce
   KeptParts kept = kept_parts(std::move(parts), has_explicit_numbers, options);
   const Groups groups(kept.parts, FileKey(has_explicit_numbers, options));
   check_file_names(groups, output_prefix);
-  std::optional<GroupPdfs> pdfs;  // read before anything is written
+  std::optional<std::vector<std::string>> pdfs;  // copied before anything is written
   if (options.pdf_files && !exported.pdf.empty()) {
-    pdfs.emplace(exported.script, exported.pdf, input_file);
+    pdfs = group_pdfs(groups, exported);
   }
 
   // A folder the user chose is taken as it is, links and all.

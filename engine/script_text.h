@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/pdf_pages.h"
+
 namespace tavrin {
 
 // A scene heading that the script's format marks as one (a Final Draft "Scene Heading"
@@ -30,11 +32,14 @@ struct LinePosition {
 
 // A script read as plain text with LF line ends, and the headings that its format marks, in
 // ascending order of line. A plain-text script marks none. A PDF script also gives the position
-// of each line that ends with LF, in the order of the lines; other formats give none.
+// of each line that ends with LF, in the order of the lines, and its pages as its reader showed
+// them, in their order; other formats give none.
 struct ScriptText {
   std::string text;
   std::vector<MarkedHeading> marked_headings;
-  std::vector<LinePosition> line_positions{};  // need not be named where a script is built
+  // Need not be named where a script is built.
+  std::vector<LinePosition> line_positions{};
+  std::vector<PdfPage> pdf_pages{};
 };
 
 // The UTF-8 encoding of U+FEFF, which some editors write at the start of a text.

@@ -1,6 +1,7 @@
 #include "engine/sides_export.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/atomic_file.h"
 #include "engine/engine_error.h"
@@ -86,8 +87,8 @@ SidesSummary write_sides(const fs::path& script, const PrintedScript& printed,
       taken_parts(script, printed.script, has_explicit_numbers, options.chosen_rows);
   const std::vector<ChosenPage> pages =
       chosen_pages(printed.script.text, printed.script.line_positions, parts.taken);
-  PdfSides source(printed.pdf, script);
-  const std::string sides = source.sides(pages, options.two_up);
+  const std::string sides = std::move(
+      copy_sides(printed.pdf, printed.script.pdf_pages, {{pages, options.two_up}}, script).front());
 
   SidesSummary summary;
   summary.path =

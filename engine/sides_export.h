@@ -43,7 +43,7 @@ void require_pdf(const std::filesystem::path& script, const PrintedScript& print
 
 // Writes the sides of the chosen scene parts of a PDF script read already (read_printed_script),
 // cut in the given numbering mode: the pages that hold them, in script order and each once, with
-// the text of other scenes on them struck out (chosen_pages, PdfSides). A file named as the
+// the text of other scenes on them struck out (chosen_pages, copy_sides). A file named as the
 // output is replaced; without an output, the default name never replaces a file, sides marked by
 // hand among them, and becomes "{name} (2).pdf", "{name} (3).pdf", ... instead. Throws EngineError
 // when the script is not a PDF, when no part is chosen, or when its pages cannot be copied; nothing

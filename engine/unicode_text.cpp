@@ -1,6 +1,7 @@
 #include "engine/unicode_text.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <bit>
@@ -67,6 +68,13 @@ CodePoint decode_multibyte(std::string_view text, std::size_t offset) {
     value = (value << 6) | (static_cast<unsigned char>(text[offset + i]) & 0x3F);
   }
   return {value, length};
+}
+
+void append_utf8(std::string& text, char32_t c) {
+  char bytes[U8_MAX_LENGTH];
+  std::int32_t length = 0;
+  U8_APPEND_UNSAFE(bytes, length, c);
+  text.append(bytes, static_cast<std::size_t>(length));
 }
 
 std::string with_invalid_utf8_replaced(std::string text) {

@@ -30,6 +30,9 @@ inline CodePoint decode_before(std::string_view text, std::size_t end) {
 // or values past U+10FFFF), or nothing when the whole text is valid.
 std::optional<std::size_t> find_invalid_utf8(std::string_view text);
 
+// Appends the UTF-8 of the code point, a Unicode scalar value (no surrogate, none past U+10FFFF).
+void append_utf8(std::string& text, char32_t c);
+
 // The text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
 std::string with_invalid_utf8_replaced(std::string text);
 

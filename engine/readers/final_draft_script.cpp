@@ -23,13 +23,84 @@ namespace tavrin {
 namespace {
 
 // pugixml reads past a document type declaration without acting on it, so the entities it
-// declares are neither expanded nor fetched: only XML's own escapes and character references are
-// decoded.
+// declares are neither expanded nor fetched. It leaves the escapes and character references of
+// the text and the attributes as they stand (no parse_escapes), to be decoded where the text is
+// taken from them (decoded_into): pugixml would write a reference to a character that XML forbids
+// as bytes that are no UTF-8, or as a NUL that ends the text.
 // A run of blanks alone ("<Text> </Text>", often between two styled runs) is text like any other.
 // The text that begins an element is kept as the element's value rather than as a node of its
 // own: a script of a hundred megabytes has a million such runs.
-constexpr unsigned kParseOptions =
-    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
+constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_escapes) |
+                                   pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
+
+// Whether XML allows the character in a document.
+bool is_xml_character(unsigned long c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The character that a character reference's digits ("65", "x41") name, past U+10FFFF counting
+// as 0x110000, or nothing when they are no number.
+std::optional<unsigned long> referenced_character(std::string_view digits) {
+  const bool hex = digits.starts_with('x');
+  const unsigned long base = hex ? 16 : 10;
+  digits.remove_prefix(hex ? 1 : 0);
+  if (digits.empty()) {
+    return std::nullopt;
+  }
+  unsigned long character = 0;
+  for (const char c : digits) {
+    unsigned long digit = base;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<unsigned long>(c - '0');
+    } else if (hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f') {
+      digit = static_cast<unsigned long>((c | 0x20) - 'a' + 10);
+    }
+    if (digit >= base) {
+      return std::nullopt;
+    }
+    character = std::min(character * base + digit, 0x110000UL);
+  }
+  return character;
+}
+
+// The text of an element's content or an attribute's value, which pugixml left undecoded,
+// appended to `text`: XML's five escapes and its character references decoded, a reference to a
+// character that XML forbids (NUL, a surrogate, one past U+10FFFF ...) as U+FFFD. Anything else
+// that begins with '&' stays as it stands.
+void decoded_into(std::string& text, std::string_view value) {
+  static constexpr std::array<std::pair<std::string_view, char>, 5> kEscapes = {
+      {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'}}};
+  for (std::size_t at = value.find('&'); at != std::string_view::npos; at = value.find('&')) {
+    text.append(value.substr(0, at));
+    value.remove_prefix(at);
+    const std::size_t end = value.find(';');
+    const std::string_view name =
+        end == std::string_view::npos ? std::string_view() : value.substr(1, end - 1);
+    const auto escape = std::find_if(kEscapes.begin(), kEscapes.end(),
+                                     [name](const auto& escape) { return escape.first == name; });
+    const std::optional<unsigned long> character =
+        name.starts_with('#') ? referenced_character(name.substr(1)) : std::nullopt;
+    if (escape != kEscapes.end()) {
+      text += escape->second;
+    } else if (character) {
+      unicode::append_utf8(
+          text, is_xml_character(*character) ? static_cast<char32_t>(*character) : U'\uFFFD');
+    } else {
+      text += '&';
+      value.remove_prefix(1);
+      continue;
+    }
+    value.remove_prefix(end + 1);
+  }
+  text.append(value);
+}
+
+std::string decoded(std::string_view value) {
+  std::string text;
+  decoded_into(text, value);
+  return text;
+}
 
 // The printed kinds of the paragraph types that are not laid out as action. Action, General,
 // Shot, Cast List and the types that a template adds all stand at the left margin.
@@ -56,7 +127,7 @@ std::optional<ParagraphKind> kind_of(std::string_view type) {
 
 // Title page paragraphs are placed by their alignment alone.
 ParagraphKind title_page_kind(pugi::xml_node paragraph) {
-  const std::string_view alignment = paragraph.attribute("Alignment").value();
+  const std::string alignment = decoded(paragraph.attribute("Alignment").value());
   if (alignment == "Center") {
     return ParagraphKind::centered;
   }
@@ -69,9 +140,11 @@ ParagraphKind title_page_kind(pugi::xml_node paragraph) {
 std::string paragraph_text(pugi::xml_node paragraph) {
   std::string text;
   for (const pugi::xml_node run : paragraph.children("Text")) {
-    text += run.value();
+    decoded_into(text, run.value());
     for (const pugi::xml_node part : run.children()) {
-      if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) {
+      if (part.type() == pugi::node_pcdata) {
+        decoded_into(text, part.value());
+      } else if (part.type() == pugi::node_cdata) {
         text += part.value();
       }
     }
@@ -91,7 +164,7 @@ std::string one_line_number(std::string_view number) {
 // A heading stays on one line, with its scene number on both sides when it has one.
 ScriptParagraph heading(pugi::xml_node paragraph, std::string text) {
   std::replace(text.begin(), text.end(), '\n', ' ');
-  std::string number = one_line_number(paragraph.attribute("Number").value());
+  std::string number = one_line_number(decoded(paragraph.attribute("Number").value()));
   if (!number.empty()) {
     text = number + " " + text + " " + number;
   }
@@ -99,7 +172,7 @@ ScriptParagraph heading(pugi::xml_node paragraph, std::string text) {
 }
 
 void append_paragraph(pugi::xml_node paragraph, std::vector<ScriptParagraph>& paragraphs) {
-  const std::optional<ParagraphKind> kind = kind_of(paragraph.attribute("Type").value());
+  const std::optional<ParagraphKind> kind = kind_of(decoded(paragraph.attribute("Type").value()));
   if (!kind) {
     return;
   }
@@ -183,77 +256,6 @@ std::string position_of(std::string_view text, std::size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// Whether XML allows the character in a document.
-bool is_xml_character(unsigned long c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// The length of the character reference ("&#65;", "&#x41;") at the start of the text and the
-// character that it names, past U+10FFFF counting as 0x110000; nothing when no complete
-// reference starts there.
-struct Reference {
-  std::size_t length;
-  unsigned long character;
-};
-std::optional<Reference> reference_at(std::string_view text) {
-  const bool hex = text.size() > 2 && text[2] == 'x';
-  const unsigned long base = hex ? 16 : 10;
-  unsigned long character = 0;
-  std::size_t end = hex ? 3 : 2;
-  const std::size_t first_digit = end;
-  for (; end < text.size() && text[end] != ';'; ++end) {
-    const char c = text[end];
-    unsigned long digit = base;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<unsigned long>(c - '0');
-    } else if (hex && ((c | 0x20) >= 'a' && (c | 0x20) <= 'f')) {
-      digit = static_cast<unsigned long>((c | 0x20) - 'a' + 10);
-    }
-    if (digit >= base) {
-      return std::nullopt;
-    }
-    character = std::min(character * base + digit, 0x110000UL);
-  }
-  if (end == text.size() || end == first_digit) {
-    return std::nullopt;
-  }
-  return Reference{end + 1, character};
-}
-
-// The document with every character reference to a character that XML does not allow (NUL, a
-// surrogate, a value past U+10FFFF ...) turned into one to U+FFFD: decoded, such a reference
-// would put bytes that are no UTF-8, or a NUL that ends the text, into the script. Comments and
-// CDATA sections hold no references.
-std::string with_unrepresentable_references_replaced(std::string document) {
-  const std::string_view text = document;
-  std::string replaced;
-  std::size_t copied = 0;
-  for (std::size_t at = text.find_first_of("&<"); at != std::string_view::npos;
-       at = text.find_first_of("&<", at + 1)) {
-    const std::string_view rest = text.substr(at);
-    if (rest.starts_with("<!--") || rest.starts_with("<![CDATA[")) {
-      const std::size_t end = text.find(rest[2] == '-' ? "-->" : "]]>", at);
-      if (end == std::string_view::npos) {
-        break;
-      }
-      at = end;
-    } else if (rest.starts_with("&#")) {
-      const std::optional<Reference> reference = reference_at(rest);
-      if (reference && !is_xml_character(reference->character)) {
-        replaced.append(text.substr(copied, at - copied));
-        replaced += "&#xFFFD;";
-        copied = at + reference->length;
-      }
-    }
-  }
-  if (copied == 0) {
-    return document;  // as nearly every document: nothing to replace, nothing copied
-  }
-  replaced.append(text.substr(copied));
-  return replaced;
-}
-
 [[noreturn]] void fail_malformed(const std::filesystem::path& script, std::string_view text,
                                  std::size_t offset, std::string_view description) {
   throw EngineError(script, "is not well-formed XML: " + position_of(text, offset) + ": " +
@@ -268,8 +270,7 @@ pugi::xml_encoding encoding_of(std::string_view bytes) {
   return document.load_buffer(start.data(), start.size(), pugi::parse_minimal).encoding;
 }
 
-// The document as parsed: its UTF-8 text, checked and with its unrepresentable references
-// replaced, which the parser reads and writes in place.
+// The document as parsed: its UTF-8 text, checked, which the parser reads and writes in place.
 std::string checked_text(std::string_view bytes, pugi::xml_encoding encoding,
                          const std::filesystem::path& script) {
   std::string text = parsed_text(bytes, encoding);
@@ -281,7 +282,7 @@ std::string checked_text(std::string_view bytes, pugi::xml_encoding encoding,
   if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
     fail_malformed(script, text, nul, "NUL character");
   }
-  return with_unrepresentable_references_replaced(std::move(text));
+  return text;
 }
 
 // Parses the document, which must be well-formed and, when it is UTF-8, valid UTF-8: pugixml

@@ -3,6 +3,7 @@
 #include <Error.h>
 #include <GlobalParams.h>
 #include <PDFDoc.h>
+#include <Page.h>
 #include <Stream.h>
 #include <TextOutputDev.h>
 
@@ -58,6 +59,7 @@ struct PrintedPage {
   double width = 0, height = 0;
   std::vector<Word> words;
   bool has_hidden_words = false;  // turned or off the page
+  PdfPage shown;                  // for the copier of pages
 };
 
 struct Grid {
@@ -109,12 +111,19 @@ std::string printable(const GooString& text) {
 
 // The page's words, but for those that nobody sees: words outside the page and words turned,
 // since a script's text runs from left to right and anything turned is a stamp or a watermark.
-PrintedPage printed_page(PDFDoc& document, int number, TextOutputDev& output) {
-  // The text of a page is laid out in the orientation in which the page is shown.
-  const bool turned = document.getPageRotate(number) % 180 != 0;
-  const double crop_width = document.getPageCropWidth(number),
-               crop_height = document.getPageCropHeight(number);
-  PrintedPage printed{turned ? crop_height : crop_width, turned ? crop_width : crop_height, {}};
+PrintedPage printed_page(PDFDoc& document, Page& page, int number, TextOutputDev& output) {
+  // The text of a page is laid out in the orientation in which the page is shown, its crop box,
+  // which poppler has clipped to the media box.
+  const PDFRectangle& box = *page.getCropBox();
+  const int rotation = (page.getRotate() % 360 + 360) % 360;
+  const bool turned = rotation % 180 != 0;
+  const double crop_width = box.x2 - box.x1, crop_height = box.y2 - box.y1;
+  PrintedPage printed{
+      turned ? crop_height : crop_width,
+      turned ? crop_width : crop_height,
+      {},
+      false,
+      {page.getRef().num, page.getRef().gen, box.x1, box.y1, box.x2, box.y2, rotation, 0}};
   document.displayPage(&output, number, 72, 72, 0, false, false, false);
   const std::unique_ptr<TextWordList> words = output.makeWordList();
   for (int index = 0; words && index < words->getLength(); ++index) {
@@ -134,6 +143,7 @@ PrintedPage printed_page(PDFDoc& document, int number, TextOutputDev& output) {
       printed.words.push_back({printable(*text), left, right, middle, top, bottom});
     }
   }
+  printed.shown.words = printed.words.size();
   return printed;
 }
 
@@ -145,10 +155,11 @@ std::vector<PrintedPage> read_pages(PDFDoc& document, const fs::path& script) {
   TextOutputDev output(nullptr, false, 0, false, false);
   std::vector<PrintedPage> pages;
   for (int number = 1; number <= count; ++number) {
-    if (document.getPage(number) == nullptr) {
+    Page* page = document.getPage(number);
+    if (page == nullptr) {
       fail(script, "is damaged or not a PDF");
     }
-    pages.push_back(printed_page(document, number, output));
+    pages.push_back(printed_page(document, *page, number, output));
   }
   if (std::all_of(pages.begin(), pages.end(),
                   [](const PrintedPage& page) { return page.words.empty(); })) {
@@ -517,7 +528,13 @@ ScriptText pdf_script_text(std::string_view bytes, const fs::path& script) {
   const std::unique_ptr<PDFDoc> document = open_document(bytes, script);
   std::vector<PrintedPage> pages = read_pages(*document, script);
   const Grid grid = grid_of(pages);
-  return text_of(script_lines(std::move(pages), grid), grid);
+  std::vector<PdfPage> shown;
+  for (const PrintedPage& page : pages) {
+    shown.push_back(page.shown);
+  }
+  ScriptText text = text_of(script_lines(std::move(pages), grid), grid);
+  text.pdf_pages = std::move(shown);
+  return text;
 }
 
 }  // namespace tavrin

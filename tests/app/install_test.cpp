@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "app/about_box.h"
 #include "app/bundle_info.h"
@@ -61,19 +62,31 @@ TEST(InstalledProgram, HasTheCommandLineInBinWithTheSameVersion) {
 #endif
 
 #ifdef TAVRIN_READS_PDF
-// PDF scripts are read by a program of their own, which must stand beside each program that reads
-// them: the window's, and the command line's in bin.
-TEST(InstalledProgram, HasThePdfReaderBesideEachProgram) {
-  EXPECT_TRUE(QFileInfo(QDir(executable_folder).filePath("tavrin-pdf-reader")).isExecutable());
+// PDF scripts are read, and their pages copied, by programs of their own, which must stand beside
+// each program that uses them: the window's, and the command line's in bin.
+TEST(InstalledProgram, HasThePdfReaderAndCopierBesideEachProgram) {
+  for (const char* helper : {"tavrin-pdf-reader", "tavrin-pdf-copier"}) {
+    EXPECT_TRUE(QFileInfo(QDir(executable_folder).filePath(helper)).isExecutable()) << helper;
+  }
 #ifdef TAVRIN_INSTALLED_CLI
   const QString cli_folder = QFileInfo(QStringLiteral(TAVRIN_INSTALLED_CLI)).path();
-  EXPECT_TRUE(QFileInfo(QDir(cli_folder).filePath("tavrin-pdf-reader")).isExecutable());
+  for (const char* helper : {"tavrin-pdf-reader", "tavrin-pdf-copier"}) {
+    EXPECT_TRUE(QFileInfo(QDir(cli_folder).filePath(helper)).isExecutable()) << helper;
+  }
   QProcess command_line;
   command_line.start(QStringLiteral(TAVRIN_INSTALLED_CLI),
                      {QStringLiteral("list"), QStringLiteral(TAVRIN_PDF_FIXTURE)});
   ASSERT_TRUE(command_line.waitForFinished());
   EXPECT_EQ(command_line.exitCode(), 0) << command_line.readAllStandardError().toStdString();
   EXPECT_TRUE(command_line.readAllStandardOutput().contains("KITCHEN - DAY"));
+  QTemporaryDir folder;
+  const QString sides = folder.filePath(QStringLiteral("sides.pdf"));
+  command_line.start(
+      QStringLiteral(TAVRIN_INSTALLED_CLI),
+      {QStringLiteral("sides"), QStringLiteral("-o"), sides, QStringLiteral(TAVRIN_PDF_FIXTURE)});
+  ASSERT_TRUE(command_line.waitForFinished());
+  EXPECT_EQ(command_line.exitCode(), 0) << command_line.readAllStandardError().toStdString();
+  EXPECT_TRUE(QFileInfo(sides).isFile());
 #endif
 }
 #endif

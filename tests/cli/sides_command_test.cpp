@@ -101,6 +101,12 @@ TEST_F(SidesCommandTest, OutputIsARegularFileOrALinkToOne) {
 
 TEST_F(SidesCommandTest, FailuresWriteNothing) {
   test::write_file(folder_ / "Pilot.txt", "1 INT. KITCHEN - DAY 1\nSteam.\n");
+  // A page that uses a chain of 60,000 objects, which qpdf would copy by recursion.
+  const fs::path chain = folder_ / "Chain.pdf";
+  fs::copy_file(fs::path(TAVRIN_HOSTILE_FIXTURES_DIR) / "chained_objects.pdf", chain);
+  const std::string uncopied = "tavrin-cli: " + chain.string() +
+                               ": could not be copied: page 1 uses more than 10000 objects; it "
+                               "may be damaged\n";
   const struct {
     std::vector<std::string> arguments;
     std::string failure;
@@ -113,6 +119,8 @@ TEST_F(SidesCommandTest, FailuresWriteNothing) {
       {{"sides", "-o", pdf_.string(), pdf_.string()},
        "tavrin-cli: " + pdf_.string() + ": would replace the script \"" + pdf_.string() +
            "\": Tavrin never writes over the script it reads\n"},
+      {{"sides", chain.string()}, uncopied},
+      {{"export", "--pdf", chain.string()}, uncopied},
   };
   for (const auto& c : cases) {
     const Outcome outcome = run(c.arguments);
@@ -120,7 +128,7 @@ TEST_F(SidesCommandTest, FailuresWriteNothing) {
     EXPECT_EQ(outcome.err, c.failure);
     EXPECT_EQ(outcome.out, "");
   }
-  EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"Pilot.pdf", "Pilot.txt"}));
+  EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"Chain.pdf", "Pilot.pdf", "Pilot.txt"}));
 }
 
 TEST_F(SidesCommandTest, ExportWithPdfWritesEachFilesPagesBesideIt) {

@@ -301,6 +301,16 @@ TEST(FinalDraftEncoding, ReferencesToForbiddenCharactersGiveReplacementCharacter
       {"AllowedOnesStay", paragraph("Action", "&#65;&#x1F600;&#9;"), "A\U0001F600\t\n"},
       {"InAComment", "<!-- &#0; -->" + paragraph("Action", "a"), "a\n"},
       {"InCdata", "<Paragraph Type=\"Action\"><Text><![CDATA[&#0;]]></Text></Paragraph>", "&#0;\n"},
+      // Where a reference stands is the parser's to tell, not a reading of the text for "<!--".
+      {"AfterAProcessingInstructionThatMentionsAComment",
+       "<?note <!-- ?>" + paragraph("Action", "a&#x110000;b&#0;c"), "a\uFFFDb\uFFFDc\n"},
+      {"AfterAnAttributeThatMentionsCdata",
+       "<Paragraph Type=\"Action\" Note=\"<![CDATA[\"><Text>a&#xD800;b</Text></Paragraph>" +
+           paragraph("Action", "c&#0;d"),
+       "a\uFFFDb\n\nc\uFFFDd\n"},
+      {"EscapedAmpersandDecodedOnce", paragraph("Action", "a&amp;#0;b&amp;amp;"), "a&#0;b&amp;\n"},
+      {"UnknownOrUnfinishedStaysAsItStands", paragraph("Action", "a&nbsp;b&#12c&#;d&"),
+       "a&nbsp;b&#12c&#;d&\n"},
       {"NumberOnOneLine",
        "<Paragraph Number=\"12&#13;&#10;\" Type=\"Scene Heading\"><Text>INT. A</Text>"
        "</Paragraph>",

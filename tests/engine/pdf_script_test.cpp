@@ -360,6 +360,28 @@ TEST(PdfScriptTest, ReadsAScriptThatForbidsCopying) {
             "1    INT. KITCHEN - DAY" + spaces(40) + "1\n\n     The kettle boils.\n");
 }
 
+// The reader hands the copier of pages each page as it showed it: the object that holds it, the
+// crop box clipped to the media box, the rotation and the words that it found. (The sides of
+// turned pages check the rotation.)
+TEST(PdfScriptTest, GivesEachPageAsShown) {
+  const struct {
+    const char* name;
+    std::string pdf;
+    std::vector<PdfPage> pages;
+  } cases[] = {
+      {"CropBoxClipped",
+       test::read_file(kHostile / "crop_beyond_media.pdf"),
+       {{3, 0, 0, 0, 612, 792, 0, 16}}},
+      // The first page has pages below it, which the reader does not take.
+      {"PageWithKids",
+       test::read_file(kHostile / "page_with_kids.pdf"),
+       {{3, 0, 0, 0, 612, 792, 0, 8}, {4, 0, 0, 0, 612, 792, 0, 8}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(read_pdf_script(c.pdf, "Pilot.pdf").pdf_pages, c.pages) << c.name;
+  }
+}
+
 // ---- Hostile files: each read ends within its budget, in a text of bounded size or a failure
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -110,6 +110,12 @@ void expect_marked_by_scene(const SeenPages& pages, const std::set<std::string>&
   }
 }
 
+// The PDF of the pages of the script, copied as sides are.
+std::string sides_of(const std::string& pdf, const ScriptText& text,
+                     const std::vector<ChosenPage>& pages, bool two_up) {
+  return copy_sides(pdf, text.pdf_pages, {{pages, two_up}}, "Sides.pdf").front();
+}
+
 void expect_sound(const std::string& pdf) {
   test::TemporaryFolder folder("tavrin-sides");
   test::write_file(folder.path() / "sides.pdf", pdf);
@@ -130,7 +136,7 @@ TEST_P(PdfSidesTest, CopiesThePagesOfTheScenesAndStrikesTheRest) {
   const std::set<std::string>& scenes = GetParam().scenes;
   const std::vector<ChosenPage> pages =
       chosen_pages(script().text.text, script().text.line_positions, script().parts_of(scenes));
-  const std::string pdf = PdfSides(script().pdf, "Sides.pdf").sides(pages, false);
+  const std::string pdf = sides_of(script().pdf, script().text, pages, false);
 
   const SeenPages& original = script().seen;
   const std::vector<std::size_t> expected_pages = pages_holding(original, scenes);
@@ -155,7 +161,7 @@ TEST_P(PdfSidesTest, TwoUpPutsTwoPagesOnALandscapeSheet) {
   const std::set<std::string>& scenes = GetParam().scenes;
   const std::vector<ChosenPage> pages =
       chosen_pages(script().text.text, script().text.line_positions, script().parts_of(scenes));
-  const std::string pdf = PdfSides(script().pdf, "Sides.pdf").sides(pages, true);
+  const std::string pdf = sides_of(script().pdf, script().text, pages, true);
 
   const std::vector<test::PageSize> sizes = test::page_sizes(pdf);
   EXPECT_EQ(sizes.size(), (pages.size() + 1) / 2);
@@ -203,8 +209,8 @@ TEST_P(TurnedPagesTest, MarksStandWhereTheLinesAreShown) {
   ASSERT_EQ(text.text, script().text.text);
   const std::vector<ScenePart> parts = cut_scene_parts(text, true);
   const std::vector<const ScenePart*> chosen = {&parts.at(2), &parts.at(3)};
-  const std::string sides = PdfSides(pdf, "Turned.pdf")
-                                .sides(chosen_pages(text.text, text.line_positions, chosen), false);
+  const std::string sides =
+      sides_of(pdf, text, chosen_pages(text.text, text.line_positions, chosen), false);
   expect_marked_by_scene(test::seen_pages(sides), {"3", "4"});
 }
 
@@ -235,7 +241,8 @@ TEST(ChosenPagesTest, StrikesTheRunsOfLinesOfOtherScenes) {
 // The reason leaves the script's name to the path, so that a message names the script once.
 TEST(PdfSidesFailureTest, PagesThatCannotBeReadFailNamingTheScriptOnce) {
   try {
-    PdfSides("%PDF-1.4\nnothing more", "Broken.pdf");
+    copy_sides("%PDF-1.4\nnothing more", script().text.pdf_pages, {{{{0, {}}}, false}},
+               "Broken.pdf");
     ADD_FAILURE() << "no failure";
   } catch (const EngineError& error) {
     EXPECT_EQ(error.path(), "Broken.pdf");
@@ -335,6 +342,161 @@ TEST_F(SidesExportTest, ExportOfAScriptWhosePagesCannotBeReadWritesNothing) {
   test::expect_failure_naming(
       path, [&] { split_script_text(path, script().text, true, options, broken); });
   EXPECT_EQ(test::names_in(folder_.path()), (std::vector<std::string>{"Pilot.pdf"}));
+}
+
+// ---- Hostile files: each copy ends within its bounds, and marks the pages that the reader read
+
+const fs::path kHostile = fs::path(TAVRIN_ENGINE_FIXTURES_DIR) / "hostile";
+
+// The scene of a word of the hostile files' pages (make_pdfs.py): a scene number's own, or that
+// of a word of one scene alone; nothing for the others.
+std::string scene_of_word(const std::string& word) {
+  static const std::map<std::string, std::string> scenes = {
+      {"KITCHEN", "1"}, {"Kettle", "1"}, {"steams.", "1"}, {"HALL", "2"},   {"Hall", "2"},
+      {"echoes.", "2"}, {"ATTIC", "3"},  {"Attic", "3"},   {"creaks.", "3"}};
+  if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) {
+    return word;
+  }
+  const auto scene = scenes.find(word);
+  return scene == scenes.end() ? "" : scene->second;
+}
+
+// The words of the chosen scenes stand unmarked, each at least once, and those of others marked.
+void expect_words_marked(const SeenPages& pages, const std::vector<std::string>& scenes) {
+  std::set<std::string> seen_scenes;
+  for (const std::vector<SeenWord>& page : pages) {
+    for (const SeenWord& word : page) {
+      const std::string scene = scene_of_word(word.text);
+      if (scene.empty()) {
+        continue;
+      }
+      const bool chosen = std::find(scenes.begin(), scenes.end(), scene) != scenes.end();
+      EXPECT_EQ(word.struck, !chosen) << word.text;
+      if (chosen) {
+        seen_scenes.insert(scene);
+      }
+    }
+  }
+  EXPECT_EQ(seen_scenes, std::set<std::string>(scenes.begin(), scenes.end()));
+}
+
+struct HostileSidesCase {
+  const char* name;
+  const char* file;
+  std::vector<std::string> scenes;
+  std::size_t most_bytes;  // of the sides
+  std::string failure;     // empty when the sides are written
+};
+std::ostream& operator<<(std::ostream& out, const HostileSidesCase& param) {
+  return out << param.name;
+}
+
+class HostileSidesTest : public testing::TestWithParam<HostileSidesCase> {
+ protected:
+  test::TemporaryFolder folder_{"tavrin-hostile-sides"};
+};
+
+TEST_P(HostileSidesTest, CopiesWithinItsBoundsOrFailsWritingNothing) {
+  const HostileSidesCase& c = GetParam();
+  const fs::path script = folder_.path() / c.file;
+  fs::copy_file(kHostile / c.file, script);
+  SidesOptions options;
+  options.chosen_rows = c.scenes;
+  options.output = folder_.path() / "sides.pdf";
+  if (!c.failure.empty()) {
+    EXPECT_EQ(
+        test::failure_of([&] { write_sides(script, read_printed_script(script), true, options); }),
+        quoted(script) + " " + c.failure);
+    EXPECT_EQ(test::names_in(folder_.path()), (std::vector<std::string>{c.file}));
+    return;
+  }
+  write_sides(script, read_printed_script(script), true, options);
+  const std::string sides = test::read_file(options.output);
+  EXPECT_LE(sides.size(), c.most_bytes);
+  expect_words_marked(test::seen_pages(sides), c.scenes);
+  std::vector<std::string> files = {c.file, "sides.pdf"};
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(test::names_in(folder_.path()), files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, HostileSidesTest,
+    testing::Values(
+        // qpdf copied a chain of 60,000 objects and walked 20,000 page tree nodes by recursion,
+        // and made an object of each of 600,000 pages that name one page object.
+        HostileSidesCase{"ChainedObjects",
+                         "chained_objects.pdf",
+                         {"2"},
+                         0,
+                         "could not be copied: page 1 uses more than 10000 objects; it may be "
+                         "damaged"},
+        HostileSidesCase{"DeepPageTree", "deep_page_tree.pdf", {"2"}, 4096, ""},
+        HostileSidesCase{"ManyPages", "many_pages.pdf", {"1"}, 4096, ""},
+        // qpdf wrote a gigabyte of metadata decoded, and decoded and compressed again four
+        // gigabytes of a form that the page never draws.
+        HostileSidesCase{"MetadataBomb", "metadata_bomb.pdf", {"1", "2"}, 4096, ""},
+        HostileSidesCase{"UnusedFormBomb", "unused_form_bomb.pdf", {"2"}, 4096, ""},
+        // A page of 40 that share one resource dictionary takes its own picture of 2 KB alone.
+        HostileSidesCase{"SharedResources", "shared_resources.pdf", {"3"}, 6000, ""},
+        // The reader takes a page that has pages below it as a page, qpdf took its first page.
+        HostileSidesCase{"PageWithKids", "page_with_kids.pdf", {"1"}, 4096, ""},
+        // The reader clips a crop box taller than the media box; qpdf did not.
+        HostileSidesCase{"CropBeyondMedia", "crop_beyond_media.pdf", {"2"}, 4096, ""},
+        // The copy keeps the font that only a form names, which draws with the page's resources.
+        HostileSidesCase{"BorrowedResources", "borrowed_resources.pdf", {"2"}, 4096, ""},
+        // The reader mends a content stream that qpdf finds none in: the copy would be blank.
+        HostileSidesCase{"DamagedContent",
+                         "damaged_content.pdf",
+                         {"2"},
+                         0,
+                         "could not be copied: page 1 shows differently to the copier of pages "
+                         "than to the reader; it may be damaged"}),
+    [](const testing::TestParamInfo<HostileSidesCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// The copier takes each page as the reader showed it, and refuses a page that it finds shown
+// otherwise rather than mark it where the reader did not measure.
+TEST(PdfSidesDisagreementTest, RefusesAPageThatTheCopierFindsShownOtherwise) {
+  const std::string pdf = test::read_file(kHostile / "crop_beyond_media.pdf");
+  const ScriptText text = read_pdf_script(pdf, "Crop.pdf");
+  ASSERT_EQ(text.pdf_pages.size(), 1U);
+  const PdfPage read = text.pdf_pages.front();
+  PdfPage moved = read, another_object = read, turned = read;
+  moved.top -= 10;
+  another_object.object = 5;  // the font
+  turned.rotation = 90;
+  // The same file with /Rotate 45 in place of its crop box, each byte where it was.
+  std::string oblique_pdf = pdf;
+  const std::string crop = "/CropBox [0 0 612 900]";
+  oblique_pdf.replace(oblique_pdf.find(crop), crop.size(),
+                      std::string("/Rotate 45").append(crop.size() - 10, ' '));
+  PdfPage oblique = read;
+  oblique.rotation = 45;
+  const std::string shown_otherwise =
+      "\"Crop.pdf\" could not be copied: page 1 shows differently to the copier of pages than to "
+      "the reader; it may be damaged";
+  const struct {
+    const std::string& pdf;
+    PdfPage page;
+    std::size_t page_index;
+    std::string failure;
+  } cases[] = {
+      {pdf, moved, 0, shown_otherwise},
+      {pdf, another_object, 0, shown_otherwise},
+      {pdf, turned, 0, shown_otherwise},
+      {oblique_pdf, oblique, 0,
+       "\"Crop.pdf\" could not be copied: page 1 is turned by 45 degrees, which is no quarter "
+       "turn"},
+      {pdf, read, 1, "\"Crop.pdf\" has no page 2"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<PdfPage> pages = {c.page};
+    EXPECT_EQ(test::failure_of([&] {
+                copy_sides(c.pdf, pages, {{{{c.page_index, {}}}, false}}, "Crop.pdf");
+              }),
+              c.failure);
+  }
 }
 
 TEST_F(SidesExportTest, ExportOfAnotherFormatWritesNoPdf) {
