@@ -91,7 +91,8 @@ std::string count_lines(const ExportSummary& summary) {
         std::to_string(written) + " of " + std::to_string(summary.group_count) +
         "\nTotal scene parts processed: " + std::to_string(written_part_count(summary)) + "\n";
     if (summary.previous_file_count > 0) {
-      text += "\n" + std::to_string(written) + " of " +
+      text += '\n';
+      text += std::to_string(written) + " of " +
               std::to_string(written + summary.previous_file_count) +
               " files are from this export; the others are from the previous one\n";
     }
@@ -138,7 +139,9 @@ std::string build_export_report(const ExportSummary& summary, bool has_explicit_
     report += "\nNote: Scenes were auto-numbered (no scene numbers detected in script)\n";
   }
   for (const std::string& warning : export_warnings(summary)) {
-    report += "\n" + warning + "\n";
+    report += '\n';
+    report += warning;
+    report += '\n';
   }
   report += "\n";
   report += sample_files(summary.created_files);
