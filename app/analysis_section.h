@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis.h"
+#include "engine/analysis/script_analysis.h"
 
 class QAction;
 class QLabel;

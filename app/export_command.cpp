@@ -12,8 +12,8 @@
 #include "app/main_window.h"
 #include "app/path_text.h"
 #include "app/scene_preview.h"
-#include "engine/export_report.h"
-#include "engine/sides_export.h"
+#include "engine/export/export_report.h"
+#include "engine/sides/sides_export.h"
 
 namespace tavrin {
 

@@ -23,7 +23,7 @@
 #include "app/preferences_dialog.h"
 #include "app/script_drop.h"
 #include "app/widget_layout.h"
-#include "engine/script_format.h"
+#include "engine/reading/script_format.h"
 
 namespace tavrin {
 

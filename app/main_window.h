@@ -15,9 +15,9 @@
 
 #include "app/dialogs.h"
 #include "app/menus.h"
-#include "engine/earlier_exports.h"
-#include "engine/script_session.h"
-#include "engine/sides_export.h"
+#include "engine/export/earlier_exports.h"
+#include "engine/session/script_session.h"
+#include "engine/sides/sides_export.h"
 #include "prefs/preferences_manager.h"
 
 class QCheckBox;

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/export_options.h"
+#include "engine/export/export_options.h"
 
 class QCheckBox;
 

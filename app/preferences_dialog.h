@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/export_options.h"
+#include "engine/export/export_options.h"
 
 class QCheckBox;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/scene_table_model.h"
-#include "engine/analysis.h"
+#include "engine/analysis/script_analysis.h"
 
 namespace tavrin {
 

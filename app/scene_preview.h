@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "engine/script_session.h"
+#include "engine/session/script_session.h"
 
 class QWidget;
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/analysis.h"
+#include "engine/analysis/script_analysis.h"
 
 namespace tavrin {
 

@@ -13,8 +13,8 @@
 #include "bench/process_run.h"
 #include "bench/script_generator.h"
 #include "cli/command_line.h"
-#include "engine/analysis.h"
-#include "engine/scene_export.h"
+#include "engine/analysis/script_analysis.h"
+#include "engine/export/scene_export.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin::bench {

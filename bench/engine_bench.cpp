@@ -19,9 +19,9 @@
 
 #include "bench/pcre2_scan.h"
 #include "bench/script_generator.h"
-#include "engine/analysis.h"
-#include "engine/heading_patterns.h"
-#include "engine/scene_export.h"
+#include "engine/analysis/heading_patterns.h"
+#include "engine/analysis/script_analysis.h"
+#include "engine/export/scene_export.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin::bench {

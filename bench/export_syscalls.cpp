@@ -11,7 +11,7 @@
 #include <tuple>
 
 #include "bench/script_generator.h"
-#include "engine/scene_export.h"
+#include "engine/export/scene_export.h"
 #include "tests/support/test_files.h"
 
 namespace {

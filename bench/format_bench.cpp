@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis.h"
+#include "engine/analysis/script_analysis.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bench/pcre2_scan.h"
-#include "engine/heading_patterns.h"
+#include "engine/analysis/heading_patterns.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 
 #include "bench/process_run.h"
 #include "bench/script_generator.h"
-#include "engine/analysis.h"
-#include "engine/scene_export.h"
+#include "engine/analysis/script_analysis.h"
+#include "engine/export/scene_export.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 

@@ -10,10 +10,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/analysis.h"
-#include "engine/scene_export.h"
-#include "engine/scene_pages.h"
-#include "engine/sides_export.h"
+#include "engine/analysis/script_analysis.h"
+#include "engine/export/scene_export.h"
+#include "engine/sides/scene_pages.h"
+#include "engine/sides/sides_export.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/engine_error.h"
+#include "tavrin/engine_error.h"
 
 namespace tavrin::cli {
 

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "cli/json_output.h"
-#include "engine/earlier_exports.h"
-#include "engine/export_report.h"
-#include "engine/script_session.h"
+#include "engine/export/earlier_exports.h"
+#include "engine/export/export_report.h"
+#include "engine/session/script_session.h"
 
 namespace tavrin::cli {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "cli/console.h"
 #include "cli/scene_selection.h"
-#include "engine/scene_export.h"
+#include "engine/export/scene_export.h"
 
 namespace tavrin::cli {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis.h"
-#include "engine/scene_export.h"
+#include "engine/analysis/script_analysis.h"
+#include "engine/export/scene_export.h"
 
 namespace tavrin::cli {
 

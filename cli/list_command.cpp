@@ -4,7 +4,7 @@
 
 #include "cli/json_output.h"
 #include "cli/scene_table.h"
-#include "engine/script_session.h"
+#include "engine/session/script_session.h"
 
 namespace tavrin::cli {
 

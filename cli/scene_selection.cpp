@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/ascii_text.h"
-#include "engine/scene_number.h"
+#include "engine/script/scene_number.h"
+#include "engine/text/ascii_text.h"
 
 namespace tavrin::cli {
 namespace {

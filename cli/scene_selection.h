@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/analysis.h"
+#include "engine/analysis/script_analysis.h"
 
 namespace tavrin::cli {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/unicode_text.h"
+#include "engine/text/unicode_text.h"
 
 namespace tavrin::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/analysis.h"
+#include "engine/analysis/script_analysis.h"
 
 namespace tavrin::cli {
 

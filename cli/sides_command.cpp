@@ -3,8 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/script_session.h"
-#include "engine/sides_export.h"
+#include "engine/session/script_session.h"
+#include "engine/sides/sides_export.h"
 
 namespace tavrin::cli {
 namespace {

@@ -12,8 +12,8 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/atomic_file.h"
-#include "engine/script_text.h"
+#include "engine/files/atomic_file.h"
+#include "engine/script/script_text.h"
 
 namespace tavrin {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/export_options.h"
+#include "engine/export/export_options.h"
 #include "prefs/preferences_manager.h"
 
 namespace tavrin {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/export_options.h"
+#include "engine/export/export_options.h"
 
 namespace tavrin {
 

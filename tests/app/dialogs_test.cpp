@@ -15,7 +15,7 @@
 
 #include <functional>
 
-#include "engine/script_format.h"
+#include "engine/reading/script_format.h"
 
 namespace tavrin::testing {
 namespace {

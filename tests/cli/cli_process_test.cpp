@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_error.h"
+#include "tavrin/engine_error.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin::cli {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "engine/engine_error.h"
+#include "tavrin/engine_error.h"
 #include "tests/support/printed_pdf.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/tagged_screenplay.h"

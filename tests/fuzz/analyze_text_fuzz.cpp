@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/analysis.h"
-#include "engine/scene_export.h"
-#include "engine/scene_number.h"
+#include "engine/analysis/script_analysis.h"
+#include "engine/export/scene_export.h"
+#include "engine/script/scene_number.h"
 #include "tests/fuzz/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

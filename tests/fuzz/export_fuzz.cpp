@@ -11,9 +11,9 @@
 #include <memory>
 #include <set>
 
-#include "engine/analysis.h"
-#include "engine/earlier_exports.h"
-#include "engine/scene_export.h"
+#include "engine/analysis/script_analysis.h"
+#include "engine/export/earlier_exports.h"
+#include "engine/export/scene_export.h"
 #include "tests/fuzz/fuzz_target.h"
 
 namespace tavrin {

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "engine/engine_error.h"
+#include "tavrin/engine_error.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin::fuzz {

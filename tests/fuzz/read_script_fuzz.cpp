@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/analysis.h"
-#include "engine/script_format.h"
-#include "engine/script_text.h"
-#include "engine/unicode_text.h"
+#include "engine/analysis/script_analysis.h"
+#include "engine/reading/script_format.h"
+#include "engine/script/script_text.h"
+#include "engine/text/unicode_text.h"
 #include "tests/fuzz/fuzz_target.h"
 
 namespace tavrin {

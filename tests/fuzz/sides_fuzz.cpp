@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis.h"
-#include "engine/pdf_page_copier.h"
-#include "engine/pdf_sides.h"
-#include "engine/readers/pdf_reading.h"
-#include "engine/scene_export.h"
-#include "engine/scene_pages.h"
+#include "engine/analysis/script_analysis.h"
+#include "engine/export/scene_export.h"
+#include "engine/reading/pdf/pdf_reading.h"
+#include "engine/sides/pdf/pdf_page_copier.h"
+#include "engine/sides/pdf/pdf_sides.h"
+#include "engine/sides/scene_pages.h"
 #include "tests/fuzz/fuzz_target.h"
 
 namespace tavrin {

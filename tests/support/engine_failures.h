@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/engine_error.h"
+#include "tavrin/engine_error.h"
 
 namespace tavrin::test {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "engine/script_text.h"
+#include "engine/script/script_text.h"
 
 namespace tavrin {
 

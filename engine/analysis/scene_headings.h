@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/script/script_text.h"
+
+namespace tavrin {
+
+// One scene heading of a script. The views point into the script's text.
+struct SceneHeading {
+  std::size_t line = 0;        // zero-based
+  std::string_view text;       // the heading line
+  std::string scene_number;    // as written; in auto-numbering the running number
+  std::string_view type_word;  // as written; empty for a marked heading that has none
+  std::string_view location;
+};
+
+struct SceneHeadings {
+  std::vector<SceneHeading> headings;  // in script order
+  // With explicit numbers, the zero-based lines of the headings without a number: in a shooting
+  // script they are secondary headings, part of the scene before them.
+  std::vector<std::size_t> unnumbered_lines;
+};
+
+// The headings of a script, the one recogniser that the scene list, the export and every other
+// cut share. A script whose format marks its headings has those and no others: with explicit
+// numbers the marked headings that give a number, without them every marked heading. Any other
+// script has, with explicit numbers, its numbered headings; without them its dash-form headings
+// or, when it has none, its conventional ones (heading_match.h). Without explicit numbers the
+// headings are numbered 1, 2, 3 ...
+SceneHeadings find_scene_headings(std::string_view text,
+                                  const std::vector<MarkedHeading>& marked_headings,
+                                  bool has_explicit_numbers);
+
+inline SceneHeadings find_scene_headings(const ScriptText& script, bool has_explicit_numbers) {
+  return find_scene_headings(script.text, script.marked_headings, has_explicit_numbers);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,302 @@
+#include "engine/analysis/script_analysis.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/analysis/heading_match.h"
+#include "engine/analysis/natural_groups.h"
+#include "engine/analysis/scene_headings.h"
+#include "engine/script/scene_file_name.h"
+#include "engine/script/scene_number.h"
+#include "engine/script/script_text.h"
+#include "engine/text/unicode_text.h"
+
+namespace tavrin {
+namespace {
+
+// A row's key: the base number of its headings' scene numbers, or in auto-numbering the running
+// number.
+struct RowKey {
+  bool by_base_number;
+  std::string_view operator()(const SceneHeading& heading) const {
+    return by_base_number ? base_number(heading.scene_number) : heading.scene_number;
+  }
+};
+
+using Group = KeyedGroup<SceneHeading>;
+using Groups = NaturalGroups<SceneHeading, RowKey>;
+
+// Warnings list at most this many line numbers, and at most this many scene numbers.
+constexpr std::size_t kListedLines = 3;
+constexpr std::size_t kListedNumbers = 3;
+
+// A scene number too long to name a scene file is refused now rather than by the export, which
+// would stop at it.
+void check_scene_numbers(const std::vector<SceneHeading>& headings) {
+  for (const SceneHeading& heading : headings) {
+    check_scene_number_length(heading.scene_number);
+  }
+}
+
+std::string parts_text(const Group& group) {
+  std::string parts;
+  for (const SceneHeading* heading : group.items) {
+    if (!parts.empty()) {
+      parts += ", ";
+    }
+    parts += heading->scene_number;
+  }
+  return parts;
+}
+
+AnalysisRow make_row(const Group& group, bool explicit_numbers) {
+  const SceneHeading& first = *group.items.front();
+  if (explicit_numbers && is_omitted_type_word(first.type_word)) {
+    return {std::string(group.key), "", "OMITTED", "", true};
+  }
+  // A lone 12A or A12 shows its number, so that the list names no scene the script lacks.
+  const bool show_parts =
+      explicit_numbers && (group.items.size() >= 2 || first.scene_number != group.key);
+  const std::string int_ext = first.type_word.empty() ? "" : std::string(first.type_word) + ".";
+  return {std::string(group.key), int_ext, std::string(first.location),
+          show_parts ? parts_text(group) : "", false};
+}
+
+// The text and, for a PDF script, the page of each line.
+struct LinePlaces {
+  std::string_view text;
+  std::span<const LinePosition> positions;
+};
+
+// How warnings cite the lines that they concern: by their numbers in the text ("line 4" or
+// "lines 4, 17, 30, ..."), or in a PDF script, which gives each line's page, as someone holding
+// the printed pages finds them: by page and by line among the lines of text on that page, the
+// page's furniture left out ("page 2, line 4" or "page 2, line 4; page 3, line 1; ...").
+// One-based.
+class LineCitations {
+ public:
+  // Looks up the pages of the lines that will be cited, all in one pass over the text. A last
+  // line without a line end has no position of its own and stands on the last page.
+  LineCitations(const LinePlaces& places, std::vector<std::size_t> cited)
+      : by_page_(!places.positions.empty()) {
+    const std::span<const LinePosition> positions = places.positions;
+    if (!by_page_ || cited.empty()) {
+      return;
+    }
+    std::sort(cited.begin(), cited.end());
+    auto next = cited.begin();
+    std::size_t index = 0, page = positions.front().page, on_page = 0;
+    for (const std::string_view line : Lines(places.text)) {
+      if (next == cited.end()) {
+        break;
+      }
+      if (const std::size_t line_page = positions[std::min(index, positions.size() - 1)].page;
+          line_page != page) {
+        page = line_page;
+        on_page = 0;
+      }
+      on_page += unicode::trim(line).empty() ? 0 : 1;
+      for (; next != cited.end() && *next == index; ++next) {
+        places_[index] = {page + 1, on_page};
+      }
+      ++index;
+    }
+  }
+
+  std::string list(const std::vector<std::size_t>& lines) const {
+    std::string text = by_page_ ? "" : lines.size() == 1 ? "line " : "lines ";
+    const std::string_view separator = by_page_ ? "; " : ", ";
+    for (std::size_t i = 0; i < lines.size() && i < kListedLines; ++i) {
+      if (i > 0) {
+        text += separator;
+      }
+      text += cite(lines[i]);
+    }
+    if (lines.size() > kListedLines) {
+      text += separator;
+      text += "...";
+    }
+    return text;
+  }
+
+  // The lines of a list that are cited.
+  static std::span<const std::size_t> cited_of(const std::vector<std::size_t>& lines) {
+    return std::span(lines).first(std::min(lines.size(), kListedLines));
+  }
+
+ private:
+  std::string cite(std::size_t line) const {
+    if (!by_page_) {
+      return std::to_string(line + 1);
+    }
+    const auto& [page, on_page] = places_.at(line);
+    return "page " + std::to_string(page) + ", line " + std::to_string(on_page);
+  }
+
+  bool by_page_;
+  std::unordered_map<std::size_t, std::pair<std::size_t, std::size_t>> places_;
+};
+
+// "1 heading without a scene number {one}" or "3 headings without a scene number {many}", and
+// their lines.
+std::string unnumbered_warning(const std::vector<std::size_t>& lines, std::string_view one,
+                               std::string_view many, const LineCitations& citations) {
+  const bool single = lines.size() == 1;
+  return std::to_string(lines.size()) + (single ? " heading" : " headings") +
+         " without a scene number " + std::string(single ? one : many) + " (" +
+         citations.list(lines) + ")";
+}
+
+// False when the group's scene numbers all differ, as they mostly do, told without sorting them.
+bool may_repeat_a_number(const Group& group) {
+  const auto& items = group.items;
+  if (items.size() > 8) {
+    return true;
+  }
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t j = i + 1; j < items.size(); ++j) {
+      if (items[i]->scene_number == items[j]->scene_number) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The scene numbers that stand on more than one heading, with their lines. Equal numbers share
+// a base number, so each group is looked at by itself.
+using RepeatedNumbers = std::vector<std::pair<std::string, std::vector<std::size_t>>>;
+
+RepeatedNumbers repeated_numbers(const Groups& groups) {
+  RepeatedNumbers repeated;
+  for (const Group& group : groups) {
+    if (!may_repeat_a_number(group)) {
+      continue;
+    }
+    std::vector<const SceneHeading*> by_number(group.items.begin(), group.items.end());
+    std::stable_sort(by_number.begin(), by_number.end(),
+                     [](const SceneHeading* a, const SceneHeading* b) {
+                       return a->scene_number < b->scene_number;
+                     });
+    for (auto run = by_number.begin(); run != by_number.end();) {
+      const auto run_end = std::find_if(run, by_number.end(), [&](const SceneHeading* heading) {
+        return heading->scene_number != (*run)->scene_number;
+      });
+      if (run_end - run >= 2) {
+        std::vector<std::size_t> lines;
+        for (auto heading = run; heading != run_end; ++heading) {
+          lines.push_back((*heading)->line);
+        }
+        repeated.emplace_back((*run)->scene_number, std::move(lines));
+      }
+      run = run_end;
+    }
+  }
+  return repeated;
+}
+
+std::string repeated_warning(const RepeatedNumbers& repeated, const LineCitations& citations) {
+  std::string text = repeated.size() == 1 ? "a scene number stands on more than one heading: "
+                                          : std::to_string(repeated.size()) +
+                                                " scene numbers stand on more than one heading: ";
+  for (std::size_t i = 0; i < repeated.size() && i < kListedNumbers; ++i) {
+    text +=
+        (i == 0 ? "" : ", ") + repeated[i].first + " (" + citations.list(repeated[i].second) + ")";
+  }
+  return repeated.size() > kListedNumbers ? text + ", ..." : text;
+}
+
+std::vector<std::string> warnings_of(const SceneHeadings& found, const Groups& groups,
+                                     const LinePlaces& places) {
+  std::vector<std::string> warnings;
+  // Before the first numbered heading there is no scene to belong to: the export leaves out
+  // what stands there.
+  const std::size_t first_line = found.headings.front().line;
+  const auto inside =
+      std::partition_point(found.unnumbered_lines.begin(), found.unnumbered_lines.end(),
+                           [first_line](std::size_t line) { return line < first_line; });
+  const std::vector<std::size_t> before(found.unnumbered_lines.begin(), inside),
+      after(inside, found.unnumbered_lines.end());
+  const RepeatedNumbers repeated = repeated_numbers(groups);
+
+  std::vector<std::size_t> cited;
+  const auto cite = [&](const std::vector<std::size_t>& lines) {
+    const std::span<const std::size_t> listed = LineCitations::cited_of(lines);
+    cited.insert(cited.end(), listed.begin(), listed.end());
+  };
+  cite(before);
+  cite(after);
+  for (std::size_t i = 0; i < repeated.size() && i < kListedNumbers; ++i) {
+    cite(repeated[i].second);
+  }
+  const LineCitations citations(places, std::move(cited));
+
+  if (!before.empty()) {
+    warnings.push_back(unnumbered_warning(
+        before, "stands before the first numbered heading and belongs to no scene",
+        "stand before the first numbered heading and belong to no scene", citations));
+  }
+  if (!after.empty()) {
+    warnings.push_back(unnumbered_warning(after, "stays part of the scene before it",
+                                          "stay part of the scene before them", citations));
+  }
+  if (!repeated.empty()) {
+    warnings.push_back(repeated_warning(repeated, citations));
+  }
+  return warnings;
+}
+
+HeadingAnalysis analyze(std::string_view text, const std::vector<MarkedHeading>& marked_headings,
+                        std::span<const LinePosition> positions) {
+  ScriptAnalysis analysis;
+  SceneHeadings found = find_scene_headings(text, marked_headings, true);
+  analysis.has_explicit_numbers = !found.headings.empty();
+  check_scene_numbers(found.headings);
+  if (!analysis.has_explicit_numbers) {
+    found = find_scene_headings(text, marked_headings, false);
+  }
+  // The session keeps the headings as long as the script: none of their room goes unused.
+  found.headings.shrink_to_fit();
+  const Groups groups(found.headings, RowKey{analysis.has_explicit_numbers});
+  if (analysis.has_explicit_numbers) {
+    analysis.warnings = warnings_of(found, groups, LinePlaces{text, positions});
+  }
+  analysis.rows.reserve(groups.size());
+  for (const Group& group : groups) {
+    analysis.rows.push_back(make_row(group, analysis.has_explicit_numbers));
+  }
+  return {std::move(analysis), std::move(found.headings)};
+}
+
+}  // namespace
+
+ScriptAnalysis analyze_script(const ScriptText& script) {
+  return analyze_script_headings(script).analysis;
+}
+
+HeadingAnalysis analyze_script_headings(const ScriptText& script) {
+  return analyze(script.text, script.marked_headings, script.line_positions);
+}
+
+ScriptAnalysis analyze_text(std::string_view text) {
+  return analyze(text, {}, {}).analysis;
+}
+
+ScriptAnalysis analyze_file(const std::filesystem::path& script) {
+  return analyze_script(read_script(script));
+}
+
+std::string analysis_info_text(std::size_t displayed_rows, std::size_t total_rows,
+                               bool has_explicit_numbers) {
+  const std::string numbering_info = has_explicit_numbers ? "" : " (auto-numbered)";
+  if (displayed_rows == total_rows) {
+    return "Total scenes: " + std::to_string(total_rows) + numbering_info;
+  }
+  return "Search: " + std::to_string(displayed_rows) + " of " + std::to_string(total_rows) +
+         " shown" + numbering_info;
+}
+
+}  // namespace tavrin

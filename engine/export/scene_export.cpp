@@ -1,0 +1,618 @@
+#include "engine/export/scene_export.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "engine/analysis/heading_match.h"
+#include "engine/analysis/natural_groups.h"
+#include "engine/analysis/scene_headings.h"
+#include "engine/analysis/script_analysis.h"
+#include "engine/export/earlier_exports.h"
+#include "engine/files/atomic_file.h"
+#include "engine/script/scene_file_name.h"
+#include "engine/script/scene_number.h"
+#include "engine/script/script_text.h"
+#include "engine/sides/pdf/pdf_sides.h"
+#include "engine/sides/scene_pages.h"
+#include "engine/text/ascii_text.h"
+#include "tavrin/engine_error.h"
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path script_folder_of(const fs::path& input_file) {
+  return input_file.has_parent_path() ? input_file.parent_path() : ".";
+}
+
+std::string output_folder_name(const std::string& base_name) {
+  return base_name + " (Tavrin)";
+}
+
+// The parts that the options keep, and what they leave out.
+struct KeptParts {
+  std::vector<ScenePart> parts;
+  std::size_t omitted = 0;
+  std::vector<std::string> missing_rows;
+};
+
+// With chosen rows, only their parts stay; with ignore_omitted, parts whose type word is OMITTED in
+// any case are dropped, as the scene list greys their rows.
+KeptParts kept_parts(std::vector<ScenePart> parts, bool has_explicit_numbers,
+                     const ExportOptions& options) {
+  const ChosenRows chosen(options.chosen_rows, has_explicit_numbers);
+  std::unordered_set<std::string> found;
+  KeptParts kept;
+  std::erase_if(parts, [&](const ScenePart& part) {
+    if (!chosen.take(part)) {
+      return true;
+    }
+    if (!options.chosen_rows.empty()) {
+      found.insert(row_key_of(part, has_explicit_numbers));
+    }
+    const bool omitted = options.ignore_omitted && is_omitted_type_word(part.type_word);
+    kept.omitted += omitted ? 1 : 0;
+    return omitted;
+  });
+  for (const std::string& row : options.chosen_rows) {
+    if (!found.contains(row)) {
+      kept.missing_rows.push_back(row);
+    }
+  }
+  kept.parts = std::move(parts);
+  return kept;
+}
+
+// The scene number without what follows its letters: its capitals before the digits, the digits,
+// and a capital letter A to Z or a hyphen and one right after them (A12, 12A, 12-A).
+std::string_view lettered_number(std::string_view scene_number) {
+  const std::size_t prefix = scene_number_prefix_length(scene_number);
+  const std::string_view base = base_number(scene_number);
+  if (base == scene_number) {
+    return base;
+  }
+  std::size_t end = prefix + base.size();
+  const auto is_capital = [&](std::size_t i) {
+    return i < scene_number.size() && scene_number[i] >= 'A' && scene_number[i] <= 'Z';
+  };
+  if (is_capital(end)) {
+    ++end;
+  } else if (end < scene_number.size() && scene_number[end] == '-' && is_capital(end + 1)) {
+    end += 2;
+  }
+  return scene_number.substr(0, end);
+}
+
+// The key of the file that the part goes into, a view of its scene number.
+struct FileKey {
+  bool has_explicit_numbers, multipart, lettered;
+
+  FileKey(bool has_explicit_numbers, const ExportOptions& options)
+      : has_explicit_numbers(has_explicit_numbers),
+        multipart(options.bundle_multipart),
+        lettered(options.bundle_lettered) {}
+
+  std::string_view operator()(const ScenePart& part) const {
+    const std::string_view scene_number = part.scene_number;
+    if (!has_explicit_numbers || (!multipart && !lettered)) {
+      return scene_number;
+    }
+    if (multipart && lettered) {
+      return base_number(scene_number);
+    }
+    if (multipart) {
+      return lettered_number(scene_number);
+    }
+    return scene_number.find("pt") != std::string_view::npos ? scene_number
+                                                             : base_number(scene_number);
+  }
+};
+
+using Group = KeyedGroup<ScenePart>;
+using Groups = NaturalGroups<ScenePart, FileKey>;
+
+// Decimal arithmetic on ASCII digits without leading zeros, of any length.
+std::string incremented(std::string number) {
+  for (auto digit = number.rbegin(); digit != number.rend(); ++digit) {
+    if (*digit != '9') {
+      ++*digit;
+      return number;
+    }
+    *digit = '0';
+  }
+  return '1' + number;
+}
+
+std::string decremented(std::string number) {  // number >= 1
+  auto digit = number.rbegin();
+  for (; *digit == '0'; ++digit) {
+    *digit = '9';
+  }
+  --*digit;
+  if (number.size() > 1 && number.front() == '0') {
+    number.erase(0, 1);
+  }
+  return number;
+}
+
+// "{start}-{end}" with start = floor((n - 1) / 10) * 10 + 1 and end = start + 9.
+std::string ten_scene_folder_name(const std::string& n) {
+  if (n == "0") {
+    return "-9-0";
+  }
+  const std::string below = decremented(n);
+  const std::string tens = below.substr(0, below.size() - 1);  // (n - 1) / 10; "" stands for 0
+  return tens + "1-" + incremented(tens.empty() ? "0" : tens) + "0";
+}
+
+// The file names written by one export, per folder (by its name in the output folder), each the
+// name start and a stem. A name that
+// a case- and normalisation-insensitive disk would take for one already written gets " (2)",
+// " (3)", ... instead, so that no group of this export overwrites another.
+class WrittenNames {
+ public:
+  explicit WrittenNames(std::string name_start)
+      : name_start_(std::move(name_start)), start_is_ascii_(is_ascii(name_start_)) {}
+
+  std::string claim(const std::string& folder, const std::string& stem) {
+    std::unordered_set<std::string>& taken = taken_[folder];
+    std::string name = stem + ".txt";
+    for (int copy = 2; !taken.insert(key_of(name)).second; ++copy) {
+      name = stem + " (" + std::to_string(copy) + ").txt";
+    }
+    return name_start_ + name;
+  }
+
+ private:
+  // An ASCII name start is the same to the disk whatever follows it, as ASCII characters neither
+  // combine with the characters after them nor fold with them: names are then told apart by what
+  // follows the start alone, which a million names keep in far less room.
+  std::string key_of(const std::string& name_after_start) const {
+    return caseless_name(start_is_ascii_ ? name_after_start : name_start_ + name_after_start);
+  }
+
+  std::string name_start_;
+  bool start_is_ascii_;
+  std::unordered_map<std::string, std::unordered_set<std::string>> taken_;
+};
+
+// Where a group's file goes: with group_folders its ten-scene folder, by its name in the output
+// folder ("" for the output folder itself), and its file name.
+struct FilePlace {
+  std::string folder;
+  std::string name;
+};
+
+// The places of the groups' files, given in the order of writing: each name is claimed, so that
+// no two files of the export share one.
+class FilePlaces {
+ public:
+  FilePlaces(const std::string& output_prefix, bool group_folders)
+      : names_(output_prefix), group_folders_(group_folders) {}
+
+  FilePlace of(const Group& group) {
+    FilePlace place;
+    if (group_folders_) {
+      place.folder = ten_scene_folder_name(leading_number_value(group.key));
+    }
+    place.name = names_.claim(place.folder, clean_scene_number(std::string(group.key)));
+    return place;
+  }
+
+ private:
+  WrittenNames names_;
+  bool group_folders_;
+};
+
+std::string pdf_name_of(const std::string& name) {
+  return fs::path(name).replace_extension(".pdf").string();
+}
+
+[[noreturn]] void throw_folder_error(const fs::path& folder, int error_number) {
+  throw EngineError(
+      folder, std::string("could not be created as a folder: ") + std::strerror(error_number));
+}
+
+// The folders of the export are held open: the folders inside them are created and entered
+// through them rather than through a path, which a link put in place of a folder of the path could
+// redirect.
+
+// A folder that the user chose, the script's or one for the output: links and all; created when
+// missing. No file written in it or in the folders entered through it replaces the script.
+StagingFolder open_chosen_folder(const fs::path& folder, StagingFolder::Contents contents,
+                                 const std::optional<ProtectedFile>& script) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {  // the reason why it could not be made, such as a read-only file system
+      throw_folder_error(folder, error.value());
+    }
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (fd < 0) {
+    const int error_number = errno;
+    const std::optional<ProtectedFile> chosen = protected_file(folder);
+    if (script && chosen && chosen->is_the_file_of(*script)) {
+      throw EngineError(
+          folder, "is the script " + quoted(script->path) + ", not a folder for its scene files");
+    }
+    throw_folder_error(folder, error_number);
+  }
+  return StagingFolder(fd, folder, contents, script);
+}
+
+// The folder of that name inside the given one, created when missing. A symbolic link there, even
+// one that leads nowhere, is refused: the export writes nothing through it. What a killed export
+// left in the folder goes.
+StagingFolder enter_folder(const StagingFolder& parent, const std::string& name) {
+  const fs::path path = parent.path() / name;
+  const bool created = ::mkdirat(parent.fd(), name.c_str(), 0777) == 0;
+  if (!created && errno != EEXIST) {
+    throw_folder_error(path, errno);
+  }
+  const int fd =
+      ::openat(parent.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    const int error_number = errno;
+    struct stat status {};
+    if (::fstatat(parent.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(status.st_mode)) {
+      throw EngineError(path,
+                        "is a symbolic link; Tavrin does not write through links in its "
+                        "output folder");
+    }
+    throw_folder_error(path, error_number);
+  }
+  return parent.inside(
+      fd, name,
+      created ? StagingFolder::Contents::just_created : StagingFolder::Contents::existing);
+}
+
+std::string file_content(const Group& group) {
+  std::string content = "\n\n\n\n";
+  for (const ScenePart* part : group.items) {
+    if (part != group.items.front()) {
+      content += "\n\n";
+    }
+    content += part->text;
+  }
+  return content;
+}
+
+// The PDF of each group's pages, in the order of the groups, for a PDF script.
+std::vector<std::string> group_pdfs(const Groups& groups, const ExportedScript& exported) {
+  std::vector<SidesPages> sides;
+  for (const Group& group : groups) {
+    const std::vector<const ScenePart*> parts(group.items.begin(), group.items.end());
+    sides.push_back(
+        {chosen_pages(exported.script.text, exported.script.line_positions, parts), false});
+  }
+  return copy_sides(exported.pdf, exported.script.pdf_pages, sides, exported.path);
+}
+
+// The files of a batch are committed together, and each folder of theirs is held open until
+// then: a batch holds files of at most this many folders, well within the descriptors that a
+// process may open.
+constexpr std::size_t kFoldersPerCommit = 256;
+
+// What stage_group_files writes into, and what it tells of it.
+struct GroupWriting {
+  StagingFolder& output_folder;
+  ExportSummary& summary;
+  std::vector<StagedFile>& staged;
+  // The PDFs of the groups' pages, one for each group in order, for a PDF script with pdf_files.
+  std::vector<std::string>* pdfs;
+  bool tell_replaced;  // the output folder bears no export's mark
+};
+
+void stage(GroupWriting& writing, StagingFolder& folder, const std::string& name,
+           std::string_view bytes) {
+  writing.staged.push_back(folder.stage(name, bytes));
+  ExportSummary& summary = writing.summary;
+  if (writing.tell_replaced && writing.staged.back().replaces_file &&
+      summary.replaced_unmarked_count++ == 0) {
+    summary.first_replaced_unmarked = folder.path() / name;
+  }
+}
+
+// How many of the groups from `first` on have their scene file in the output folder already, as
+// an earlier export left it: the files that a cancelled export did not get to replace.
+std::size_t files_left_from_before(Groups::iterator first, Groups::iterator last,
+                                   FilePlaces& places, const StagingFolder& output_folder) {
+  std::size_t count = 0;
+  for (; first != last; ++first) {
+    const FilePlace place = places.of(*first);
+    const std::string relative =
+        place.folder.empty() ? place.name : place.folder + "/" + place.name;
+    struct stat status {};
+    if (::fstatat(output_folder.fd(), relative.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// Writes one file per group, in the ten-scene folder of its key with group_folders, and the PDF
+// of its pages beside it when there are PDFs to write, and lists them in the summary. Files are
+// staged and committed a batch at a time; the caller commits the last batch. Stops at the first
+// failure.
+void stage_group_files(const Groups& groups, FilePlaces places, GroupWriting& writing,
+                       const ExportProgress& progress) {
+  ExportSummary& summary = writing.summary;
+  // Groups stand in order of value, so each ten-scene folder comes once.
+  std::optional<StagingFolder> ten_scene_folder;
+  std::string ten_scene_name;  // of the ten-scene folder held open
+  std::size_t folders_in_batch = 0;
+  std::vector<std::string_view> scene_numbers;
+  for (auto next = groups.begin(); next != groups.end(); ++next) {
+    if (stop_requested(progress.cancelled)) {
+      summary.cancelled = true;
+      summary.previous_file_count =
+          files_left_from_before(next, groups.end(), places, writing.output_folder);
+      return;
+    }
+    const Group& group = *next;
+    const FilePlace place = places.of(group);
+    StagingFolder* folder = &writing.output_folder;
+    if (!place.folder.empty()) {
+      if (!ten_scene_folder || ten_scene_name != place.folder) {
+        ten_scene_folder.reset();
+        ten_scene_folder.emplace(enter_folder(writing.output_folder, place.folder));
+        ten_scene_name = place.folder;
+        summary.written_folders.push_back({place.folder, ten_scene_folder->identity()});
+        ++folders_in_batch;
+      }
+      folder = &*ten_scene_folder;
+    }
+    if (writing.staged.size() >= progress.files_per_commit ||
+        folders_in_batch > kFoldersPerCommit) {
+      // Nothing is left to commit should this fail.
+      commit_staged_files(std::exchange(writing.staged, {}));
+      folders_in_batch = 1;
+    }
+    stage(writing, *folder, place.name, file_content(group));
+    std::string pdf_name;
+    if (writing.pdfs != nullptr) {
+      pdf_name = pdf_name_of(place.name);
+      stage(writing, *folder, pdf_name, std::exchange((*writing.pdfs)[next.index()], {}));
+    }
+
+    scene_numbers.clear();
+    for (const ScenePart* part : group.items) {
+      scene_numbers.push_back(part->scene_number);
+    }
+    summary.created_files.push_back(folder->path(), place.name, pdf_name, scene_numbers);
+    if (progress.report) {
+      progress.report(summary.created_files.size(), groups.size());
+    }
+  }
+}
+
+// The folder keeps the identity of the script whose export last wrote into it (script_identity)
+// as an extended attribute: its mark. Versions before marked it with the script's file name alone.
+constexpr const char* kScriptAttribute = "user.tavrin.script";
+
+#if defined(ENOATTR)
+constexpr int kNoAttribute = ENOATTR;
+#else
+constexpr int kNoAttribute = ENODATA;
+#endif
+
+struct FolderMark {
+  bool kept = false;                  // the file system keeps marks
+  std::optional<std::string> script;  // none before any export marked the folder
+};
+
+ssize_t read_attribute(int fd, void* value, std::size_t size) {
+#if defined(__APPLE__)
+  return ::fgetxattr(fd, kScriptAttribute, value, size, 0, 0);
+#else
+  return ::fgetxattr(fd, kScriptAttribute, value, size);
+#endif
+}
+
+FolderMark read_mark(const StagingFolder& folder) {
+  const ssize_t size = read_attribute(folder.fd(), nullptr, 0);
+  if (size < 0) {
+    return {errno == kNoAttribute, std::nullopt};
+  }
+  std::string script(static_cast<std::size_t>(size), '\0');
+  const ssize_t read = read_attribute(folder.fd(), script.data(), script.size());
+  script.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+  return {true, std::move(script)};
+}
+
+// A mark that the system cannot keep, such as a path too long for it, goes: no mark tells of
+// another script then.
+void write_mark(const StagingFolder& folder, const std::string& script) {
+#if defined(__APPLE__)
+  if (::fsetxattr(folder.fd(), kScriptAttribute, script.data(), script.size(), 0, 0) != 0) {
+    ::fremovexattr(folder.fd(), kScriptAttribute, 0);
+  }
+#else
+  if (::fsetxattr(folder.fd(), kScriptAttribute, script.data(), script.size(), 0) != 0) {
+    ::fremovexattr(folder.fd(), kScriptAttribute);
+  }
+#endif
+}
+
+// Whether the mark names the script; a mark without a folder, of an earlier version, names any
+// script of its file name.
+bool marks_script(const std::string& mark, const std::string& identity) {
+  if (mark.find('/') == std::string::npos) {
+    return mark == fs::path(identity).filename().native();
+  }
+  return mark == identity;
+}
+
+// The ten-scene folder of that name in the output folder ("" for the output folder itself), when
+// it stands there already.
+std::optional<FileIdentity> folder_identity(const StagingFolder& output_folder,
+                                            const std::string& name) {
+  if (name.empty()) {
+    return output_folder.identity();
+  }
+  struct stat status {};
+  if (::fstatat(output_folder.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISDIR(status.st_mode)) {
+    return std::nullopt;
+  }
+  return FileIdentity{status.st_dev, status.st_ino};
+}
+
+// Fails, before anything is written, when a file of this export would replace one that an
+// earlier export of the command wrote for another script.
+void check_earlier_exports(const Groups& groups, FilePlaces places,
+                           const StagingFolder& output_folder, bool pdf_files,
+                           const EarlierExports& earlier, const fs::path& script) {
+  const std::string identity = script_identity(script);
+  std::unordered_map<std::string, std::optional<FileIdentity>> folders;
+  for (const Group& group : groups) {
+    const FilePlace place = places.of(group);
+    const auto [folder, added] = folders.try_emplace(place.folder);
+    if (added) {
+      folder->second = folder_identity(output_folder, place.folder);
+    }
+    if (!folder->second) {
+      continue;
+    }
+    for (const std::string& name : {place.name, pdf_files ? pdf_name_of(place.name) : ""}) {
+      const std::string* other =
+          name.empty() ? nullptr : earlier.other_writer(*folder->second, name, identity);
+      if (other != nullptr) {
+        throw EngineError(script, "could not be exported: its file " +
+                                      quoted(output_folder.path() / place.folder / name) +
+                                      " would replace the file of that name exported from " +
+                                      tavrin::quoted(*other) + "; export it into another folder");
+      }
+    }
+  }
+}
+
+// Every file name can be made, before the first file is written.
+void check_file_names(const Groups& groups, const std::string& output_prefix) {
+  for (const Group& group : groups) {
+    check_scene_file_name(output_prefix + clean_scene_number(std::string(group.key)), group.key);
+  }
+}
+
+}  // namespace
+
+std::vector<ScenePart> scene_parts_of(std::string_view text,
+                                      std::span<const SceneHeading> headings) {
+  std::vector<ScenePart> parts;
+  parts.reserve(headings.size());
+  for (std::size_t i = 0; i < headings.size(); ++i) {
+    const std::size_t begin = static_cast<std::size_t>(headings[i].text.data() - text.data());
+    // A part runs to the end of the line before the next heading.
+    const std::size_t end =
+        i + 1 < headings.size()
+            ? static_cast<std::size_t>(headings[i + 1].text.data() - text.data()) - 1
+            : text.size();
+    parts.push_back(
+        {headings[i].scene_number, text.substr(begin, end - begin), headings[i].type_word});
+  }
+  return parts;
+}
+
+std::vector<ScenePart> cut_scene_parts(const ScriptText& script, bool has_explicit_numbers) {
+  return scene_parts_of(script.text, find_scene_headings(script, has_explicit_numbers).headings);
+}
+
+std::string row_key_of(const ScenePart& part, bool has_explicit_numbers) {
+  return has_explicit_numbers ? std::string(base_number(part.scene_number)) : part.scene_number;
+}
+
+ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explicit_numbers,
+                                    const ExportOptions& options) {
+  if (options.pdf_files) {
+    const PrintedScript printed = read_printed_script(input_file);
+    return split_script_text(input_file, printed.script, has_explicit_numbers, options,
+                             printed.pdf);
+  }
+  return split_script_text(input_file, read_script(input_file), has_explicit_numbers, options);
+}
+
+ExportSummary split_script_text(const fs::path& input_file, const ScriptText& script,
+                                bool has_explicit_numbers, const ExportOptions& options,
+                                std::string_view pdf, const ExportProgress& progress) {
+  return export_scene_parts({input_file, script, pdf},
+                            cut_scene_parts(script, has_explicit_numbers), has_explicit_numbers,
+                            options, progress);
+}
+
+ExportSummary export_scene_parts(const ExportedScript& exported, std::vector<ScenePart> parts,
+                                 bool has_explicit_numbers, const ExportOptions& options,
+                                 const ExportProgress& progress) {
+  const fs::path& input_file = exported.path;
+  const std::string base_name = base_name_of(input_file.filename().string());
+  const std::string output_prefix = base_name + " SC";
+
+  KeptParts kept = kept_parts(std::move(parts), has_explicit_numbers, options);
+  const Groups groups(kept.parts, FileKey(has_explicit_numbers, options));
+  check_file_names(groups, output_prefix);
+  std::optional<std::vector<std::string>> pdfs;  // copied before anything is written
+  if (options.pdf_files && !exported.pdf.empty()) {
+    pdfs = group_pdfs(groups, exported);
+  }
+
+  // A folder the user chose is taken as it is, links and all.
+  using Contents = StagingFolder::Contents;
+  const std::optional<ProtectedFile> script = protected_file(input_file);
+  StagingFolder output_folder =
+      options.output_folder.empty()
+          ? enter_folder(open_chosen_folder(script_folder_of(input_file), Contents::unread, script),
+                         output_folder_name(base_name))
+          : open_chosen_folder(options.output_folder, Contents::existing, script);
+  if (options.earlier_exports && !options.earlier_exports->empty()) {
+    check_earlier_exports(groups, FilePlaces(output_prefix, options.group_folders), output_folder,
+                          pdfs.has_value(), *options.earlier_exports, input_file);
+  }
+  const std::string identity = script_identity(input_file);
+  const FolderMark mark = read_mark(output_folder);
+  ExportSummary summary;
+  summary.created_files = CreatedFiles(output_prefix);
+  summary.output_folder = output_folder.path();
+  summary.written_folders.push_back({"", output_folder.identity()});
+  if (mark.script && !marks_script(*mark.script, identity)) {
+    summary.shared_with = *mark.script;
+  }
+  summary.group_count = groups.size();
+  summary.part_count = kept.parts.size();
+  summary.omitted_part_count = kept.omitted;
+  summary.missing_rows = std::move(kept.missing_rows);
+
+  std::vector<StagedFile> staged;
+  GroupWriting writing{output_folder, summary, staged, pdfs ? &*pdfs : nullptr,
+                       mark.kept && !mark.script};
+  try {
+    stage_group_files(groups, FilePlaces(output_prefix, options.group_folders), writing, progress);
+  } catch (const ReplacesProtectedFile&) {
+    discard_staged_files(staged);  // the script at risk stops the export with what it staged
+    throw;
+  } catch (...) {
+    commit_staged_files(staged);  // the files of the groups before the failure stay
+    throw;
+  }
+  commit_staged_files(staged);
+  write_mark(output_folder, identity);
+  return summary;
+}
+
+}  // namespace tavrin

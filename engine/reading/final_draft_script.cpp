@@ -1,0 +1,328 @@
+#include "engine/reading/final_draft_script.h"
+
+#include <unicode/ucnv.h>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/reading/screenplay_layout.h"
+#include "engine/script/script_text.h"
+#include "engine/text/unicode_text.h"
+#include "tavrin/engine_error.h"
+
+namespace tavrin {
+namespace {
+
+// pugixml reads past a document type declaration without acting on it, so the entities it
+// declares are neither expanded nor fetched. It leaves the escapes and character references of
+// the text and the attributes as they stand (no parse_escapes), to be decoded where the text is
+// taken from them (decoded_into): pugixml would write a reference to a character that XML forbids
+// as bytes that are no UTF-8, or as a NUL that ends the text.
+// A run of blanks alone ("<Text> </Text>", often between two styled runs) is text like any other.
+// The text that begins an element is kept as the element's value rather than as a node of its
+// own: a script of a hundred megabytes has a million such runs.
+constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_escapes) |
+                                   pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
+
+// Whether XML allows the character in a document.
+bool is_xml_character(unsigned long c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The character that a character reference's digits ("65", "x41") name, past U+10FFFF counting
+// as 0x110000, or nothing when they are no number.
+std::optional<unsigned long> referenced_character(std::string_view digits) {
+  const bool hex = digits.starts_with('x');
+  const unsigned long base = hex ? 16 : 10;
+  digits.remove_prefix(hex ? 1 : 0);
+  if (digits.empty()) {
+    return std::nullopt;
+  }
+  unsigned long character = 0;
+  for (const char c : digits) {
+    unsigned long digit = base;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<unsigned long>(c - '0');
+    } else if (hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f') {
+      digit = static_cast<unsigned long>((c | 0x20) - 'a' + 10);
+    }
+    if (digit >= base) {
+      return std::nullopt;
+    }
+    character = std::min(character * base + digit, 0x110000UL);
+  }
+  return character;
+}
+
+// The text of an element's content or an attribute's value, which pugixml left undecoded,
+// appended to `text`: XML's five escapes and its character references decoded, a reference to a
+// character that XML forbids (NUL, a surrogate, one past U+10FFFF ...) as U+FFFD. Anything else
+// that begins with '&' stays as it stands.
+void decoded_into(std::string& text, std::string_view value) {
+  static constexpr std::array<std::pair<std::string_view, char>, 5> kEscapes = {
+      {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'}}};
+  for (std::size_t at = value.find('&'); at != std::string_view::npos; at = value.find('&')) {
+    text.append(value.substr(0, at));
+    value.remove_prefix(at);
+    const std::size_t end = value.find(';');
+    const std::string_view name =
+        end == std::string_view::npos ? std::string_view() : value.substr(1, end - 1);
+    const auto escape = std::find_if(kEscapes.begin(), kEscapes.end(),
+                                     [name](const auto& escape) { return escape.first == name; });
+    const std::optional<unsigned long> character =
+        name.starts_with('#') ? referenced_character(name.substr(1)) : std::nullopt;
+    if (escape != kEscapes.end()) {
+      text += escape->second;
+    } else if (character) {
+      unicode::append_utf8(
+          text, is_xml_character(*character) ? static_cast<char32_t>(*character) : U'\uFFFD');
+    } else {
+      text += '&';
+      value.remove_prefix(1);
+      continue;
+    }
+    value.remove_prefix(end + 1);
+  }
+  text.append(value);
+}
+
+std::string decoded(std::string_view value) {
+  std::string text;
+  decoded_into(text, value);
+  return text;
+}
+
+// The printed kinds of the paragraph types that are not laid out as action. Action, General,
+// Shot, Cast List and the types that a template adds all stand at the left margin.
+constexpr std::array<std::pair<std::string_view, ParagraphKind>, 7> kKinds = {{
+    {"Scene Heading", ParagraphKind::scene_heading},
+    {"Character", ParagraphKind::character},
+    {"Parenthetical", ParagraphKind::parenthetical},
+    {"Dialogue", ParagraphKind::dialogue},
+    {"Transition", ParagraphKind::transition},
+    {"New Act", ParagraphKind::centered},
+    {"End of Act", ParagraphKind::centered},
+}};
+
+// Nothing for the outline elements ("Outline", "Outline Body"), the writer's plan of the story,
+// which Final Draft leaves out of the printed script.
+std::optional<ParagraphKind> kind_of(std::string_view type) {
+  if (type.starts_with("Outline")) {
+    return std::nullopt;
+  }
+  const auto found = std::find_if(kKinds.begin(), kKinds.end(),
+                                  [type](const auto& kind) { return kind.first == type; });
+  return found == kKinds.end() ? ParagraphKind::action : found->second;
+}
+
+// Title page paragraphs are placed by their alignment alone.
+ParagraphKind title_page_kind(pugi::xml_node paragraph) {
+  const std::string alignment = decoded(paragraph.attribute("Alignment").value());
+  if (alignment == "Center") {
+    return ParagraphKind::centered;
+  }
+  return alignment == "Right" ? ParagraphKind::transition : ParagraphKind::action;
+}
+
+// The paragraph's Text runs joined as written, each line break in them as one LF: the text that
+// begins a run, then its other text and CDATA. The paragraph's other children (scene properties,
+// script notes, dynamic labels) are no part of the printed text.
+std::string paragraph_text(pugi::xml_node paragraph) {
+  std::string text;
+  for (const pugi::xml_node run : paragraph.children("Text")) {
+    decoded_into(text, run.value());
+    for (const pugi::xml_node part : run.children()) {
+      if (part.type() == pugi::node_pcdata) {
+        decoded_into(text, part.value());
+      } else if (part.type() == pugi::node_cdata) {
+        text += part.value();
+      }
+    }
+  }
+  // pugixml turns the line ends written in the file into LF, but not a CR written as &#13;.
+  return with_lf_line_ends(std::move(text));
+}
+
+// A scene number written with line breaks in it ("12&#10;") stands on one line all the same.
+std::string one_line_number(std::string_view number) {
+  std::string line(unicode::trim(number));
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return line;
+}
+
+// A heading stays on one line, with its scene number on both sides when it has one.
+ScriptParagraph heading(pugi::xml_node paragraph, std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  std::string number = one_line_number(decoded(paragraph.attribute("Number").value()));
+  if (!number.empty()) {
+    text = number + " " + text + " " + number;
+  }
+  return {ParagraphKind::scene_heading, std::move(text), std::move(number)};
+}
+
+void append_paragraph(pugi::xml_node paragraph, std::vector<ScriptParagraph>& paragraphs) {
+  const std::optional<ParagraphKind> kind = kind_of(decoded(paragraph.attribute("Type").value()));
+  if (!kind) {
+    return;
+  }
+  std::string text = paragraph_text(paragraph);
+  if (*kind == ParagraphKind::scene_heading) {
+    paragraphs.push_back(heading(paragraph, std::move(text)));
+  } else {
+    paragraphs.push_back({*kind, std::move(text)});
+  }
+}
+
+// A dual dialogue stands as one paragraph that holds the speeches of both speakers, the left one
+// first; they are laid out one after the other.
+void append_script(pugi::xml_node content, std::vector<ScriptParagraph>& paragraphs) {
+  for (const pugi::xml_node paragraph : content.children("Paragraph")) {
+    if (const pugi::xml_node dual = paragraph.child("DualDialogue")) {
+      for (const pugi::xml_node speech : dual.children("Paragraph")) {
+        append_paragraph(speech, paragraphs);
+      }
+    } else {
+      append_paragraph(paragraph, paragraphs);
+    }
+  }
+}
+
+void append_title_page(pugi::xml_node content, std::vector<ScriptParagraph>& paragraphs) {
+  for (const pugi::xml_node paragraph : content.children("Paragraph")) {
+    paragraphs.push_back({title_page_kind(paragraph), paragraph_text(paragraph)});
+  }
+}
+
+const char* converter_name(pugi::xml_encoding encoding) {
+  switch (encoding) {
+    case pugi::encoding_utf16_le:
+      return "UTF-16LE";
+    case pugi::encoding_utf16_be:
+      return "UTF-16BE";
+    case pugi::encoding_utf32_le:
+      return "UTF-32LE";
+    case pugi::encoding_utf32_be:
+      return "UTF-32BE";
+    case pugi::encoding_latin1:
+      return "ISO-8859-1";
+    default:
+      return nullptr;
+  }
+}
+
+// The document in UTF-8, as pugixml parses it and counts its offsets: a document in another
+// encoding is converted first.
+std::string parsed_text(std::string_view bytes, pugi::xml_encoding encoding) {
+  const char* name = converter_name(encoding);
+  if (name == nullptr) {
+    return std::string(bytes);
+  }
+  // Each character of these encodings takes at most twice as many bytes in UTF-8.
+  std::string text(bytes.size() * 2, '\0');
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = ucnv_convert("UTF-8", name, text.data(), static_cast<int32_t>(text.size()),
+                                      bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  text.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+  return text;
+}
+
+// "line {line}, column {column}" of a byte offset in UTF-8 text, both counted from 1, columns in
+// characters; LF, CR LF and a lone CR each end a line, and a byte-order mark takes no column.
+std::string position_of(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  std::size_t line = 1;
+  std::size_t line_start =
+      text.starts_with(kByteOrderMark) ? std::min(offset, kByteOrderMark.size()) : 0;
+  for (std::size_t i = line_start; i < offset; ++i) {
+    const char c = text[i];
+    if (c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  const std::size_t column =
+      1 + unicode::code_point_count(text.substr(line_start, offset - line_start));
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+[[noreturn]] void fail_malformed(const std::filesystem::path& script, std::string_view text,
+                                 std::size_t offset, std::string_view description) {
+  throw EngineError(script, "is not well-formed XML: " + position_of(text, offset) + ": " +
+                                std::string(description));
+}
+
+// The encoding of the document, as pugixml tells it from its first bytes and declaration, which
+// stand well within the first 64 KiB: the rest need not be parsed for it.
+pugi::xml_encoding encoding_of(std::string_view bytes) {
+  pugi::xml_document document;
+  const std::string_view start = bytes.substr(0, std::size_t{64} << 10);
+  return document.load_buffer(start.data(), start.size(), pugi::parse_minimal).encoding;
+}
+
+// The document as parsed: its UTF-8 text, checked, which the parser reads and writes in place.
+std::string checked_text(std::string_view bytes, pugi::xml_encoding encoding,
+                         const std::filesystem::path& script) {
+  std::string text = parsed_text(bytes, encoding);
+  if (encoding == pugi::encoding_utf8) {
+    if (const auto invalid = unicode::find_invalid_utf8(text)) {
+      throw EngineError(script, "is not valid UTF-8: " + position_of(text, *invalid));
+    }
+  }
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    fail_malformed(script, text, nul, "NUL character");
+  }
+  return text;
+}
+
+// Parses the document, which must be well-formed and, when it is UTF-8, valid UTF-8: pugixml
+// decodes other encodings itself but passes the bytes of a UTF-8 document through unchecked. A
+// document in another encoding is parsed as its UTF-8 form. The document points into the text,
+// which it parses in place rather than copy a script of 100 MB once more. The bytes, kept to tell
+// where a fault stands, go when the parse is done.
+void parse(pugi::xml_document& document, std::string& text, std::string bytes,
+           const std::filesystem::path& script) {
+  if (bytes.size() > kMaxFinalDraftBytes) {
+    throw EngineError(script, "is larger than 100 MB");
+  }
+  const pugi::xml_encoding encoding = encoding_of(bytes);
+  text = checked_text(bytes, encoding, script);
+  const pugi::xml_parse_result parsed =
+      document.load_buffer_inplace(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+  if (!parsed) {
+    // The parser has written over the text; its position is told in the text as it was.
+    fail_malformed(script, checked_text(bytes, encoding, script),
+                   static_cast<std::size_t>(parsed.offset), parsed.description());
+  }
+}
+
+// The paragraphs of the title page and of the script, in order.
+std::vector<ScriptParagraph> paragraphs_of(std::string bytes, const std::filesystem::path& script) {
+  std::string text;
+  pugi::xml_document document;
+  parse(document, text, std::move(bytes), script);
+  const pugi::xml_node root = document.document_element();
+  std::vector<ScriptParagraph> paragraphs;
+  append_title_page(root.child("TitlePage").child("Content"), paragraphs);
+  append_script(root.child("Content"), paragraphs);
+  return paragraphs;
+}
+
+}  // namespace
+
+// The document and its text go before the layout, which needs only the paragraphs.
+ScriptText final_draft_script_text(std::string bytes, const std::filesystem::path& script) {
+  return lay_out_screenplay(paragraphs_of(std::move(bytes), script));
+}
+
+}  // namespace tavrin

@@ -1,0 +1,75 @@
+#include "engine/session/script_session.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace tavrin {
+namespace {
+
+std::int64_t nanoseconds(const struct timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+}  // namespace
+
+FileStamp file_stamp(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    return {};
+  }
+#if defined(__APPLE__)
+  const struct timespec modified = status.st_mtimespec, changed = status.st_ctimespec;
+#else
+  const struct timespec modified = status.st_mtim, changed = status.st_ctim;
+#endif
+  return {static_cast<std::uintmax_t>(status.st_dev), static_cast<std::uintmax_t>(status.st_ino),
+          static_cast<std::uintmax_t>(status.st_size), nanoseconds(modified), nanoseconds(changed)};
+}
+
+ScriptSession::ScriptSession(std::filesystem::path path, const StopRequest& stop)
+    : state_(read(std::move(path), stop)) {}
+
+std::shared_ptr<const ScriptSession::State> ScriptSession::read(std::filesystem::path path,
+                                                                const StopRequest& stop) {
+  auto state = std::make_shared<State>();
+  // Stamped before the read: a change made while it reads shows as stale afterwards.
+  state->stamp = file_stamp(path);
+  state->printed = read_printed_script(path, stop);
+  state->format = state->printed.format;
+  HeadingAnalysis analysis = analyze_script_headings(state->printed.script);
+  state->analysis = std::move(analysis.analysis);
+  state->headings = std::move(analysis.headings);
+  state->path = std::move(path);
+  return state;
+}
+
+bool ScriptSession::is_stale() const {
+  const FileStamp now = file_stamp(state_->path);
+  return now == FileStamp{} || now != state_->stamp;
+}
+
+bool ScriptSession::refresh(const StopRequest& stop) {
+  if (!is_stale()) {
+    return false;
+  }
+  state_ = read(state_->path, stop);
+  return true;
+}
+
+std::vector<ScenePart> ScriptSession::parts_of(std::span<const std::string> row_keys) const {
+  std::vector<ScenePart> parts = scene_parts_of(script().text, state_->headings);
+  const ChosenRows chosen(row_keys, has_explicit_numbers());
+  std::erase_if(parts, [&](const ScenePart& part) { return !chosen.take(part); });
+  return parts;
+}
+
+ExportSummary ScriptSession::export_scenes(const ExportOptions& options,
+                                           const ExportProgress& progress) const {
+  return export_scene_parts({path(), script(), state_->printed.pdf},
+                            scene_parts_of(script().text, state_->headings), has_explicit_numbers(),
+                            options, progress);
+}
+
+}  // namespace tavrin

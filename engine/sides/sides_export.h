@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/analysis/script_analysis.h"
+
+namespace tavrin {
+
+struct SidesOptions {
+  // The keys of the scene list's rows (row_key_of) whose scene parts are taken; empty takes every
+  // part.
+  std::vector<std::string> chosen_rows;
+  bool two_up = false;  // two pages to a landscape sheet
+  // Where the sides go; empty for default_sides_path, or the first free name after it.
+  std::filesystem::path output;
+};
+
+struct SidesSummary {
+  std::filesystem::path path;
+  std::vector<std::string> scene_numbers;  // of the parts taken, in script order
+  std::size_t page_count = 0;              // of the script's pages copied
+};
+
+// What the sides hold, as reports tell it: "3 pages, scenes 12, 12A, 14".
+std::string sides_contents(const SidesSummary& summary);
+
+// "{script name} sides {first}-{last}.pdf" in the script's folder, the scene numbers written as
+// in scene file names (clean_scene_number).
+std::filesystem::path sides_path(const std::filesystem::path& script, const std::string& first,
+                                 const std::string& last);
+
+// The file that write_sides writes when no output is given: sides_path of the first and last
+// parts taken. Throws EngineError when no part is chosen.
+std::filesystem::path default_sides_path(const std::filesystem::path& script,
+                                         const PrintedScript& printed, bool has_explicit_numbers,
+                                         const std::vector<std::string>& chosen_rows);
+
+// Throws EngineError unless the script was read as a PDF.
+void require_pdf(const std::filesystem::path& script, const PrintedScript& printed);
+
+// Writes the sides of the chosen scene parts of a PDF script read already (read_printed_script),
+// cut in the given numbering mode: the pages that hold them, in script order and each once, with
+// the text of other scenes on them struck out (chosen_pages, copy_sides). A file named as the
+// output is replaced; without an output, the default name never replaces a file, sides marked by
+// hand among them, and becomes "{name} (2).pdf", "{name} (3).pdf", ... instead. Throws EngineError
+// when the script is not a PDF, when no part is chosen, or when its pages cannot be copied; nothing
+// is written then.
+SidesSummary write_sides(const std::filesystem::path& script, const PrintedScript& printed,
+                         bool has_explicit_numbers, const SidesOptions& options);
+
+}  // namespace tavrin

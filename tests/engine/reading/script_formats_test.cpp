@@ -1,0 +1,108 @@
+// One screenplay written as plain text and in each other script format: every format gives the
+// text form's scene list, and its export writes the same files with the same words in the same
+// order, without any page furniture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/analysis/script_analysis.h"
+#include "engine/export/scene_export.h"
+#include "tests/support/screenplay.h"
+#include "tests/support/test_files.h"
+#include "tests/support/words.h"
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FormatCase {
+  const char* name;
+  const char* file_name;
+  std::function<std::string(const samples::Screenplay&)> write;
+  bool numbered;
+};
+
+class ScriptFormatsTest : public testing::TestWithParam<FormatCase> {
+ protected:
+  void SetUp() override {
+    const samples::Screenplay screenplay =
+        GetParam().numbered ? samples::sample_feature(150) : samples::sample_unnumbered(60);
+    fs::create_directory(folder_.path() / "text");
+    fs::create_directory(folder_.path() / "other");
+    test::write_file(text_script_, samples::screenplay_as_text(screenplay));
+    test::write_file(script_, GetParam().write(screenplay));
+  }
+
+  test::TemporaryFolder folder_{"tavrin-formats"};
+  const fs::path text_script_ = folder_.path() / "text" / "Feature.txt";
+  const fs::path script_ = folder_.path() / "other" / GetParam().file_name;
+};
+
+// Each written file by its path within the output folder, with its scene numbers and words.
+std::vector<std::pair<std::string, std::vector<std::string>>> exported_words(
+    const ExportSummary& summary) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> files;
+  for (const CreatedFile& file : summary.created_files) {
+    std::vector<std::string> content = file.scene_numbers;
+    content.push_back("|");
+    for (std::string& word : test::words_of(test::read_file(file.path))) {
+      content.push_back(std::move(word));
+    }
+    files.emplace_back(file.path.lexically_relative(summary.output_folder).string(),
+                       std::move(content));
+  }
+  return files;
+}
+
+TEST_P(ScriptFormatsTest, GivesTheScenesOfTheTextForm) {
+  const ScriptAnalysis text = analyze_file(text_script_);
+  const ScriptAnalysis other = analyze_file(script_);
+  EXPECT_EQ(text.has_explicit_numbers, GetParam().numbered);
+  EXPECT_GT(text.rows.size(), 50u);
+  EXPECT_EQ(other.has_explicit_numbers, text.has_explicit_numbers);
+  EXPECT_EQ(other.rows, text.rows);
+}
+
+TEST_P(ScriptFormatsTest, ExportsTheWordsOfTheTextFormWithoutFurniture) {
+  ExportOptions all_on, all_off;
+  all_off.ignore_omitted = all_off.bundle_multipart = all_off.bundle_lettered =
+      all_off.group_folders = false;
+  for (const ExportOptions& options : {all_on, all_off}) {
+    const ExportSummary text = split_script_by_scene(text_script_, GetParam().numbered, options);
+    const ExportSummary other = split_script_by_scene(script_, GetParam().numbered, options);
+    EXPECT_EQ(other.part_count, text.part_count);
+    const auto words = exported_words(other);
+    EXPECT_EQ(words, exported_words(text));
+    for (const auto& [path, content] : words) {
+      for (const char* furniture :
+           {"(MORE)", "(CONTINUED)", "CONTINUED:", "(CONT'D)", "Rev.", "*"}) {
+        EXPECT_EQ(std::count(content.begin(), content.end(), furniture), 0) << path;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ScriptFormatsTest,
+    testing::Values(
+        FormatCase{"NumberedPdf", "Feature.pdf",
+                   [](const samples::Screenplay& s) { return samples::screenplay_as_pdf(s); },
+                   true},
+        FormatCase{"UnnumberedPdf", "Feature.pdf",
+                   [](const samples::Screenplay& s) { return samples::screenplay_as_pdf(s); },
+                   false},
+        FormatCase{"NumberedFinalDraft", "Feature.fdx", samples::screenplay_as_final_draft, true},
+        FormatCase{"UnnumberedFinalDraft", "Feature.fdx", samples::screenplay_as_final_draft,
+                   false},
+        FormatCase{"NumberedFountain", "Feature.fountain", samples::screenplay_as_fountain, true},
+        FormatCase{"UnnumberedFountain", "Feature.fountain", samples::screenplay_as_fountain,
+                   false}),
+    [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tavrin
