@@ -22,6 +22,7 @@
 #include "engine/analysis/heading_patterns.h"
 #include "engine/analysis/script_analysis.h"
 #include "engine/export/scene_export.h"
+#include "engine/reading/script_reading.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin::bench {

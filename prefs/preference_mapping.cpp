@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "engine/files/atomic_file.h"
-#include "engine/script/script_text.h"
+#include "engine/text/lines.h"
 
 namespace tavrin {
 namespace {

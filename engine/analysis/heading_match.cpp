@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/script/scene_number_grammar.h"
 #include "engine/text/ascii_text.h"
 #include "engine/text/decoded_line.h"
 #include "engine/text/unicode_text.h"

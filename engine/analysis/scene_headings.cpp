@@ -6,6 +6,7 @@
 
 #include "engine/analysis/heading_match.h"
 #include "engine/text/decoded_line.h"
+#include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
 
 namespace tavrin {

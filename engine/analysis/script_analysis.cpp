@@ -1,4 +1,5 @@
 #include "engine/analysis/script_analysis.h"
+#include "engine/reading/script_reading.h"
 
 #include <algorithm>
 #include <span>
@@ -12,6 +13,7 @@
 #include "engine/script/scene_file_name.h"
 #include "engine/script/scene_number.h"
 #include "engine/script/script_text.h"
+#include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
 
 namespace tavrin {

@@ -22,6 +22,8 @@
 #include "engine/analysis/script_analysis.h"
 #include "engine/export/earlier_exports.h"
 #include "engine/files/atomic_file.h"
+#include "engine/files/open_folders.h"
+#include "engine/reading/script_reading.h"
 #include "engine/script/scene_file_name.h"
 #include "engine/script/scene_number.h"
 #include "engine/script/script_text.h"
@@ -220,67 +222,6 @@ class FilePlaces {
 
 std::string pdf_name_of(const std::string& name) {
   return fs::path(name).replace_extension(".pdf").string();
-}
-
-[[noreturn]] void throw_folder_error(const fs::path& folder, int error_number) {
-  throw EngineError(
-      folder, std::string("could not be created as a folder: ") + std::strerror(error_number));
-}
-
-// The folders of the export are held open: the folders inside them are created and entered
-// through them rather than through a path, which a link put in place of a folder of the path could
-// redirect.
-
-// A folder that the user chose, the script's or one for the output: links and all; created when
-// missing. No file written in it or in the folders entered through it replaces the script.
-StagingFolder open_chosen_folder(const fs::path& folder, StagingFolder::Contents contents,
-                                 const std::optional<ProtectedFile>& script) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {  // the reason why it could not be made, such as a read-only file system
-      throw_folder_error(folder, error.value());
-    }
-    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  }
-  if (fd < 0) {
-    const int error_number = errno;
-    const std::optional<ProtectedFile> chosen = protected_file(folder);
-    if (script && chosen && chosen->is_the_file_of(*script)) {
-      throw EngineError(
-          folder, "is the script " + quoted(script->path) + ", not a folder for its scene files");
-    }
-    throw_folder_error(folder, error_number);
-  }
-  return StagingFolder(fd, folder, contents, script);
-}
-
-// The folder of that name inside the given one, created when missing. A symbolic link there, even
-// one that leads nowhere, is refused: the export writes nothing through it. What a killed export
-// left in the folder goes.
-StagingFolder enter_folder(const StagingFolder& parent, const std::string& name) {
-  const fs::path path = parent.path() / name;
-  const bool created = ::mkdirat(parent.fd(), name.c_str(), 0777) == 0;
-  if (!created && errno != EEXIST) {
-    throw_folder_error(path, errno);
-  }
-  const int fd =
-      ::openat(parent.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    const int error_number = errno;
-    struct stat status {};
-    if (::fstatat(parent.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISLNK(status.st_mode)) {
-      throw EngineError(path,
-                        "is a symbolic link; Tavrin does not write through links in its "
-                        "output folder");
-    }
-    throw_folder_error(path, error_number);
-  }
-  return parent.inside(
-      fd, name,
-      created ? StagingFolder::Contents::just_created : StagingFolder::Contents::existing);
 }
 
 std::string file_content(const Group& group) {

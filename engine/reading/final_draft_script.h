@@ -3,10 +3,16 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/script/script_text.h"
 
 namespace tavrin {
+
+// Whether the bytes are XML whose root element is FinalDraft, in UTF-8, UTF-16 with a byte-order
+// mark or Latin-1: only the prolog (declaration, comments, processing instructions, document
+// type) may stand before it.
+bool is_final_draft(std::string_view bytes);
 
 // Larger Final Draft files are refused: the parsed document takes several times the file's size.
 inline constexpr std::size_t kMaxFinalDraftBytes = std::size_t{100} << 20;

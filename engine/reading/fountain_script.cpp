@@ -13,6 +13,7 @@
 #include "engine/reading/screenplay_layout.h"
 #include "engine/script/script_text.h"
 #include "engine/text/ascii_text.h"
+#include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
 
 namespace tavrin {
@@ -520,6 +521,10 @@ class FountainReader {
 ScriptText fountain_script_text(std::string_view text) {
   const KeptText kept = MarkupRemover(without_byte_order_mark(text)).text();
   return lay_out_screenplay(FountainReader(kept).paragraphs());
+}
+
+bool is_fountain(const std::filesystem::path& script) {
+  return ends_with_caseless(script.filename().string(), ".fountain");
 }
 
 }  // namespace tavrin

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
 #include "engine/text/utf16_text.h"
 #include "tavrin/engine_error.h"

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/script/script_text.h"
+#include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
 
 namespace tavrin {

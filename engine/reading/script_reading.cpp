@@ -1,4 +1,4 @@
-#include "engine/analysis/script_analysis.h"
+#include "engine/reading/script_reading.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -157,31 +157,6 @@ std::string read_bytes(const fs::path& path) {
   bytes.resize(size);
   return bytes;
 }
-
-}  // namespace
-
-std::string with_lf_line_ends(std::string bytes) {
-  std::size_t read = bytes.find('\r');
-  if (read == std::string::npos) {
-    return bytes;
-  }
-  // Rewrite in place: the text only ever gets shorter.
-  std::size_t write = read;
-  for (; read < bytes.size(); ++read) {
-    if (bytes[read] != '\r') {
-      bytes[write++] = bytes[read];
-      continue;
-    }
-    bytes[write++] = '\n';
-    if (read + 1 < bytes.size() && bytes[read + 1] == '\n') {
-      ++read;
-    }
-  }
-  bytes.resize(write);
-  return bytes;
-}
-
-namespace {
 
 // The text of a script whose bytes have been read already.
 ScriptText script_text_of(const std::filesystem::path& script, std::string bytes) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/text/decoded_line.h"
 #include "engine/text/unicode_text.h"
 
 namespace tavrin {
@@ -201,11 +200,6 @@ std::string leading_number_value(std::string_view text) {
 
 bool number_less(const std::string& a, const std::string& b) {
   return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
-bool is_scene_number(std::string_view token) {
-  const DecodedLine chars(token);
-  return is_scene_number(chars, 0, chars.size());
 }
 
 }  // namespace tavrin

@@ -33,11 +33,6 @@ std::string_view base_number(std::string_view scene_number);
 // The length of those capital letters before the digits; 0 when there are none.
 std::size_t scene_number_prefix_length(std::string_view scene_number);
 
-// True when the whole token has the shape of a scene number: one or two capital letters or
-// none, digits, then optionally a dot and word characters and optionally a part marker such as
-// "pt1/2", or a hyphen and capital letters.
-bool is_scene_number(std::string_view token);
-
 // The value of the decimal digits (of any script) at the start of the text, as ASCII digits
 // without leading zeros; "0" when there are none.
 std::string leading_number_value(std::string_view text);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -9,20 +8,11 @@
 
 #include "engine/analysis/script_analysis.h"
 #include "engine/export/scene_export.h"
+#include "engine/files/file_stamp.h"
 #include "engine/reading/script_format.h"
+#include "engine/reading/script_reading.h"
 
 namespace tavrin {
-
-// What the file system tells of a file: which file it is, its size and when it last changed. A
-// file edited or replaced on disk has another stamp.
-struct FileStamp {
-  std::uintmax_t device = 0, inode = 0, size = 0;
-  std::int64_t modified_ns = 0, changed_ns = 0;
-  friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
-
-// The stamp of the file at the path; a file that cannot be looked at gives the empty stamp.
-FileStamp file_stamp(const std::filesystem::path& path);
 
 // A script as it was read and analysed: the rows of its scene list, its warnings, and its text,
 // from which its scene parts are cut for preview and export. Every question about the script goes

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/analysis/script_analysis.h"
+#include "engine/reading/script_reading.h"
 
 namespace tavrin {
 

@@ -34,4 +34,10 @@ inline bool is_ascii_digits(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The text from its first character that is none of blank, tab, CR and LF.
+inline std::string_view skip_ascii_white_space(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
 }  // namespace tavrin

@@ -11,7 +11,9 @@
 
 #include "engine/analysis/script_analysis.h"
 #include "engine/reading/script_format.h"
+#include "engine/reading/script_reading.h"
 #include "engine/script/script_text.h"
+#include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
 #include "tests/fuzz/fuzz_target.h"
 

@@ -7,9 +7,17 @@
 
 #include "engine/process/bounded_process.h"
 #include "engine/script/script_text.h"
+#include "engine/text/ascii_text.h"
+#include "engine/text/lines.h"
 #include "tavrin/stop_request.h"
 
 namespace tavrin {
+
+// Whether the bytes are a PDF: they begin with "%PDF-", after a byte-order mark or blank lines,
+// as other readers take it.
+inline bool is_pdf(std::string_view bytes) {
+  return skip_ascii_white_space(without_byte_order_mark(bytes)).starts_with("%PDF-");
+}
 
 // The PDF script's text (pdf_script.h) as read by tavrin-pdf-reader within the budget: poppler
 // cannot be stopped from outside while it reads.

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/script/scene_number.h"
+#include "engine/script/scene_number_grammar.h"
 #include "engine/text/ascii_text.h"
 #include "engine/text/unicode_text.h"
 #include "tavrin/engine_error.h"

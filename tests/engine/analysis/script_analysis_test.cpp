@@ -1,4 +1,5 @@
 #include "engine/analysis/script_analysis.h"
+#include "engine/reading/script_reading.h"
 
 #include <gtest/gtest.h>
 

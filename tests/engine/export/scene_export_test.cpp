@@ -24,6 +24,7 @@
 #include "engine/analysis/script_analysis.h"
 #include "engine/export/earlier_exports.h"
 #include "engine/export/export_report.h"
+#include "engine/reading/script_reading.h"
 #include "tavrin/engine_error.h"
 #include "tests/support/engine_failures.h"
 #include "tests/support/pilot_script.h"

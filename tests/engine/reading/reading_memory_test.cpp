@@ -5,6 +5,7 @@
 
 #include "engine/analysis/script_analysis.h"
 #include "engine/reading/final_draft_script.h"
+#include "engine/reading/script_reading.h"
 #include "tavrin/engine_error.h"
 #include "tests/engine/support/allocation_meter.h"
 #include "tests/support/engine_failures.h"

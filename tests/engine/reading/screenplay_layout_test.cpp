@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/text/lines.h"
 #include "tests/support/marked_headings.h"
 
 namespace tavrin {

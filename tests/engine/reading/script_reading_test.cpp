@@ -16,6 +16,7 @@
 
 #include "engine/analysis/script_analysis.h"
 #include "engine/export/scene_export.h"
+#include "engine/reading/script_reading.h"
 #include "tavrin/engine_error.h"
 #include "tests/support/test_files.h"
 

@@ -1,4 +1,5 @@
 #include "engine/script/scene_number.h"
+#include "engine/script/scene_number_grammar.h"
 
 #include <gtest/gtest.h>
 

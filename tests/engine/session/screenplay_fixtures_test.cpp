@@ -15,7 +15,9 @@
 
 #include "engine/analysis/script_analysis.h"
 #include "engine/export/scene_export.h"
+#include "engine/reading/script_reading.h"
 #include "engine/script/script_text.h"
+#include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
 #include "tests/support/test_files.h"
 #include "tests/support/text_pdf.h"

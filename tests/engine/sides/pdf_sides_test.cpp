@@ -16,6 +16,7 @@
 #include "engine/analysis/script_analysis.h"
 #include "engine/export/scene_export.h"
 #include "engine/reading/pdf/pdf_reading.h"
+#include "engine/reading/script_reading.h"
 #include "engine/sides/scene_pages.h"
 #include "engine/sides/sides_export.h"
 #include "tavrin/engine_error.h"

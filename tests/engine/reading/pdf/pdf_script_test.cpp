@@ -18,6 +18,7 @@
 #include "engine/analysis/script_analysis.h"
 #include "engine/export/scene_export.h"
 #include "engine/process/bounded_process.h"
+#include "engine/reading/script_reading.h"
 #include "tavrin/engine_error.h"
 #include "tests/support/engine_failures.h"
 #include "tests/support/screenplay.h"

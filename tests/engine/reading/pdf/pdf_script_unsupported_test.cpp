@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/analysis/script_analysis.h"
+#include "engine/reading/script_reading.h"
 #include "tavrin/engine_error.h"
 #include "tests/support/test_files.h"
 
