@@ -15,6 +15,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <string_view>
+
+#include "tavrin/type_words.h"
+
 namespace tavrin {
 
 namespace {
@@ -51,19 +55,31 @@ bool run_message_box(QWidget* parent, MessageKind kind, const QString& title, co
   return extra != nullptr && box.clickedButton() == extra;
 }
 
+// "INT, EXT, ... and I/E"
+QString type_word_list() {
+  QStringList words;
+  for (const std::string_view word : kTypeWords) {
+    words << QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size()));
+  }
+  const QString last = words.takeLast();
+  return Messages::tr("%1 and %2").arg(words.join(QStringLiteral(", ")), last);
+}
+
 }  // namespace
 
 QString no_scenes_text() {
-  return Messages::tr(
-      "No scenes were detected in the script.\n\n"
-      "Please make sure the script has proper scene headers.\n\n"
-      "Expected formats:\n"
-      "- With numbers: '1 INT. LOCATION'\n"
-      "- Without numbers: 'INT -- LOCATION -- DAY'\n\n"
-      "Tavrin also reads scene numbers such as A1, 12A, 12-A and 12pt1/2; the type words INT, "
-      "EXT, EST, INT./EXT, EXT./INT, INT/EXT, EXT/INT and I/E, with or without a dot, and OMITTED "
-      "in numbered headings; unnumbered headings in capitals such as 'INT. LOCATION - DAY'; and "
-      "the scene headings that a Final Draft or Fountain file marks.");
+  return Messages::
+      tr("No scenes were detected in the script.\n\n"
+         "Please make sure the script has proper scene headers.\n\n"
+         "Expected formats:\n"
+         "- With numbers: '1 INT. LOCATION'\n"
+         "- Without numbers: 'INT -- LOCATION -- DAY'\n\n"
+         "Tavrin also reads scene numbers such as A1, 12A, 12-A and 12pt1/2; the type words %1, "
+         "with or without a dot, and %2 in numbered headings; unnumbered headings in capitals "
+         "such as 'INT. LOCATION - DAY'; and the scene headings that a Final Draft or Fountain "
+         "file marks.")
+          .arg(type_word_list(), QString::fromLatin1(kOmittedWord.data(),
+                                                     static_cast<qsizetype>(kOmittedWord.size())));
 }
 
 QString folder_not_shown_text(const QString& path) {

@@ -117,7 +117,7 @@ void bm_split_script_by_scene_fresh(benchmark::State& state, const Input& input)
 }
 
 void bm_pcre2_jit_scan(benchmark::State& state, const Input& input, Pcre2LineScanner::Mode mode) {
-  const Pcre2LineScanner scanner(patterns::kNumberedHeading, mode);
+  const Pcre2LineScanner scanner(patterns::numbered_heading().c_str(), mode);
   std::size_t matches = 0;
   for (auto _ : state) {
     matches = scanner.count_matching_lines(input.text);

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   }
   try {
     const std::string text = read_whole(argv[1]);
-    const tavrin::bench::Pcre2LineScanner scanner(tavrin::patterns::kNumberedHeading,
+    const tavrin::bench::Pcre2LineScanner scanner(tavrin::patterns::numbered_heading().c_str(),
                                                   tavrin::bench::Pcre2LineScanner::Mode::one_pass);
     std::printf("%zu\n", scanner.count_matching_lines(text));
     return 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tavrin/engine_error.h"
+#include "tavrin/type_words.h"
 
 namespace tavrin::cli {
 
@@ -23,11 +24,16 @@ struct Console {
 };
 
 // The failure of a script without a scene heading, which names the headings looked for.
-inline constexpr const char* no_scenes_detected =
-    "no scenes detected; Tavrin looks for numbered headings such as '12 INT. KITCHEN - DAY 12' "
-    "(also A12, 12A, 12-A, 12pt1/2), unnumbered ones in capitals such as 'INT. KITCHEN - DAY' or "
-    "'INT -- KITCHEN -- DAY' (type words INT, EXT, EST, INT./EXT, INT/EXT, I/E), and the headings "
-    "that a Final Draft or Fountain file marks";
+inline std::string no_scenes_detected() {
+  std::string type_words;
+  for (const std::string_view word : kTypeWords) {
+    type_words += (type_words.empty() ? "" : ", ") + std::string(word);
+  }
+  return "no scenes detected; Tavrin looks for numbered headings such as '12 INT. KITCHEN - DAY "
+         "12' (also A12, 12A, 12-A, 12pt1/2), unnumbered ones in capitals such as 'INT. KITCHEN - "
+         "DAY' or 'INT -- KITCHEN -- DAY' (type words " +
+         type_words + "), and the headings that a Final Draft or Fountain file marks";
+}
 
 inline void report_failure(const Console& console, std::string_view script,
                            std::string_view description) {

@@ -24,7 +24,7 @@ ScriptExport export_script(const std::string& script, const ExportRequest& reque
                            const std::shared_ptr<const EarlierExports>& earlier) {
   const ScriptSession session(script);
   if (session.rows().empty()) {
-    throw std::runtime_error(no_scenes_detected);
+    throw std::runtime_error(no_scenes_detected());
   }
   ExportOptions options = request.options;
   options.earlier_exports = earlier;

@@ -15,7 +15,7 @@ SidesSummary sides_of(const SidesRequest& request) {
   const ScriptSession session(request.script);
   require_pdf(request.script, session.printed());  // before the rows, which a text file may have
   if (session.rows().empty()) {
-    throw std::runtime_error(no_scenes_detected);
+    throw std::runtime_error(no_scenes_detected());
   }
   SidesOptions options;
   options.two_up = request.two_up;

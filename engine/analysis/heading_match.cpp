@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/script/scene_number_grammar.h"
+#include "engine/script/type_words.h"
 #include "engine/text/ascii_text.h"
 #include "engine/text/decoded_line.h"
 #include "engine/text/unicode_text.h"
@@ -12,14 +13,11 @@ namespace tavrin {
 namespace {
 
 // In the numbered and the dash form a blank or a dot and a blank must follow the type word, so at
-// most one word fits a line and the most frequent come first. In the conventional form a bare dot
-// may follow INT, which would take the start of INT./EXT: there the two-sided words come first.
-constexpr std::array<std::string_view, 8> kTypeWords = {
-    "int", "ext", "int./ext", "ext./int", "int/ext", "ext/int", "est", "i/e"};
-constexpr std::array<std::string_view, 9> kNumberedTypeWords = {
-    "int", "ext", "int./ext", "ext./int", "int/ext", "ext/int", "est", "i/e", "omitted"};
-constexpr std::array<std::string_view, 8> kConventionalTypeWords = {
-    "int./ext", "ext./int", "int/ext", "ext/int", "int", "ext", "est", "i/e"};
+// most one word fits a line, and the words are tried in the order of kTypeWords, the most frequent
+// first. In the conventional form a bare dot may follow INT, which would take the start of
+// INT./EXT: there a word that begins with another comes before it.
+constexpr auto kNumberedTypeWords = numbered_type_words();
+constexpr auto kConventionalTypeWords = type_words_longer_first();
 constexpr std::array<std::string_view, 10> kTimesOfDay = {
     "day",  "night", "morning", "afternoon",  "evening",
     "dusk", "dawn",  "later",   "continuous", "omitted"};
@@ -261,7 +259,7 @@ std::optional<UnnumberedHeading> match_conventional_heading(std::string_view tex
 
 // No character past ASCII matches a letter of OMITTED without regard to case.
 bool is_omitted_type_word(std::string_view type_word) {
-  return equals_caseless(type_word, "omitted");
+  return equals_caseless(type_word, kOmittedWord);
 }
 
 }  // namespace tavrin

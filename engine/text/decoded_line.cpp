@@ -1,5 +1,6 @@
 #include "engine/text/decoded_line.h"
 
+#include "engine/text/ascii_text.h"
 #include "engine/text/unicode_text.h"
 
 namespace tavrin {
@@ -7,8 +8,9 @@ namespace {
 
 // Whether c matches a character of a pattern's literal, a letter without regard to case.
 bool matches(char32_t c, char expected) {
-  const bool letter = expected >= 'a' && expected <= 'z';
-  return letter ? unicode::matches_letter(c, expected) : c == static_cast<char32_t>(expected);
+  const char lower = ascii_lower(expected);
+  const bool letter = lower >= 'a' && lower <= 'z';
+  return letter ? unicode::matches_letter(c, lower) : c == static_cast<char32_t>(expected);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/script/scene_number_grammar.h"
+#include "engine/script/type_words.h"
 #include "engine/text/ascii_text.h"
 #include "engine/text/unicode_text.h"
 #include "tavrin/engine_error.h"
@@ -193,13 +194,6 @@ bool equals_one_of_caseless(std::string_view text, std::initializer_list<std::st
                      [&](std::string_view upper) { return equals_caseless(text, upper); });
 }
 
-bool is_type_word(std::string_view text) {
-  if (text.ends_with('.')) {
-    text.remove_suffix(1);
-  }
-  return equals_one_of_caseless(text, {"INT", "EXT", "INT./EXT", "EXT./INT", "OMITTED"});
-}
-
 // A scene number set so close to its heading that the two came out as one word
 // ("12Apt1/2INT.") gets its space back.
 void set_scene_number_apart(Word& word) {
@@ -208,7 +202,7 @@ void set_scene_number_apart(Word& word) {
     return;
   }
   for (std::size_t split = 1; split < text.size(); ++split) {
-    if (is_type_word(text.substr(split)) && is_scene_number(text.substr(0, split))) {
+    if (is_type_word_or_omitted(text.substr(split)) && is_scene_number(text.substr(0, split))) {
       word.text.insert(split, 1, ' ');
       return;
     }

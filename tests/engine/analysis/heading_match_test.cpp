@@ -458,7 +458,7 @@ void for_generated_lines(unsigned seed, Check check) {
 }
 
 TEST(HeadingMatchAgainstPatterns, NumberedHeading) {
-  const Reference pattern(patterns::kNumberedHeading);
+  const Reference pattern(patterns::numbered_heading().c_str());
   const Reference trim(R"(^\s*+(.*?)\s*$)");
   int matches = 0;
   for_generated_lines(1, [&](const std::string& line) {
@@ -476,7 +476,7 @@ TEST(HeadingMatchAgainstPatterns, NumberedHeading) {
 }
 
 TEST(HeadingMatchAgainstPatterns, UnnumberedHeading) {
-  const Reference pattern(patterns::kUnnumberedHeading);
+  const Reference pattern(patterns::unnumbered_heading().c_str());
   const Reference trim(R"(^\s*+(.*?)\s*$)");
   const Reference final_dashes(R"(^(.*?)\s*--\s*$)");
   int matches = 0;
@@ -498,7 +498,7 @@ TEST(HeadingMatchAgainstPatterns, UnnumberedHeading) {
 }
 
 TEST(HeadingMatchAgainstPatterns, ConventionalHeading) {
-  const Reference pattern(patterns::kConventionalHeading);
+  const Reference pattern(patterns::conventional_heading().c_str());
   int matches = 0;
   for_generated_lines(3, [&](const std::string& line) {
     const auto expected = pattern.match(line);

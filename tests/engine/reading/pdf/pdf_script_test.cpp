@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <ostream>
@@ -19,7 +20,9 @@
 #include "engine/export/scene_export.h"
 #include "engine/process/bounded_process.h"
 #include "engine/reading/script_reading.h"
+#include "engine/session/script_session.h"
 #include "tavrin/engine_error.h"
+#include "tavrin/type_words.h"
 #include "tests/support/engine_failures.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
@@ -279,6 +282,33 @@ TEST(PdfLinePositionsTest, WarningsCiteThePageAndTheLineOnIt) {
   EXPECT_EQ(analyze_script(script).warnings,
             std::vector<std::string>{"1 heading without a scene number stays part of the scene "
                                      "before it (page 2, line 2)"});
+}
+
+// A scene number printed so close to its heading that the two come out as one word ("12EST.")
+// gets its space back whatever the type word, so that the scene and its text are listed and cut:
+// without it the line is no heading, and its scene's text goes to the scene before.
+TEST(PdfScriptTest, SceneNumberPrintedAgainstItsTypeWordStartsItsScene) {
+  const test::TemporaryFolder folder("tavrin-pdf");
+  std::vector<std::string_view> words(kTypeWords.begin(), kTypeWords.end());
+  words.push_back(kOmittedWord);
+  for (const std::string_view word : words) {
+    SCOPED_TRACE(word);
+    const std::string heading = std::string(word) + ". HARBOUR - DAY";
+    write_file(folder.path() / "Pilot.pdf",
+               samples::text_pdf({{{kSceneNumber, kFirst, "11 INT. KITCHEN - DAY"},
+                                   {kAction, kFirst + 2, "Tea."},
+                                   {kAction - 2, kFirst + 4, "12"},
+                                   {kAction, kFirst + 4, heading},
+                                   {kAction, kFirst + 6, "Gulls."}}}));
+    const ScriptSession session(folder.path() / "Pilot.pdf");
+    ASSERT_EQ(session.rows().size(), 2u);
+    EXPECT_EQ(session.rows()[1].scene_number, "12");
+    const std::array<std::string, 1> twelve{"12"};
+    const std::vector<ScenePart> parts = session.parts_of(twelve);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0].text.find("12 " + heading), parts[0].text.find_first_not_of(' '));
+    EXPECT_NE(parts[0].text.find("Gulls."), std::string_view::npos) << parts[0].text;
+  }
 }
 
 // ---- Failures
