@@ -56,7 +56,7 @@ struct Sample {
     const std::vector<ScenePart> parts = cut_scene_parts(printed.script, has_explicit_numbers);
     std::vector<const ScenePart*> taken;
     for (const ScenePart& part : parts) {
-      if (chosen.contains(row_key_of(part, has_explicit_numbers))) {
+      if (chosen.contains(std::string(row_key(part.scene_number, has_explicit_numbers)))) {
         taken.push_back(&part);
       }
     }

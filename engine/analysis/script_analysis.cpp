@@ -10,6 +10,7 @@
 #include "engine/analysis/heading_match.h"
 #include "engine/analysis/natural_groups.h"
 #include "engine/analysis/scene_headings.h"
+#include "engine/analysis/scene_parts.h"
 #include "engine/script/scene_file_name.h"
 #include "engine/script/scene_number.h"
 #include "engine/script/script_text.h"
@@ -19,12 +20,11 @@
 namespace tavrin {
 namespace {
 
-// A row's key: the base number of its headings' scene numbers, or in auto-numbering the running
-// number.
+// A row's key (row_key), which its headings share.
 struct RowKey {
   bool by_base_number;
   std::string_view operator()(const SceneHeading& heading) const {
-    return by_base_number ? base_number(heading.scene_number) : heading.scene_number;
+    return row_key(heading.scene_number, by_base_number);
   }
 };
 

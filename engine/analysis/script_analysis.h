@@ -33,7 +33,7 @@ struct ScriptAnalysis {
 ScriptAnalysis analyze_script(const ScriptText& script);
 
 // An analysis with the headings it found, in script order, which view the script's text: what a
-// caller that also cuts the script needs (scene_parts_of), so that the headings are recognised
+// caller that also cuts the script needs (cut_scene_parts), so that the headings are recognised
 // once.
 struct HeadingAnalysis {
   ScriptAnalysis analysis;

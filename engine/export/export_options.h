@@ -13,7 +13,7 @@ class EarlierExports;
 
 struct ExportOptions {
   bool ignore_omitted = true, bundle_multipart = true, bundle_lettered = true, group_folders = true;
-  // The keys of the scene list's rows (row_key_of) whose scene parts are exported; empty
+  // The keys of the scene list's rows (row_key) whose scene parts are exported; empty
   // exports every part.
   std::vector<std::string> chosen_rows;
   // For a PDF script, also a PDF beside each scene file, of the same name but for ".pdf", with

@@ -64,7 +64,7 @@ KeptParts kept_parts(std::vector<ScenePart> parts, bool has_explicit_numbers,
       return true;
     }
     if (!options.chosen_rows.empty()) {
-      found.insert(row_key_of(part, has_explicit_numbers));
+      found.emplace(row_key(part.scene_number, has_explicit_numbers));
     }
     const bool omitted = options.ignore_omitted && is_omitted_type_word(part.type_word);
     kept.omitted += omitted ? 1 : 0;
@@ -455,29 +455,8 @@ void check_file_names(const Groups& groups, const std::string& output_prefix) {
 
 }  // namespace
 
-std::vector<ScenePart> scene_parts_of(std::string_view text,
-                                      std::span<const SceneHeading> headings) {
-  std::vector<ScenePart> parts;
-  parts.reserve(headings.size());
-  for (std::size_t i = 0; i < headings.size(); ++i) {
-    const std::size_t begin = static_cast<std::size_t>(headings[i].text.data() - text.data());
-    // A part runs to the end of the line before the next heading.
-    const std::size_t end =
-        i + 1 < headings.size()
-            ? static_cast<std::size_t>(headings[i + 1].text.data() - text.data()) - 1
-            : text.size();
-    parts.push_back(
-        {headings[i].scene_number, text.substr(begin, end - begin), headings[i].type_word});
-  }
-  return parts;
-}
-
 std::vector<ScenePart> cut_scene_parts(const ScriptText& script, bool has_explicit_numbers) {
-  return scene_parts_of(script.text, find_scene_headings(script, has_explicit_numbers).headings);
-}
-
-std::string row_key_of(const ScenePart& part, bool has_explicit_numbers) {
-  return has_explicit_numbers ? std::string(base_number(part.scene_number)) : part.scene_number;
+  return cut_scene_parts(script.text, find_scene_headings(script, has_explicit_numbers).headings);
 }
 
 ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explicit_numbers,

@@ -6,10 +6,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/analysis/scene_headings.h"
+#include "engine/analysis/scene_parts.h"
 #include "engine/export/created_files.h"
 #include "engine/export/earlier_exports.h"
 #include "engine/export/export_options.h"
@@ -33,42 +33,9 @@ struct ExportProgress {
   std::size_t files_per_commit = 4096;
 };
 
-// The script from one of its headings up to the next.
-struct ScenePart {
-  std::string scene_number;    // as written; in auto-numbering the running number
-  std::string_view text;       // its lines joined with LF, heading first: a view into the script
-  std::string_view type_word;  // as written
-};
-
 // Cuts the script at the headings that its analysis lists (find_scene_headings) and nowhere
 // else, in script order. The lines before the first heading belong to no part.
 std::vector<ScenePart> cut_scene_parts(const ScriptText& script, bool has_explicit_numbers);
-
-// The same cut at headings found already in the text (analyze_script_headings), without
-// recognising them again.
-std::vector<ScenePart> scene_parts_of(std::string_view text,
-                                      std::span<const SceneHeading> headings);
-
-// The key of the scene list's row that the part belongs to: the base number of its scene number,
-// or in auto-numbering its running number.
-std::string row_key_of(const ScenePart& part, bool has_explicit_numbers);
-
-// The rows chosen by their keys (row_key_of), asked of each scene part whether its row is among
-// them: preview, export and sides take the parts of the chosen rows through it. No key chooses
-// every row.
-class ChosenRows {
- public:
-  ChosenRows(std::span<const std::string> row_keys, bool has_explicit_numbers)
-      : keys_(row_keys.begin(), row_keys.end()), has_explicit_numbers_(has_explicit_numbers) {}
-
-  bool take(const ScenePart& part) const {
-    return keys_.empty() || keys_.contains(row_key_of(part, has_explicit_numbers_));
-  }
-
- private:
-  std::unordered_set<std::string> keys_;
-  bool has_explicit_numbers_;
-};
 
 // A folder that received files of an export: the output folder ("") or a ten-scene folder in it,
 // by its name there.
@@ -125,7 +92,7 @@ struct ExportedScript {
   std::string_view pdf;
 };
 
-// The same for the script's parts cut already (cut_scene_parts, scene_parts_of).
+// The same for the script's parts cut already (cut_scene_parts).
 ExportSummary export_scene_parts(const ExportedScript& script, std::vector<ScenePart> parts,
                                  bool has_explicit_numbers, const ExportOptions& options,
                                  const ExportProgress& progress = {});

@@ -36,7 +36,7 @@ bool ScriptSession::refresh(const StopRequest& stop) {
 }
 
 std::vector<ScenePart> ScriptSession::parts_of(std::span<const std::string> row_keys) const {
-  std::vector<ScenePart> parts = scene_parts_of(script().text, state_->headings);
+  std::vector<ScenePart> parts = cut_scene_parts(script().text, state_->headings);
   const ChosenRows chosen(row_keys, has_explicit_numbers());
   std::erase_if(parts, [&](const ScenePart& part) { return !chosen.take(part); });
   return parts;
@@ -45,8 +45,8 @@ std::vector<ScenePart> ScriptSession::parts_of(std::span<const std::string> row_
 ExportSummary ScriptSession::export_scenes(const ExportOptions& options,
                                            const ExportProgress& progress) const {
   return export_scene_parts({path(), script(), state_->printed.pdf},
-                            scene_parts_of(script().text, state_->headings), has_explicit_numbers(),
-                            options, progress);
+                            cut_scene_parts(script().text, state_->headings),
+                            has_explicit_numbers(), options, progress);
 }
 
 }  // namespace tavrin

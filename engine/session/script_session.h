@@ -43,7 +43,7 @@ class ScriptSession {
   // constructor, and the session is then as it was.
   bool refresh(const StopRequest& stop = {});
 
-  // The scene parts of the rows with these keys (row_key_of), in script order; every part when
+  // The scene parts of the rows with these keys (row_key), in script order; every part when
   // none is given. The parts view the session's text, which lives as long as a copy of it.
   std::vector<ScenePart> parts_of(std::span<const std::string> row_keys) const;
 

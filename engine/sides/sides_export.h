@@ -11,7 +11,7 @@
 namespace tavrin {
 
 struct SidesOptions {
-  // The keys of the scene list's rows (row_key_of) whose scene parts are taken; empty takes every
+  // The keys of the scene list's rows (row_key) whose scene parts are taken; empty takes every
   // part.
   std::vector<std::string> chosen_rows;
   bool two_up = false;  // two pages to a landscape sheet

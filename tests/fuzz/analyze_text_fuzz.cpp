@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       listed.insert(row.scene_number);
     }
     for (const ScenePart& part : cut_scene_parts(script, analysis.has_explicit_numbers)) {
-      cut.insert(row_key_of(part, analysis.has_explicit_numbers));
+      cut.insert(std::string(row_key(part.scene_number, analysis.has_explicit_numbers)));
     }
     fuzz::require(cut == listed,
                   "every listed row has a scene part and every scene part a listed row");

@@ -50,7 +50,7 @@ void check_rows_exported(const ExportSummary& summary, const ScriptAnalysis& ana
   }
   for (const CreatedFile& file : summary.created_files) {
     for (const std::string& scene_number : file.scene_numbers) {
-      exported.insert(row_key_of({scene_number, {}, {}}, analysis.has_explicit_numbers));
+      exported.insert(std::string(row_key(scene_number, analysis.has_explicit_numbers)));
     }
   }
   fuzz::require(exported == listed, "the export writes the parts of exactly the listed rows");

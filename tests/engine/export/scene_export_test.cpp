@@ -556,7 +556,7 @@ TEST(CutSceneParts, PartsRunFromHeadingToHeadingWithTheirRowKeys) {
       std::vector<std::vector<std::string>> parts;
       for (const ScenePart& part : cut) {
         parts.push_back({part.scene_number, std::string(part.text), std::string(part.type_word),
-                         row_key_of(part, c.has_explicit_numbers)});
+                         std::string(row_key(part.scene_number, c.has_explicit_numbers))});
       }
       return parts;
     };
@@ -564,7 +564,7 @@ TEST(CutSceneParts, PartsRunFromHeadingToHeadingWithTheirRowKeys) {
     // The analysis keeps the headings of its numbering mode, so that a cut need not find them
     // again.
     const HeadingAnalysis analysed = analyze_script_headings(c.script);
-    EXPECT_EQ(described(scene_parts_of(c.script.text, analysed.headings)), c.parts);
+    EXPECT_EQ(described(cut_scene_parts(c.script.text, analysed.headings)), c.parts);
   }
 }
 
