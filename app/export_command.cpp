@@ -13,7 +13,6 @@
 #include "app/path_text.h"
 #include "app/scene_preview.h"
 #include "engine/export/export_report.h"
-#include "engine/sides/sides_export.h"
 
 namespace tavrin {
 
@@ -184,6 +183,8 @@ void MainWindow::export_two_up_sides() {
   start_sides(true);
 }
 
+// The sides are cut from the script as it is on disk: a script changed since it was read is read
+// again first, and the window then shows the new reading.
 void MainWindow::start_sides(bool two_up) {
   SidesOptions options;
   options.chosen_rows = standard_texts(analysis_->chosen_keys());
@@ -193,26 +194,34 @@ void MainWindow::start_sides(bool two_up) {
   }
   set_status(tr("Processing..."));
   run_job(
-      [this, script = session_->path(), numbered = session_->has_explicit_numbers(),
+      [this, session = *session_,
        options = std::move(options)](const StopRequest& stop) mutable -> std::function<void()> {
+        std::optional<ScriptSession> reread;
         try {
-          auto printed = std::make_shared<const PrintedScript>(read_printed_script(script, stop));
-          require_pdf(script, *printed);
-          const QString suggested =
-              to_text(default_sides_path(script, *printed, numbered, options.chosen_rows));
-          return [this, script, numbered, options = std::move(options), printed, suggested] {
-            save_sides(script, printed, numbered, options, suggested);
+          if (session.refresh(stop)) {
+            reread = session;
+          }
+          const QString suggested = to_text(session.sides_path(options.chosen_rows));
+          return [this, session, reread, options = std::move(options), suggested] {
+            if (reread) {
+              adopt(*reread, true);
+            }
+            save_sides(session, options, suggested);
           };
         } catch (const std::exception& failure) {
-          return [this, failure = failure_text(failure)] { show_job_failure(failure); };
+          return [this, reread, failure = failure_text(failure)] {
+            if (reread) {
+              adopt(*reread, true);
+            }
+            show_job_failure(failure);
+          };
         }
       },
       reading_progress(to_text(session_->path()), tr("Export Sides")));
 }
 
-void MainWindow::save_sides(const std::filesystem::path& script,
-                            std::shared_ptr<const PrintedScript> printed, bool numbered,
-                            SidesOptions options, const QString& suggested) {
+void MainWindow::save_sides(const ScriptSession& session, SidesOptions options,
+                            const QString& suggested) {
   const QString path =
       dialogs_->choose_file_to_save(tr("Export Sides"), suggested, tr("PDF files (*.pdf)"));
   if (path.isEmpty()) {
@@ -220,24 +229,24 @@ void MainWindow::save_sides(const std::filesystem::path& script,
     return;
   }
   options.output = to_path(path);
-  run_job([this, script, printed = std::move(printed), numbered,
-           options = std::move(options)](const StopRequest&) -> std::function<void()> {
-    try {
-      return [this, summary = write_sides(script, *printed, numbered, options)] {
-        set_status(tr("Ready"));
-        const bool show_folder = dialogs_->show_message_offering(
-            MessageKind::information, tr("Success"),
-            tr("Sides saved to:\n%1\n\n%2")
-                .arg(to_text(summary.path), QString::fromStdString(sides_contents(summary))),
-            tr("Show Folder"));
-        if (show_folder) {
-          show_output_folder(summary.path.parent_path());
+  run_job(
+      [this, session, options = std::move(options)](const StopRequest&) -> std::function<void()> {
+        try {
+          return [this, summary = session.write_sides(options)] {
+            set_status(tr("Ready"));
+            const bool show_folder = dialogs_->show_message_offering(
+                MessageKind::information, tr("Success"),
+                tr("Sides saved to:\n%1\n\n%2")
+                    .arg(to_text(summary.path), QString::fromStdString(sides_contents(summary))),
+                tr("Show Folder"));
+            if (show_folder) {
+              show_output_folder(summary.path.parent_path());
+            }
+          };
+        } catch (const std::exception& failure) {
+          return [this, failure = failure_text(failure)] { show_job_failure(failure); };
         }
-      };
-    } catch (const std::exception& failure) {
-      return [this, failure = failure_text(failure)] { show_job_failure(failure); };
-    }
-  });
+      });
 }
 
 // The report names the folder as the export made it, relative when the script's path is; the file

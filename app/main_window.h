@@ -17,7 +17,6 @@
 #include "app/menus.h"
 #include "engine/export/earlier_exports.h"
 #include "engine/session/script_session.h"
-#include "engine/sides/sides_export.h"
 #include "prefs/preferences_manager.h"
 
 class QCheckBox;
@@ -95,8 +94,7 @@ class MainWindow : public QMainWindow {
   struct ExportOutcome;
   void finish_export(const ExportOutcome& outcome);
   void start_sides(bool two_up);
-  void save_sides(const std::filesystem::path& script, std::shared_ptr<const PrintedScript> printed,
-                  bool numbered, SidesOptions options, const QString& suggested);
+  void save_sides(const ScriptSession& session, SidesOptions options, const QString& suggested);
   void show_output_folder(const std::filesystem::path& output_folder);
   void show_preview(const QString& key);
   void show_error(const QString& text);

@@ -67,9 +67,9 @@ SceneList::SceneList(QWidget* parent) : QTreeView(parent) {
           });
 }
 
-void SceneList::set_rows(std::vector<AnalysisRow> rows, bool keep_choice) {
+void SceneList::set_rows(std::span<const AnalysisRow> rows, bool keep_choice) {
   showing_choice_ = true;
-  model_.set_rows(std::move(rows));
+  model_.set_rows(rows);
   showing_choice_ = false;
   if (keep_choice) {
     erase_if(chosen_, [this](const QString& key) { return !model_.has_key(key); });

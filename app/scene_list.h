@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QTreeView>
 
-#include <vector>
+#include <span>
 
 #include "app/scene_table_model.h"
 #include "engine/analysis/script_analysis.h"
@@ -24,7 +24,7 @@ class SceneList : public QTreeView {
 
   // The rows of a new analysis. With keep_choice, the chosen keys still in the script stay
   // chosen and the current row stays current; otherwise nothing is chosen.
-  void set_rows(std::vector<AnalysisRow> rows, bool keep_choice);
+  void set_rows(std::span<const AnalysisRow> rows, bool keep_choice);
   void set_search(const QString& search);
   void set_grey_omitted(bool grey);
 

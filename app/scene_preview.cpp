@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/engine_text.h"
 #include "app/path_text.h"
 
 namespace tavrin {
@@ -38,10 +39,6 @@ constexpr int least_lines = 3;
 
 const char* const script_property = "tavrin_script";
 const char* const row_property = "tavrin_row";
-
-QString text_of(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Two LFs between neighbouring parts, as in a scene file; a part's first line is its heading.
 void write_parts(QTextDocument& document, const std::vector<ScenePart>& parts) {

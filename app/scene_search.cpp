@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include "app/engine_text.h"
+
 namespace tavrin {
 
 QString lower_case(const QString& text) {
@@ -28,10 +30,8 @@ QString lower_case(const QString& text) {
 }
 
 QString searchable_text(const AnalysisRow& row) {
-  return QStringList{lower_case(QString::fromStdString(row.scene_number)),
-                     lower_case(QString::fromStdString(row.int_ext)),
-                     lower_case(QString::fromStdString(row.location)),
-                     lower_case(QString::fromStdString(row.parts))}
+  return QStringList{lower_case(text_of(row.scene_number)), lower_case(text_of(row.int_ext)),
+                     lower_case(text_of(row.location)), lower_case(text_of(row.parts))}
       .join(u' ');
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/engine_text.h"
 #include "app/scene_search.h"
 
 namespace tavrin {
@@ -29,18 +30,20 @@ QString column_heading(int column) {
 
 SceneTableModel::SceneTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void SceneTableModel::set_rows(std::vector<AnalysisRow> rows) {
+void SceneTableModel::set_rows(std::span<const AnalysisRow> rows) {
   beginResetModel();
-  rows_ = std::move(rows);
   texts_.clear();
   searchable_.clear();
+  omitted_.clear();
   row_of_key_.clear();
-  texts_.reserve(rows_.size());
-  searchable_.reserve(rows_.size());
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    const AnalysisRow& row = rows_[i];
-    QStringList texts{QString::fromStdString(row.scene_number), QString::fromStdString(row.int_ext),
-                      QString::fromStdString(row.location), QString::fromStdString(row.parts)};
+  texts_.reserve(rows.size());
+  searchable_.reserve(rows.size());
+  omitted_.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const AnalysisRow& row = rows[i];
+    QStringList texts{text_of(row.scene_number), text_of(row.int_ext), text_of(row.location),
+                      text_of(row.parts)};
+    omitted_.push_back(row.omitted);
     searchable_.push_back(searchable_text(row));
     row_of_key_.insert(texts.front(), static_cast<int>(i));
     texts_.push_back(std::move(texts));
@@ -65,7 +68,7 @@ void SceneTableModel::set_grey_omitted(bool grey) {
 
 void SceneTableModel::refilter() {
   shown_.clear();
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
+  for (std::size_t i = 0; i < texts_.size(); ++i) {
     if (lowered_search_.isEmpty() || searchable_[i].contains(lowered_search_)) {
       shown_.push_back(static_cast<int>(i));
     }
@@ -116,7 +119,7 @@ QVariant SceneTableModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       return texts_[row][index.column()];
     case Qt::ForegroundRole:
-      return grey_omitted_ && rows_[row].omitted ? QVariant(omitted_text_colour) : QVariant();
+      return grey_omitted_ && omitted_[row] ? QVariant(omitted_text_colour) : QVariant();
     default:
       return {};
   }

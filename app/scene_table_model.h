@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
 #include <vector>
 
 #include "engine/analysis/script_analysis.h"
@@ -24,14 +25,15 @@ class SceneTableModel : public QAbstractTableModel {
 
   explicit SceneTableModel(QObject* parent = nullptr);
 
-  // Takes the rows of a new analysis, shown through the current search.
-  void set_rows(std::vector<AnalysisRow> rows);
+  // Takes the rows of a new analysis, shown through the current search; what it shows of them is
+  // kept as texts of its own.
+  void set_rows(std::span<const AnalysisRow> rows);
   // Shows the rows whose searchable text holds the search text, lowered as row_matches lowers it.
   void set_search(const QString& search);
   // Whether rows flagged omitted are drawn in grey.
   void set_grey_omitted(bool grey);
 
-  std::size_t total_rows() const { return rows_.size(); }
+  std::size_t total_rows() const { return texts_.size(); }
   std::size_t shown_rows() const { return shown_.size(); }
   QString key_of(int shown_row) const;
   // The shown row of the key, or -1 when the key is hidden or unknown.
@@ -49,10 +51,10 @@ class SceneTableModel : public QAbstractTableModel {
  private:
   void refilter();
 
-  std::vector<AnalysisRow> rows_;
   std::vector<QStringList> texts_;   // per row its four display texts, made once
+  std::vector<bool> omitted_;        // per row
   std::vector<QString> searchable_;  // per row its searchable text, lowered once
-  std::vector<int> shown_;           // indices into rows_, in their order
+  std::vector<int> shown_;           // indices into texts_, in their order
   QHash<QString, int> row_of_key_;
   QString lowered_search_;
   bool grey_omitted_ = true;

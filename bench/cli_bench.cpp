@@ -13,8 +13,7 @@
 #include "bench/process_run.h"
 #include "bench/script_generator.h"
 #include "cli/command_line.h"
-#include "engine/analysis/script_analysis.h"
-#include "engine/export/scene_export.h"
+#include "engine/session/script_session.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin::bench {
@@ -58,15 +57,13 @@ void bm_command_line_in_process(benchmark::State& state,
 
 void bm_engine_list(benchmark::State& state, const std::filesystem::path& script) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(analyze_file(script));
+    benchmark::DoNotOptimize(ScriptSession(script));
   }
 }
 
 void bm_engine_export(benchmark::State& state, const std::filesystem::path& script) {
   for (auto _ : state) {
-    const ScriptAnalysis analysis = analyze_file(script);
-    benchmark::DoNotOptimize(
-        split_script_by_scene(script, analysis.has_explicit_numbers, ExportOptions{}));
+    benchmark::DoNotOptimize(ScriptSession(script).export_scenes({}));
   }
 }
 

@@ -21,8 +21,8 @@
 #include "bench/script_generator.h"
 #include "engine/analysis/heading_patterns.h"
 #include "engine/analysis/script_analysis.h"
-#include "engine/export/scene_export.h"
 #include "engine/reading/script_reading.h"
+#include "engine/session/script_session.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin::bench {
@@ -36,32 +36,30 @@ constexpr std::size_t kAdversarialBytes = 1 << 20;
 
 struct Input {
   std::string name;
-  std::string text;
-  bool has_explicit_numbers = true;
+  ScriptText script;  // its text, as read
   bool adversarial = false;
   fs::path file;  // the text written as a script file
 };
 
 std::vector<Input> make_inputs(const fs::path& folder) {
   std::vector<Input> inputs = {
-      {"feature", feature_script(kFeatureScenes), true, false, {}},
-      {"stress", stress_script(kStressBytes), true, false, {}},
-      {"shooting", shooting_script(kStressBytes), true, false, {}},
+      {"feature", {feature_script(kFeatureScenes), {}}, false, {}},
+      {"stress", {stress_script(kStressBytes), {}}, false, {}},
+      {"shooting", {shooting_script(kStressBytes), {}}, false, {}},
   };
   for (AdversarialLine& line : adversarial_lines(kAdversarialBytes)) {
-    inputs.push_back(
-        {std::move(line.name), std::move(line.text), line.has_explicit_numbers, true, {}});
+    inputs.push_back({std::move(line.name), {std::move(line.text), {}}, true, {}});
   }
   for (Input& input : inputs) {
     fs::create_directory(folder / input.name);
     input.file = folder / input.name / (input.name + ".txt");
-    test::write_file(input.file, input.text);
+    test::write_file(input.file, input.script.text);
   }
   return inputs;
 }
 
 void set_throughput(benchmark::State& state, const Input& input) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.text.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.script.text.size()));
 }
 
 void bm_read_script(benchmark::State& state, const Input& input) {
@@ -71,18 +69,23 @@ void bm_read_script(benchmark::State& state, const Input& input) {
   set_throughput(state, input);
 }
 
-void bm_analyze_text(benchmark::State& state, const Input& input) {
+// The analysis of a script read already, as the session analyses it.
+void bm_analyze_headings(benchmark::State& state, const Input& input) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(analyze_text(input.text));
+    benchmark::DoNotOptimize(analyze_headings(input.script));
   }
   set_throughput(state, input);
 }
 
-void bm_split_script_by_scene(benchmark::State& state, const Input& input) {
+// The script read, analysed and exported through its session, as tavrin-cli export does.
+std::size_t export_through_session(const Input& input) {
+  return ScriptSession(input.file).export_scenes(ExportOptions{}).created_files.size();
+}
+
+void bm_export_scenes(benchmark::State& state, const Input& input) {
   std::size_t files = 0;
   for (auto _ : state) {
-    files = split_script_by_scene(input.file, input.has_explicit_numbers, ExportOptions{})
-                .created_files.size();
+    files = export_through_session(input);
   }
   set_throughput(state, input);
   state.counters["files"] = static_cast<double>(files);
@@ -90,9 +93,8 @@ void bm_split_script_by_scene(benchmark::State& state, const Input& input) {
 
 // The export as users meet it, with the files of an earlier export already on disk: replaced
 // (again), or removed beforehand (fresh). The untimed setup flushes everything with sync().
-void bm_split_script_by_scene_on_disk(benchmark::State& state, const Input& input, bool fresh) {
-  const fs::path output_folder =
-      split_script_by_scene(input.file, input.has_explicit_numbers, ExportOptions{}).output_folder;
+void bm_export_scenes_on_disk(benchmark::State& state, const Input& input, bool fresh) {
+  const fs::path output_folder = ScriptSession(input.file).export_scenes({}).output_folder;
   std::size_t files = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -101,26 +103,25 @@ void bm_split_script_by_scene_on_disk(benchmark::State& state, const Input& inpu
     }
     ::sync();
     state.ResumeTiming();
-    files = split_script_by_scene(input.file, input.has_explicit_numbers, ExportOptions{})
-                .created_files.size();
+    files = export_through_session(input);
   }
   set_throughput(state, input);
   state.counters["files"] = static_cast<double>(files);
 }
 
-void bm_split_script_by_scene_again(benchmark::State& state, const Input& input) {
-  bm_split_script_by_scene_on_disk(state, input, false);
+void bm_export_scenes_again(benchmark::State& state, const Input& input) {
+  bm_export_scenes_on_disk(state, input, false);
 }
 
-void bm_split_script_by_scene_fresh(benchmark::State& state, const Input& input) {
-  bm_split_script_by_scene_on_disk(state, input, true);
+void bm_export_scenes_fresh(benchmark::State& state, const Input& input) {
+  bm_export_scenes_on_disk(state, input, true);
 }
 
 void bm_pcre2_jit_scan(benchmark::State& state, const Input& input, Pcre2LineScanner::Mode mode) {
   const Pcre2LineScanner scanner(patterns::numbered_heading().c_str(), mode);
   std::size_t matches = 0;
   for (auto _ : state) {
-    matches = scanner.count_matching_lines(input.text);
+    matches = scanner.count_matching_lines(input.script.text);
   }
   set_throughput(state, input);
   state.counters["matches"] = static_cast<double>(matches);
@@ -160,9 +161,7 @@ bool write_plainly(const std::vector<SceneFile>& files) {
 // The files of one export, with their content.
 std::vector<SceneFile> exported_files(const Input& input) {
   std::vector<SceneFile> files;
-  for (const CreatedFile& created :
-       split_script_by_scene(input.file, input.has_explicit_numbers, ExportOptions{})
-           .created_files) {
+  for (const CreatedFile& created : ScriptSession(input.file).export_scenes({}).created_files) {
     files.push_back({created.path, test::read_file(created.path)});
   }
   return files;
@@ -236,12 +235,12 @@ void register_benchmarks(const std::vector<Input>& inputs) {
   };
   const Kind kinds[] = {
       {"read_script", bm_read_script, false},
-      {"analyze_text", bm_analyze_text, true},
+      {"analyze_headings", bm_analyze_headings, true},
       {"pcre2_jit_scan", bm_pcre2_jit_scan_per_line, false},
       {"pcre2_jit_scan_one_pass", bm_pcre2_jit_scan_one_pass, false},
-      {"split_script_by_scene", bm_split_script_by_scene, true},
-      {"split_script_by_scene_again", bm_split_script_by_scene_again, false},
-      {"split_script_by_scene_fresh", bm_split_script_by_scene_fresh, false},
+      {"export_scenes", bm_export_scenes, true},
+      {"export_scenes_again", bm_export_scenes_again, false},
+      {"export_scenes_fresh", bm_export_scenes_fresh, false},
       {"plain_write", bm_plain_write, false},
       {"plain_write_fsync_each", bm_plain_write_fsync_each, false},
       {"plain_write_syncfs", bm_plain_write_syncfs, false},

@@ -11,7 +11,7 @@
 #include <tuple>
 
 #include "bench/script_generator.h"
-#include "engine/export/scene_export.h"
+#include "engine/session/script_session.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   std::size_t files = 0;
   for (const char* run : {"cold", "warm"}) {
     mark(run);
-    files = tavrin::split_script_by_scene(script, true, {}).created_files.size();
+    files = tavrin::ScriptSession(script).export_scenes({}).created_files.size();
   }
   mark("end");
   std::cout << files << "\n";

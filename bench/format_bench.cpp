@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis/script_analysis.h"
+#include "engine/session/script_session.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 
@@ -54,13 +54,13 @@ std::vector<Format> write_formats(const fs::path& folder) {
 
 double seconds_to_analyze(const fs::path& script) {
   const auto start = std::chrono::steady_clock::now();
-  benchmark::DoNotOptimize(analyze_file(script));
+  benchmark::DoNotOptimize(ScriptSession(script));
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void bm_warm(benchmark::State& state, const Format& format) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(analyze_file(format.file));
+    benchmark::DoNotOptimize(ScriptSession(format.file));
   }
   state.counters["bytes"] = static_cast<double>(fs::file_size(format.file));
 }

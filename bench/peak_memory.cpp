@@ -23,8 +23,7 @@
 
 #include "bench/process_run.h"
 #include "bench/script_generator.h"
-#include "engine/analysis/script_analysis.h"
-#include "engine/export/scene_export.h"
+#include "engine/session/script_session.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 
@@ -38,7 +37,6 @@ constexpr std::size_t kMiB = 1 << 20;
 struct Input {
   const char* name;
   std::function<std::string()> text;
-  bool has_explicit_numbers = true;
   const char* extension = ".txt";
 };
 
@@ -60,9 +58,9 @@ const std::vector<Input>& inputs() {
       {"million_headings_shooting", [] { return shooting_script(432 * kMiB); }},
       {"long_line_word_digit_runs", long_line(0)},
       {"long_line_numbered_blanks", long_line(1)},
-      {"long_line_unnumbered_blanks", long_line(2), false},
+      {"long_line_unnumbered_blanks", long_line(2)},
       {"long_line_first_token", long_line(3)},
-      {"final_draft_100mb", large_final_draft, true, ".fdx"},
+      {"final_draft_100mb", large_final_draft, ".fdx"},
   };
   return all;
 }
@@ -84,9 +82,9 @@ void run_task(const std::string& task, const Input& input, const fs::path& file)
   if (task == "write") {
     test::write_file(file, input.text());
   } else if (task == "analyze") {
-    analyze_file(file);
+    ScriptSession{file};
   } else {
-    split_script_by_scene(file, input.has_explicit_numbers, ExportOptions{});
+    ScriptSession(file).export_scenes({});
   }
 }
 

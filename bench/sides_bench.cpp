@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "engine/analysis/script_analysis.h"
-#include "engine/export/scene_export.h"
 #include "engine/reading/script_reading.h"
+#include "engine/session/script_session.h"
 #include "engine/sides/scene_pages.h"
-#include "engine/sides/sides_export.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 
@@ -29,40 +28,45 @@ constexpr std::size_t kFirstRow = 100, kDayScenes = 10;
 
 struct Sample {
   test::TemporaryFolder folder{"tavrin-sides-bench"};
-  fs::path script = folder.path() / "Feature.pdf";
-  PrintedScript printed;
-  bool has_explicit_numbers = true;
+  fs::path script = written(folder.path() / "Feature.pdf",
+                            samples::screenplay_as_pdf(samples::sample_feature(kFeatureScenes)));
+  // The script read once, as the window keeps it.
+  ScriptSession session{script};
   std::vector<std::string> day_rows;       // ten rows of one shooting day
   std::string day_pages;                   // their pages, as qpdf counts them
   std::vector<std::string> pages_of_rows;  // of every row, in the row's order
 
   Sample() {
-    test::write_file(script, samples::screenplay_as_pdf(samples::sample_feature(kFeatureScenes)));
-    printed = read_printed_script(script);
-    const ScriptAnalysis analysis = analyze_script(printed.script);
-    has_explicit_numbers = analysis.has_explicit_numbers;
     for (std::size_t row = kFirstRow; row < kFirstRow + kDayScenes; ++row) {
-      day_rows.push_back(analysis.rows[row].scene_number);
+      day_rows.emplace_back(session.rows()[row].scene_number);
     }
-    day_pages = page_list(day_rows);
-    for (const AnalysisRow& row : analysis.rows) {
-      pages_of_rows.push_back(page_list({row.scene_number}));
+    // The pages of the anchors, found as the sides find them.
+    const ScriptFile file = read_script(script);
+    const HeadingAnalysis found = analyze_headings(file.script);
+    const std::vector<ScenePart> parts = cut_scene_parts(file.script.text, found.headings);
+    day_pages = page_list(file.script, parts, day_rows);
+    for (const AnalysisRow& row : session.rows()) {
+      pages_of_rows.push_back(page_list(file.script, parts, {std::string(row.scene_number)}));
     }
   }
 
+  static fs::path written(const fs::path& path, const std::string& bytes) {
+    test::write_file(path, bytes);
+    return path;
+  }
+
   // "3,4,9" for qpdf --pages.
-  std::string page_list(const std::vector<std::string>& rows) const {
-    const std::unordered_set<std::string> chosen(rows.begin(), rows.end());
-    const std::vector<ScenePart> parts = cut_scene_parts(printed.script, has_explicit_numbers);
+  std::string page_list(const ScriptText& text, const std::vector<ScenePart>& parts,
+                        const std::vector<std::string>& rows) const {
+    const ChosenRows chosen(rows, session.has_explicit_numbers());
     std::vector<const ScenePart*> taken;
     for (const ScenePart& part : parts) {
-      if (chosen.contains(std::string(row_key(part.scene_number, has_explicit_numbers)))) {
+      if (chosen.take(part)) {
         taken.push_back(&part);
       }
     }
     std::string list;
-    for (const ChosenPage& page :
-         chosen_pages(printed.script.text, printed.script.line_positions, taken)) {
+    for (const ChosenPage& page : chosen_pages(text.text, text.line_positions, taken)) {
       list += (list.empty() ? "" : ",") + std::to_string(page.page + 1);
     }
     return list;
@@ -84,8 +88,7 @@ SidesOptions day_options() {
 void bm_sides_from_read_script(benchmark::State& state) {
   const SidesOptions options = day_options();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        write_sides(sample().script, sample().printed, sample().has_explicit_numbers, options));
+    benchmark::DoNotOptimize(sample().session.write_sides(options));
   }
   state.counters["bytes"] = static_cast<double>(fs::file_size(options.output));
 }
@@ -94,10 +97,7 @@ void bm_sides_from_read_script(benchmark::State& state) {
 void bm_sides_whole(benchmark::State& state) {
   SidesOptions options = day_options();
   for (auto _ : state) {
-    const PrintedScript printed = read_printed_script(sample().script);
-    const ScriptAnalysis analysis = analyze_script(printed.script);
-    benchmark::DoNotOptimize(
-        write_sides(sample().script, printed, analysis.has_explicit_numbers, options));
+    benchmark::DoNotOptimize(ScriptSession(sample().script).write_sides(options));
   }
 }
 
@@ -119,9 +119,7 @@ void bm_scene_files(benchmark::State& state, bool pdf_files) {
   ExportOptions options;
   options.pdf_files = pdf_files;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(split_script_text(sample().script, sample().printed.script,
-                                               sample().has_explicit_numbers, options,
-                                               sample().printed.pdf));
+    benchmark::DoNotOptimize(sample().session.export_scenes(options));
   }
 }
 

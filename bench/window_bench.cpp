@@ -23,7 +23,7 @@
 #include "app/main_window.h"
 #include "app/path_text.h"
 #include "bench/script_generator.h"
-#include "engine/analysis/script_analysis.h"
+#include "engine/session/script_session.h"
 #include "tests/support/test_files.h"
 
 #if defined(TAVRIN_BENCH_PDF)
@@ -92,8 +92,10 @@ fs::path written_script(const test::TemporaryFolder& folder, const std::string& 
 
 void BM_SearchKeystroke(benchmark::State& state) {
   const auto rows = static_cast<std::size_t>(state.range(0));
+  const test::TemporaryFolder folder("tavrin-window-bench");
+  const ScriptSession session(written_script(folder, "Rows.txt", heading_list(rows)));
   AnalysisSection section;
-  section.show_analysis(analyze_text(heading_list(rows)), false);
+  section.show_analysis(session.analysis(), false);
   section.resize(1000, 500);
   section.show();
   auto* entry = section.findChild<QLineEdit*>(QStringLiteral("search_entry"));

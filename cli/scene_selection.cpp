@@ -52,7 +52,7 @@ std::vector<std::string> SceneSelection::chosen_rows(const ScriptAnalysis& analy
   std::vector<std::string> rows;
   for (const AnalysisRow& row : analysis.rows) {
     if (contains(leading_number_value(row.scene_number))) {
-      rows.push_back(row.scene_number);
+      rows.emplace_back(row.scene_number);
     }
   }
   return rows;

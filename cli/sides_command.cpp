@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "engine/session/script_session.h"
-#include "engine/sides/sides_export.h"
 
 namespace tavrin::cli {
 namespace {
@@ -13,7 +12,7 @@ namespace {
 // or its pages cannot be copied; nothing is written then.
 SidesSummary sides_of(const SidesRequest& request) {
   const ScriptSession session(request.script);
-  require_pdf(request.script, session.printed());  // before the rows, which a text file may have
+  session.require_pdf();  // before the rows, which a text file may have
   if (session.rows().empty()) {
     throw std::runtime_error(no_scenes_detected());
   }
@@ -26,7 +25,7 @@ SidesSummary sides_of(const SidesRequest& request) {
       throw std::runtime_error("no scenes selected by --scenes");
     }
   }
-  return write_sides(request.script, session.printed(), session.has_explicit_numbers(), options);
+  return session.write_sides(options);
 }
 
 }  // namespace

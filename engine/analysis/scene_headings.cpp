@@ -1,6 +1,7 @@
 #include "engine/analysis/scene_headings.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <utility>
 
@@ -88,40 +89,60 @@ void for_each_line(std::string_view text, Visit visit) {
   }
 }
 
+// Headings gathered a block at a time, then handed over in a list of exactly their number: a
+// list that doubled as it grew would keep up to twice their room for as long as the script is
+// open, or need a third copy while it gave that room back.
+class GatheredHeadings {
+ public:
+  void push_back(SceneHeading heading) { gathered_.push_back(heading); }
+  std::vector<SceneHeading> taken() {
+    std::vector<SceneHeading> headings(gathered_.begin(), gathered_.end());
+    gathered_.clear();
+    return headings;
+  }
+
+ private:
+  std::deque<SceneHeading> gathered_;
+};
+
 // A format that marks its headings (Final Draft, Fountain) has said which lines are headings: an
 // Action paragraph that reads like a heading is none. Its headings with a number are numbered
 // ones, those without are unnumbered.
 SceneHeadings marked_numbered_headings(std::string_view text,
                                        const std::vector<MarkedHeading>& marks) {
   SceneHeadings found;
+  GatheredHeadings headings;
   MarkCursor cursor(marks);
   for_each_line(text, [&](std::size_t index, std::string_view line) {
     if (const MarkedHeading* mark = cursor.at(index)) {
       if (mark->scene_number.empty()) {
         found.unnumbered_lines.push_back(index);
       } else {
-        found.headings.push_back(marked_heading(index, line, *mark));
+        headings.push_back(marked_heading(index, line, *mark));
       }
     }
   });
+  found.headings = headings.taken();
   return found;
 }
 
 SceneHeadings numbered_headings(std::string_view text) {
   SceneHeadings found;
+  GatheredHeadings headings;
   for_each_line(text, [&](std::size_t index, std::string_view line) {
     const std::string_view words = without_indentation(line);
     const bool may_open = may_open_heading(words);
     if (const auto heading = may_open && may_open_numbered_heading(words)
                                  ? match_numbered_heading(words)
                                  : std::nullopt) {
-      found.headings.push_back(
-          {index, line, std::string(heading->scene_number), heading->type_word, heading->location});
+      headings.push_back(
+          {index, line, heading->scene_number, heading->type_word, heading->location});
     } else if (may_open && may_open_unnumbered_heading(words) &&
                (match_unnumbered_heading(words) || match_conventional_heading(words))) {
       found.unnumbered_lines.push_back(index);
     }
   });
+  found.headings = headings.taken();
   return found;
 }
 
@@ -130,7 +151,7 @@ SceneHeadings auto_numbered(std::vector<SceneHeading> headings) {
   SceneHeadings found;
   found.headings = std::move(headings);
   for (std::size_t i = 0; i < found.headings.size(); ++i) {
-    found.headings[i].scene_number = std::to_string(i + 1);
+    found.headings[i].scene_number = found.running_numbers.keep(std::to_string(i + 1));
   }
   return found;
 }
@@ -153,7 +174,7 @@ SceneHeadings unnumbered_headings(std::string_view text) {
     SceneHeading heading;
     bool conventional_only;  // a heading only when the script has no dash-form heading
   };
-  std::vector<Candidate> candidates;
+  std::deque<Candidate> candidates;  // gathered a block at a time, as GatheredHeadings are
   bool has_dash_form = false;
   for_each_line(text, [&](std::size_t index, std::string_view line) {
     const std::string_view words = without_indentation(line);
@@ -167,11 +188,15 @@ SceneHeadings unnumbered_headings(std::string_view text) {
           {{index, line, {}, conventional->type_word, conventional->location}, true});
     }
   });
+  const auto taken = [has_dash_form](const Candidate& candidate) {
+    return !has_dash_form || !candidate.conventional_only;
+  };
   std::vector<SceneHeading> headings;
-  headings.reserve(candidates.size());
-  for (Candidate& candidate : candidates) {
-    if (!has_dash_form || !candidate.conventional_only) {
-      headings.push_back(std::move(candidate.heading));
+  headings.reserve(
+      static_cast<std::size_t>(std::count_if(candidates.begin(), candidates.end(), taken)));
+  for (const Candidate& candidate : candidates) {
+    if (taken(candidate)) {
+      headings.push_back(candidate.heading);
     }
   }
   return auto_numbered(std::move(headings));

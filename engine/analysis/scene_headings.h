@@ -6,20 +6,23 @@
 #include <vector>
 
 #include "engine/script/script_text.h"
+#include "engine/text/text_store.h"
 
 namespace tavrin {
 
-// One scene heading of a script. The views point into the script's text.
+// One scene heading of a script. The views point into the script's text, but for a scene number
+// that a marked heading gives (a view of it) and a running number (a view into SceneHeadings).
 struct SceneHeading {
-  std::size_t line = 0;        // zero-based
-  std::string_view text;       // the heading line
-  std::string scene_number;    // as written; in auto-numbering the running number
-  std::string_view type_word;  // as written; empty for a marked heading that has none
+  std::size_t line = 0;           // zero-based
+  std::string_view text;          // the heading line
+  std::string_view scene_number;  // as written; in auto-numbering the running number
+  std::string_view type_word;     // as written; empty for a marked heading that has none
   std::string_view location;
 };
 
 struct SceneHeadings {
   std::vector<SceneHeading> headings;  // in script order
+  TextStore running_numbers;           // of auto-numbering, which the headings view
   // With explicit numbers, the zero-based lines of the headings without a number: in a shooting
   // script they are secondary headings, part of the scene before them.
   std::vector<std::size_t> unnumbered_lines;

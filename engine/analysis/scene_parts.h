@@ -13,9 +13,9 @@ namespace tavrin {
 
 // The script from one of its headings up to the next.
 struct ScenePart {
-  std::string scene_number;    // as written; in auto-numbering the running number
-  std::string_view text;       // its lines joined with LF, heading first: a view into the script
-  std::string_view type_word;  // as written
+  std::string_view scene_number;  // as written; in auto-numbering the running number
+  std::string_view text;          // its lines joined with LF, heading first: a view into the script
+  std::string_view type_word;     // as written
 };
 
 // The key of the scene list's row that a heading or a scene part of this scene number belongs to:

@@ -54,17 +54,30 @@ std::string parts_text(const Group& group) {
   return parts;
 }
 
-AnalysisRow make_row(const Group& group, bool explicit_numbers) {
+// The type word with a dot after it, as the heading has it when it does.
+std::string_view int_ext_of(const SceneHeading& heading, TextStore& texts) {
+  const std::string_view type_word = heading.type_word;
+  if (type_word.empty()) {
+    return {};
+  }
+  const auto end =
+      static_cast<std::size_t>(type_word.data() - heading.text.data()) + type_word.size();
+  if (end < heading.text.size() && heading.text[end] == '.') {
+    return heading.text.substr(end - type_word.size(), type_word.size() + 1);
+  }
+  return texts.keep(std::string(type_word) + ".");
+}
+
+AnalysisRow make_row(const Group& group, bool explicit_numbers, TextStore& texts) {
   const SceneHeading& first = *group.items.front();
   if (explicit_numbers && is_omitted_type_word(first.type_word)) {
-    return {std::string(group.key), "", "OMITTED", "", true};
+    return {group.key, "", "OMITTED", "", true};
   }
   // A lone 12A or A12 shows its number, so that the list names no scene the script lacks.
   const bool show_parts =
       explicit_numbers && (group.items.size() >= 2 || first.scene_number != group.key);
-  const std::string int_ext = first.type_word.empty() ? "" : std::string(first.type_word) + ".";
-  return {std::string(group.key), int_ext, std::string(first.location),
-          show_parts ? parts_text(group) : "", false};
+  return {group.key, int_ext_of(first, texts), first.location,
+          show_parts ? texts.keep(parts_text(group)) : "", false};
 }
 
 // The text and, for a PDF script, the page of each line.
@@ -251,44 +264,29 @@ std::vector<std::string> warnings_of(const SceneHeadings& found, const Groups& g
   return warnings;
 }
 
-HeadingAnalysis analyze(std::string_view text, const std::vector<MarkedHeading>& marked_headings,
-                        std::span<const LinePosition> positions) {
-  ScriptAnalysis analysis;
-  SceneHeadings found = find_scene_headings(text, marked_headings, true);
-  analysis.has_explicit_numbers = !found.headings.empty();
-  check_scene_numbers(found.headings);
+}  // namespace
+
+HeadingAnalysis analyze_headings(const ScriptText& script) {
+  HeadingAnalysis found;
+  ScriptAnalysis& analysis = found.analysis;
+  SceneHeadings headings = find_scene_headings(script, true);
+  analysis.has_explicit_numbers = !headings.headings.empty();
+  check_scene_numbers(headings.headings);
   if (!analysis.has_explicit_numbers) {
-    found = find_scene_headings(text, marked_headings, false);
+    headings = find_scene_headings(script, false);
   }
-  // The session keeps the headings as long as the script: none of their room goes unused.
-  found.headings.shrink_to_fit();
-  const Groups groups(found.headings, RowKey{analysis.has_explicit_numbers});
+  const Groups groups(headings.headings, RowKey{analysis.has_explicit_numbers});
   if (analysis.has_explicit_numbers) {
-    analysis.warnings = warnings_of(found, groups, LinePlaces{text, positions});
+    analysis.warnings =
+        warnings_of(headings, groups, LinePlaces{script.text, script.line_positions});
   }
   analysis.rows.reserve(groups.size());
   for (const Group& group : groups) {
-    analysis.rows.push_back(make_row(group, analysis.has_explicit_numbers));
+    analysis.rows.push_back(make_row(group, analysis.has_explicit_numbers, found.row_texts));
   }
-  return {std::move(analysis), std::move(found.headings)};
-}
-
-}  // namespace
-
-ScriptAnalysis analyze_script(const ScriptText& script) {
-  return analyze_script_headings(script).analysis;
-}
-
-HeadingAnalysis analyze_script_headings(const ScriptText& script) {
-  return analyze(script.text, script.marked_headings, script.line_positions);
-}
-
-ScriptAnalysis analyze_text(std::string_view text) {
-  return analyze(text, {}, {}).analysis;
-}
-
-ScriptAnalysis analyze_file(const std::filesystem::path& script) {
-  return analyze_script(read_script(script));
+  found.headings = std::move(headings.headings);
+  found.running_numbers = std::move(headings.running_numbers);
+  return found;
 }
 
 std::string analysis_info_text(std::size_t displayed_rows, std::size_t total_rows,

@@ -18,12 +18,10 @@
 
 #include "engine/analysis/heading_match.h"
 #include "engine/analysis/natural_groups.h"
-#include "engine/analysis/scene_headings.h"
-#include "engine/analysis/script_analysis.h"
+#include "engine/analysis/scene_parts.h"
 #include "engine/export/earlier_exports.h"
 #include "engine/files/atomic_file.h"
 #include "engine/files/open_folders.h"
-#include "engine/reading/script_reading.h"
 #include "engine/script/scene_file_name.h"
 #include "engine/script/scene_number.h"
 #include "engine/script/script_text.h"
@@ -455,31 +453,9 @@ void check_file_names(const Groups& groups, const std::string& output_prefix) {
 
 }  // namespace
 
-std::vector<ScenePart> cut_scene_parts(const ScriptText& script, bool has_explicit_numbers) {
-  return cut_scene_parts(script.text, find_scene_headings(script, has_explicit_numbers).headings);
-}
-
-ExportSummary split_script_by_scene(const fs::path& input_file, bool has_explicit_numbers,
-                                    const ExportOptions& options) {
-  if (options.pdf_files) {
-    const PrintedScript printed = read_printed_script(input_file);
-    return split_script_text(input_file, printed.script, has_explicit_numbers, options,
-                             printed.pdf);
-  }
-  return split_script_text(input_file, read_script(input_file), has_explicit_numbers, options);
-}
-
-ExportSummary split_script_text(const fs::path& input_file, const ScriptText& script,
-                                bool has_explicit_numbers, const ExportOptions& options,
-                                std::string_view pdf, const ExportProgress& progress) {
-  return export_scene_parts({input_file, script, pdf},
-                            cut_scene_parts(script, has_explicit_numbers), has_explicit_numbers,
-                            options, progress);
-}
-
-ExportSummary export_scene_parts(const ExportedScript& exported, std::vector<ScenePart> parts,
-                                 bool has_explicit_numbers, const ExportOptions& options,
-                                 const ExportProgress& progress) {
+ExportSummary export_scenes(const ExportedScript& exported, std::vector<ScenePart> parts,
+                            bool has_explicit_numbers, const ExportOptions& options,
+                            const ExportProgress& progress) {
   const fs::path& input_file = exported.path;
   const std::string base_name = base_name_of(input_file.filename().string());
   const std::string output_prefix = base_name + " SC";

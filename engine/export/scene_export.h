@@ -33,10 +33,6 @@ struct ExportProgress {
   std::size_t files_per_commit = 4096;
 };
 
-// Cuts the script at the headings that its analysis lists (find_scene_headings) and nowhere
-// else, in script order. The lines before the first heading belong to no part.
-std::vector<ScenePart> cut_scene_parts(const ScriptText& script, bool has_explicit_numbers);
-
 // A folder that received files of an export: the output folder ("") or a ten-scene folder in it,
 // by its name there.
 struct WrittenFolder {
@@ -70,31 +66,22 @@ struct ExportSummary {
   std::vector<WrittenFolder> written_folders = {};  // the output folder first
 };
 
-// Cuts the script into scene parts, bundles them into groups and writes one file per group into
-// the output folder beside the script. Throws an exception derived from std::exception whose
-// what() names what failed.
-ExportSummary split_script_by_scene(const std::filesystem::path& input_file,
-                                    bool has_explicit_numbers, const ExportOptions& options);
-
-// The same for a script that has been read already (read_script): the input file then only
-// gives the output folder and the file names. The PDFs of pdf_files are made from `pdf`, the
-// script's own bytes (read_printed_script), and the positions of the lines of its text, and only
-// when `pdf` holds a PDF. When its pages cannot be read, nothing is written.
-ExportSummary split_script_text(const std::filesystem::path& input_file, const ScriptText& script,
-                                bool has_explicit_numbers, const ExportOptions& options,
-                                std::string_view pdf = {}, const ExportProgress& progress = {});
-
 // A script as the export takes it: its path, which gives the output folder and the file names,
-// its text, and for a PDF script its bytes (read_printed_script).
+// its text, and for a PDF script its own bytes (read_script).
 struct ExportedScript {
   const std::filesystem::path& path;
   const ScriptText& script;
   std::string_view pdf;
 };
 
-// The same for the script's parts cut already (cut_scene_parts).
-ExportSummary export_scene_parts(const ExportedScript& script, std::vector<ScenePart> parts,
-                                 bool has_explicit_numbers, const ExportOptions& options,
-                                 const ExportProgress& progress = {});
+// Bundles the script's parts (cut_scene_parts) that the options keep into groups and writes one
+// file per group into the output folder, beside the script unless the options name another, in
+// the numbering mode given. The PDFs of pdf_files are made from the script's bytes and the
+// positions of the lines of its text, when it has those bytes; when its pages cannot be copied,
+// nothing is written. Throws an exception derived from std::exception whose what() names what
+// failed.
+ExportSummary export_scenes(const ExportedScript& script, std::vector<ScenePart> parts,
+                            bool has_explicit_numbers, const ExportOptions& options,
+                            const ExportProgress& progress = {});
 
 }  // namespace tavrin

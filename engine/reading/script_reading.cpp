@@ -158,27 +158,16 @@ std::string read_bytes(const fs::path& path) {
   return bytes;
 }
 
-// The text of a script whose bytes have been read already.
-ScriptText script_text_of(const std::filesystem::path& script, std::string bytes) {
-  const ScriptFormat format = script_format(script, bytes);
-  return script_format_entry(format).read(std::move(bytes), script);
-}
-
 }  // namespace
 
-ScriptText read_script(const std::filesystem::path& script) {
-  return script_text_of(script, read_bytes(script));
-}
-
-PrintedScript read_printed_script(const std::filesystem::path& script, const StopRequest& stop) {
+ScriptFile read_script(const std::filesystem::path& script, const StopRequest& stop) {
   std::string bytes = read_bytes(script);
   const ScriptFormat format = script_format(script, bytes);
   if (format != ScriptFormat::pdf) {
-    return {script_text_of(script, std::move(bytes)), {}, format};
+    return {format, script_format_entry(format).read(std::move(bytes), script), {}};
   }
-  // The one format whose reading can take long enough to be stopped.
   ScriptText text = read_pdf_script(bytes, script, {}, stop);
-  return {std::move(text), std::move(bytes), format};
+  return {format, std::move(text), std::move(bytes)};
 }
 
 }  // namespace tavrin

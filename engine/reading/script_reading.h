@@ -9,20 +9,18 @@
 
 namespace tavrin {
 
-// Reads a script as plain text with LF line ends, whatever its format (script_format.h): a PDF,
-// Final Draft or Fountain script is converted; any other file is read as strict UTF-8, CR LF and
-// lone CR turned into LF, a byte-order mark kept. Throws EngineError naming the path.
-ScriptText read_script(const std::filesystem::path& script);
-
-// A script read as read_script reads it, and for a PDF script also its bytes, from which its
-// pages are copied; other formats leave them empty. The reading of a PDF script stops when `stop`
-// asks it to (Stopped).
-struct PrintedScript {
+// A script as read from its file: its format, its text, and for a PDF script also the file's own
+// bytes, from which its pages are copied; other formats leave them empty.
+struct ScriptFile {
+  ScriptFormat format = ScriptFormat::text;
   ScriptText script;
   std::string pdf;
-  ScriptFormat format = ScriptFormat::text;
 };
-PrintedScript read_printed_script(const std::filesystem::path& script,
-                                  const StopRequest& stop = {});
+
+// Reads a script as plain text with LF line ends, whatever its format (script_format.h): a PDF,
+// Final Draft or Fountain script is converted; any other file is read as strict UTF-8, CR LF and
+// lone CR turned into LF, a byte-order mark kept. Throws EngineError naming the path, and Stopped
+// when `stop` asked the reading of a PDF script, the one that can take long, to stop.
+ScriptFile read_script(const std::filesystem::path& script, const StopRequest& stop = {});
 
 }  // namespace tavrin

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/export/scene_export.h"
+#include "engine/analysis/scene_parts.h"
 #include "engine/script/pdf_pages.h"
 #include "engine/script/script_text.h"
 

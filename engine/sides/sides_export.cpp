@@ -1,9 +1,7 @@
 #include "engine/sides/sides_export.h"
 
-#include <algorithm>
 #include <utility>
 
-#include "engine/export/scene_export.h"
 #include "engine/files/atomic_file.h"
 #include "engine/script/scene_file_name.h"
 #include "engine/sides/pdf/pdf_sides.h"
@@ -15,25 +13,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The script's scene parts and those of them that the rows choose, in script order.
-struct TakenParts {
-  std::vector<ScenePart> parts;
-  std::vector<const ScenePart*> taken;
-};
-
-TakenParts taken_parts(const fs::path& script, const ScriptText& text, bool has_explicit_numbers,
-                       const std::vector<std::string>& chosen_rows) {
-  TakenParts parts{cut_scene_parts(text, has_explicit_numbers), {}};
+// The parts that the rows choose, in script order.
+std::vector<const ScenePart*> chosen_parts(const SidesScript& script,
+                                           std::span<const ScenePart> parts,
+                                           bool has_explicit_numbers,
+                                           std::span<const std::string> chosen_rows) {
+  require_pdf(script);
   const ChosenRows chosen(chosen_rows, has_explicit_numbers);
-  for (const ScenePart& part : parts.parts) {
+  std::vector<const ScenePart*> taken;
+  for (const ScenePart& part : parts) {
     if (chosen.take(part)) {
-      parts.taken.push_back(&part);
+      taken.push_back(&part);
     }
   }
-  if (parts.taken.empty()) {
-    throw EngineError(script, "holds none of the chosen scenes");
+  if (taken.empty()) {
+    throw EngineError(script.path, "holds none of the chosen scenes");
   }
-  return parts;
+  return taken;
 }
 
 // The path, or when a file stands there the first of "{stem} (2){extension}", ... that is free.
@@ -46,11 +42,17 @@ fs::path free_path(const fs::path& path) {
   return free;
 }
 
-fs::path first_to_last_path(const fs::path& script, const std::vector<const ScenePart*>& taken) {
-  return sides_path(script, taken.front()->scene_number, taken.back()->scene_number);
+fs::path first_to_last_path(const fs::path& script, const std::vector<const ScenePart*>& parts) {
+  return sides_path(script, parts.front()->scene_number, parts.back()->scene_number);
 }
 
 }  // namespace
+
+void require_pdf(const SidesScript& script) {
+  if (script.pdf.empty()) {
+    throw EngineError(script.path, "is not a PDF: sides are copied from the pages of a PDF script");
+  }
+}
 
 std::string sides_contents(const SidesSummary& summary) {
   std::string contents = std::to_string(summary.page_count) +
@@ -61,45 +63,38 @@ std::string sides_contents(const SidesSummary& summary) {
   return contents;
 }
 
-fs::path sides_path(const fs::path& script, const std::string& first, const std::string& last) {
-  return script.parent_path() /
-         (base_name_of(script.filename().string()) + " sides " + clean_scene_number(first) + "-" +
-          clean_scene_number(last) + ".pdf");
+fs::path sides_path(const fs::path& script, std::string_view first, std::string_view last) {
+  return script.parent_path() / (base_name_of(script.filename().string()) + " sides " +
+                                 clean_scene_number(std::string(first)) + "-" +
+                                 clean_scene_number(std::string(last)) + ".pdf");
 }
 
-fs::path default_sides_path(const fs::path& script, const PrintedScript& printed,
-                            bool has_explicit_numbers,
-                            const std::vector<std::string>& chosen_rows) {
-  return first_to_last_path(
-      script, taken_parts(script, printed.script, has_explicit_numbers, chosen_rows).taken);
+fs::path default_sides_path(const SidesScript& script, std::span<const ScenePart> parts,
+                            bool has_explicit_numbers, std::span<const std::string> chosen_rows) {
+  return first_to_last_path(script.path,
+                            chosen_parts(script, parts, has_explicit_numbers, chosen_rows));
 }
 
-void require_pdf(const fs::path& script, const PrintedScript& printed) {
-  if (printed.pdf.empty()) {
-    throw EngineError(script, "is not a PDF: sides are copied from the pages of a PDF script");
-  }
-}
-
-SidesSummary write_sides(const fs::path& script, const PrintedScript& printed,
+SidesSummary write_sides(const SidesScript& script, std::span<const ScenePart> parts,
                          bool has_explicit_numbers, const SidesOptions& options) {
-  require_pdf(script, printed);
-  const TakenParts parts =
-      taken_parts(script, printed.script, has_explicit_numbers, options.chosen_rows);
+  const std::vector<const ScenePart*> chosen =
+      chosen_parts(script, parts, has_explicit_numbers, options.chosen_rows);
   const std::vector<ChosenPage> pages =
-      chosen_pages(printed.script.text, printed.script.line_positions, parts.taken);
+      chosen_pages(script.script.text, script.script.line_positions, chosen);
   const std::string sides = std::move(
-      copy_sides(printed.pdf, printed.script.pdf_pages, {{pages, options.two_up}}, script).front());
+      copy_sides(script.pdf, script.script.pdf_pages, {{pages, options.two_up}}, script.path)
+          .front());
 
   SidesSummary summary;
   summary.path =
-      options.output.empty() ? free_path(first_to_last_path(script, parts.taken)) : options.output;
-  for (const ScenePart* part : parts.taken) {
-    summary.scene_numbers.push_back(part->scene_number);
+      options.output.empty() ? free_path(first_to_last_path(script.path, chosen)) : options.output;
+  for (const ScenePart* part : chosen) {
+    summary.scene_numbers.emplace_back(part->scene_number);
   }
   summary.page_count = pages.size();
   // A file named with -o may be a link to the file meant; what is no regular file is refused.
   write_file_atomically(summary.path, sides,
-                        {.write_through_links = true, .protect = protected_file(script)});
+                        {.write_through_links = true, .protect = protected_file(script.path)});
   return summary;
 }
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/session/script_session.h"
+#include "tests/support/test_files.h"
+
 namespace tavrin::cli {
 namespace {
 
@@ -95,7 +98,9 @@ const std::string kNumberedScript =
     "100000000000000000000 INT. END\n";
 
 std::vector<std::string> chosen(const std::string& list, const std::string& script) {
-  return SceneSelection(list).chosen_rows(analyze_text(script));
+  const test::TemporaryFolder folder("tavrin-selection");
+  test::write_file(folder.path() / "Pilot.txt", script);
+  return SceneSelection(list).chosen_rows(ScriptSession(folder.path() / "Pilot.txt").analysis());
 }
 
 TEST(ChosenRows, AreTheKeysOfTheListedRowsWhoseValueIsSelected) {

@@ -1,5 +1,6 @@
-// Exports the input as a script into a scratch folder, emptied after each run. The first byte
-// chooses the numbering mode (bit 0), the four options (bits 1 to 4) and a symbolic link planted
+// Exports the input as a script into a scratch folder, emptied after each run, through its
+// session as the program does. The first byte chooses whether the export is given chosen rows,
+// every other row of the list (bit 0), the four options (bits 1 to 4) and a symbolic link planted
 // where the export creates a folder (bits 5 and 6: none, the output folder, the ten-scene folder
 // 1-10, a dangling link at the output folder); the rest is the script. With bit 7 the script's
 // lines are two scripts of one name in two folders, its first half and its second, exported by
@@ -10,10 +11,11 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
-#include "engine/analysis/script_analysis.h"
 #include "engine/export/earlier_exports.h"
-#include "engine/export/scene_export.h"
+#include "engine/session/script_session.h"
 #include "tests/fuzz/fuzz_target.h"
 
 namespace tavrin {
@@ -41,16 +43,28 @@ void check_written_files(const ExportSummary& summary) {
   fuzz::require(parts_written == summary.part_count, "every part kept is written once");
 }
 
-// With the omitted filter off and the numbering mode of the script's own analysis, every listed
-// row yields at least one exported part, and every exported part belongs to a listed row.
-void check_rows_exported(const ExportSummary& summary, const ScriptAnalysis& analysis) {
-  std::set<std::string> listed, exported;
-  for (const AnalysisRow& row : analysis.rows) {
-    listed.insert(row.scene_number);
+// Every other row of the list, by its key.
+std::vector<std::string> every_other_row(const ScriptSession& session) {
+  std::vector<std::string> rows;
+  for (std::size_t i = 0; i < session.rows().size(); i += 2) {
+    rows.emplace_back(session.rows()[i].scene_number);
+  }
+  return rows;
+}
+
+// With the omitted filter off, every listed row, or every chosen one, yields at least one
+// exported part, and every exported part belongs to such a row.
+void check_rows_exported(const ExportSummary& summary, const ScriptSession& session,
+                         const std::vector<std::string>& chosen_rows) {
+  std::set<std::string> listed(chosen_rows.begin(), chosen_rows.end()), exported;
+  if (chosen_rows.empty()) {
+    for (const AnalysisRow& row : session.rows()) {
+      listed.emplace(row.scene_number);
+    }
   }
   for (const CreatedFile& file : summary.created_files) {
     for (const std::string& scene_number : file.scene_numbers) {
-      exported.insert(std::string(row_key(scene_number, analysis.has_explicit_numbers)));
+      exported.emplace(row_key(scene_number, session.has_explicit_numbers()));
     }
   }
   fuzz::require(exported == listed, "the export writes the parts of exactly the listed rows");
@@ -87,7 +101,7 @@ bool keeps_marks(const fs::path& folder) {
 
 // The second script's export, after the first one's into the same folder, fails or replaces none
 // of the first one's files; the first tells of the user's file that it replaced.
-void export_two_scripts(std::string_view text, bool has_explicit_numbers, ExportOptions options) {
+void export_two_scripts(std::string_view text, ExportOptions options) {
   const std::size_t middle = text.find('\n', text.size() / 2);
   const std::string_view halves[] = {text.substr(0, middle),
                                      middle == std::string_view::npos ? "" : text.substr(middle)};
@@ -102,7 +116,7 @@ void export_two_scripts(std::string_view text, bool has_explicit_numbers, Export
   test::write_file(out / "script SC1.txt", "the user's");
   options.output_folder = out;
   auto earlier = std::make_shared<EarlierExports>();
-  const ExportSummary first = split_script_by_scene(scripts[0], has_explicit_numbers, options);
+  const ExportSummary first = ScriptSession(scripts[0]).export_scenes(options);
   const bool replaced_the_users = test::read_file(out / "script SC1.txt") != "the user's";
   fuzz::require(!replaced_the_users || !keeps_marks(out) || first.replaced_unmarked_count > 0,
                 "the first export into a folder tells of the user's file that it replaced");
@@ -112,8 +126,7 @@ void export_two_scripts(std::string_view text, bool has_explicit_numbers, Export
   for (const CreatedFile& file : first.created_files) {
     written[file.path] = test::read_file(file.path);
   }
-  fuzz::run_allowing_reported_failures(
-      [&] { split_script_by_scene(scripts[1], has_explicit_numbers, options); });
+  fuzz::run_allowing_reported_failures([&] { ScriptSession(scripts[1]).export_scenes(options); });
   for (const auto& [path, content] : written) {
     fuzz::require(test::read_file(path) == content,
                   "no script's export replaces the files of another exported before it");
@@ -139,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.bundle_lettered = bit(3);
   options.group_folders = bit(4);
   if (bit(7)) {
-    fuzz::run_allowing_reported_failures([&] { export_two_scripts(input.rest, bit(0), options); });
+    fuzz::run_allowing_reported_failures([&] { export_two_scripts(input.rest, options); });
     empty_scratch_folder();
     return 0;
   }
@@ -147,11 +160,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   test::write_file(script, input.rest);
   plant_link((input.choice >> 5) & 3U, fuzz::scratch_folder() / "script (Tavrin)");
   fuzz::run_allowing_reported_failures([&] {
-    const ExportSummary summary = split_script_by_scene(script, bit(0), options);
+    const ScriptSession session(script);
+    ExportOptions chosen = options;
+    if (bit(0)) {
+      chosen.chosen_rows = every_other_row(session);
+    }
+    const ExportSummary summary = session.export_scenes(chosen);
     check_written_files(summary);
-    const ScriptAnalysis analysis = analyze_file(script);
-    if (!options.ignore_omitted && analysis.has_explicit_numbers == bit(0)) {
-      check_rows_exported(summary, analysis);
+    if (!options.ignore_omitted) {
+      check_rows_exported(summary, session, chosen.chosen_rows);
     }
   });
   fuzz::require(fs::is_empty(fuzz::scratch_folder() / "outside"),

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path script = script_named_for(input.choice);
   test::write_file(script, input.rest);
   fuzz::run_allowing_reported_failures([&] {
-    const ScriptText read = read_script(script);
+    const ScriptFile file = read_script(script);
+    const ScriptText& read = file.script;
     const std::string& text = read.text;
     fuzz::require(text.find('\r') == std::string::npos, "a script reads with LF line ends only");
     fuzz::require(!unicode::find_invalid_utf8(text), "a script reads as valid UTF-8");

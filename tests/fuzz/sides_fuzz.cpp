@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/analysis/scene_parts.h"
 #include "engine/analysis/script_analysis.h"
-#include "engine/export/scene_export.h"
 #include "engine/reading/pdf/pdf_reading.h"
 #include "engine/sides/pdf/pdf_page_copier.h"
 #include "engine/sides/pdf/pdf_sides.h"
@@ -77,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned choice = size == 0 ? 0 : data[size - 1];
   fuzz::run_allowing_reported_failures([&] {
     const ScriptText text = read_pdf_script(script, "script.pdf", kReading);
-    const bool numbered = analyze_script(text).has_explicit_numbers;
-    const std::vector<ScenePart> parts = cut_scene_parts(text, numbered);
+    const HeadingAnalysis found = analyze_headings(text);
+    const std::vector<ScenePart> parts = cut_scene_parts(text.text, found.headings);
     const bool two_up = (choice & 1U) != 0;
     const std::vector<PagesToCopy> copies = pages_to_copy(
         text.pdf_pages, sides_and_part_pdfs(text, chosen_parts(parts, choice >> 1), two_up),

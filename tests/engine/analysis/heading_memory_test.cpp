@@ -61,11 +61,15 @@ TEST(HeadingMatchMemory, MatchersNeedNoMemoryThatGrowsWithTheLine) {
   }
 }
 
-// Beyond the analysis row, whose location may be nearly the whole line.
-TEST(HeadingMatchMemory, AnalysisOfALongLineNeedsNoMoreThanItsRow) {
+// The rows and headings view the line, whose location may be nearly all of it: the analysis
+// copies nothing of it, and needs at most a block of the texts that it keeps beside the script's
+// (a type word with the dot that the line lacks).
+TEST(HeadingMatchMemory, AnalysisOfALongLineCopiesNothingOfIt) {
+  constexpr std::size_t kKeptTexts = std::size_t{64} << 10;
   for (const std::string& line : long_locations()) {
     SCOPED_TRACE(line.substr(0, 16));
-    EXPECT_LE(peak_allocation_of([&] { analyze_text(line); }), line.size() + kSmallAllocation);
+    const ScriptText script{line, {}};
+    EXPECT_LE(peak_allocation_of([&] { analyze_headings(script); }), kKeptTexts + kSmallAllocation);
   }
 }
 

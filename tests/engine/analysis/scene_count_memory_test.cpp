@@ -28,7 +28,7 @@ TEST(SceneCountMemory, AnalysisNeedsLittleBeyondWhatItKeeps) {
   std::size_t kept = 0;
   const std::size_t peak = test::peak_allocation_of([&] {
     const std::size_t before = test::allocation_in_use();
-    analysis = analyze_script_headings(script);
+    analysis = analyze_headings(script);
     kept = test::allocation_in_use() - before;
   });
   EXPECT_EQ(analysis.headings.size(), kScenes);

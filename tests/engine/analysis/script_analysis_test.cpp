@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/export/scene_export.h"
+#include "engine/session/script_session.h"
 #include "tavrin/engine_error.h"
+#include "tests/engine/support/analysed_script.h"
 #include "tests/support/engine_failures.h"
 #include "tests/support/test_files.h"
 
@@ -22,13 +23,13 @@ namespace {
 
 using Rows = std::vector<AnalysisRow>;
 
-AnalysisRow row(std::string number, std::string int_ext, std::string location,
-                std::string parts = "") {
-  return {std::move(number), std::move(int_ext), std::move(location), std::move(parts), false};
+AnalysisRow row(std::string_view number, std::string_view int_ext, std::string_view location,
+                std::string_view parts = "") {
+  return {number, int_ext, location, parts, false};
 }
 
-AnalysisRow omitted_row(std::string number) {
-  return {std::move(number), "", "OMITTED", "", true};
+AnalysisRow omitted_row(std::string_view number) {
+  return {number, "", "OMITTED", "", true};
 }
 
 std::string lines(const std::vector<std::string>& text) {
@@ -40,7 +41,7 @@ std::string lines(const std::vector<std::string>& text) {
 }
 
 TEST(Analysis, ExplicitNumberingWorkedExample) {
-  const ScriptAnalysis analysis = analyze_text(lines({
+  const test::AnalysedScript analysed(lines({
       "TITLE",
       "",
       "1 INT. KITCHEN - DAY 1",
@@ -54,6 +55,7 @@ TEST(Analysis, ExplicitNumberingWorkedExample) {
       "10pt2/2 EXT. ROAD 10pt2/2",
       "012 INT. ATTIC 012",
   }));
+  const ScriptAnalysis& analysis = analysed.analysis();
   EXPECT_TRUE(analysis.has_explicit_numbers);
   EXPECT_EQ(analysis.rows, (Rows{
                                row("1", "INT.", "KITCHEN - DAY"),
@@ -66,7 +68,7 @@ TEST(Analysis, ExplicitNumberingWorkedExample) {
 }
 
 TEST(Analysis, AutoNumberingWorkedExample) {
-  const ScriptAnalysis analysis = analyze_text(lines({
+  const test::AnalysedScript analysed(lines({
       "INT -- KITCHEN -- DAY",
       "EXT - GARDEN - NIGHT (2)",
       "Action.",
@@ -75,6 +77,7 @@ TEST(Analysis, AutoNumberingWorkedExample) {
       "INT. -- HALL",
       "12 OMITTED",
   }));
+  const ScriptAnalysis& analysis = analysed.analysis();
   EXPECT_FALSE(analysis.has_explicit_numbers);
   EXPECT_EQ(analysis.rows, (Rows{row("1", "INT.", "KITCHEN"), row("2", "EXT.", "GARDEN"),
                                  row("3", "INT./EXT.", "CAR -- SUNSET"), row("4", "EXT.", "ROAD"),
@@ -104,7 +107,8 @@ TEST(Analysis, GroupsRowsByBaseNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script.front());
-    const ScriptAnalysis analysis = analyze_text(lines(c.script));
+    const test::AnalysedScript analysed(lines(c.script));
+    const ScriptAnalysis& analysis = analysed.analysis();
     EXPECT_TRUE(analysis.has_explicit_numbers);
     EXPECT_EQ(analysis.rows, c.rows);
   }
@@ -114,15 +118,17 @@ TEST(Analysis, FindsNoHeadingsInProse) {
   for (const std::string text :
        {"", "Just prose.\nMore prose.\n", "Int. kitchen - day\nEXT. ROAD - night", "INT -- \n",
         "INTO THE WOODS\nOMITTED\nEXTRA: HEY!\nINT.\n"}) {
-    const ScriptAnalysis analysis = analyze_text(text);
+    const test::AnalysedScript analysed(text);
+    const ScriptAnalysis& analysis = analysed.analysis();
     EXPECT_FALSE(analysis.has_explicit_numbers) << text;
     EXPECT_TRUE(analysis.rows.empty()) << text;
   }
 }
 
 TEST(Analysis, OmittedWithNothingAfterItLeavesAutoNumbering) {
-  const ScriptAnalysis analysis =
-      analyze_text(lines({"12 OMITTED", "INT -- KITCHEN", "\fEXT --  ", "  int - hall"}));
+  const test::AnalysedScript analysed(
+      lines({"12 OMITTED", "INT -- KITCHEN", "\fEXT --  ", "  int - hall"}));
+  const ScriptAnalysis& analysis = analysed.analysis();
   EXPECT_FALSE(analysis.has_explicit_numbers);
   EXPECT_EQ(analysis.rows,
             (Rows{row("1", "INT.", "KITCHEN"), row("2", "EXT.", ""), row("3", "int.", "hall")}));
@@ -145,7 +151,7 @@ TEST(Analysis, TypeWordsOfEveryForm) {
       {"I/E. -- CAR", row("1", "I/E.", "CAR")},
   };
   for (const auto& [line, expected] : cases) {
-    EXPECT_EQ(analyze_text(line + "\nAction.\n").rows, Rows{expected}) << line;
+    EXPECT_EQ(test::AnalysedScript(line + "\nAction.\n").rows(), Rows{expected}) << line;
   }
 }
 
@@ -190,7 +196,8 @@ TEST(Analysis, ConventionalHeadingsAreTheThirdPass) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    expect_analysis(analyze_text(lines(c.script)), c.has_explicit_numbers, c.rows);
+    expect_analysis(test::AnalysedScript(lines(c.script)).analysis(), c.has_explicit_numbers,
+                    c.rows);
   }
 }
 
@@ -226,7 +233,7 @@ TEST(Analysis, MarkedHeadingsCountWhateverTheirWords) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    expect_analysis(analyze_script(c.script), c.has_explicit_numbers, c.rows);
+    expect_analysis(test::AnalysedScript(c.script).analysis(), c.has_explicit_numbers, c.rows);
   }
 }
 
@@ -290,7 +297,7 @@ TEST(Analysis, WarnsOfUnnumberedHeadingsAndRepeatedNumbers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(analyze_script(c.script).warnings, c.warnings);
+    EXPECT_EQ(test::AnalysedScript(c.script).warnings(), c.warnings);
   }
 }
 
@@ -322,14 +329,15 @@ TEST(Analysis, ByteOrderMarkHidesNoHeading) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    expect_analysis(analyze_text(c.text), c.has_explicit_numbers, c.rows);
-    const std::vector<ScenePart> parts = cut_scene_parts({c.text, {}}, c.has_explicit_numbers);
+    const test::AnalysedScript analysed(c.text);
+    expect_analysis(analysed.analysis(), c.has_explicit_numbers, c.rows);
+    const std::vector<ScenePart> parts = analysed.parts();
     ASSERT_FALSE(parts.empty());
     EXPECT_FALSE(parts.front().text.starts_with("\xEF\xBB\xBF"));
   }
 }
 
-class ScriptFile : public testing::Test {
+class ScriptFromFile : public testing::Test {
  protected:
   std::filesystem::path write(const std::string& name, const std::string& bytes) {
     const std::filesystem::path path = folder_ / name;
@@ -341,24 +349,24 @@ class ScriptFile : public testing::Test {
   const std::filesystem::path folder_ = temporary_.path();
 };
 
-TEST_F(ScriptFile, LineEndsAreTranslatedAndTheByteOrderMarkKept) {
-  EXPECT_EQ(read_script(write("crlf.txt", "a\r\nb\rc\n\r\n")).text, "a\nb\nc\n\n");
-  EXPECT_EQ(read_script(write("bom.txt", "\xef\xbb\xbfx")).text, "\xef\xbb\xbfx");
+TEST_F(ScriptFromFile, LineEndsAreTranslatedAndTheByteOrderMarkKept) {
+  EXPECT_EQ(read_script(write("crlf.txt", "a\r\nb\rc\n\r\n")).script.text, "a\nb\nc\n\n");
+  EXPECT_EQ(read_script(write("bom.txt", "\xef\xbb\xbfx")).script.text, "\xef\xbb\xbfx");
   const Rows expected = {row("1", "INT.", "A"), row("2", "EXT.", "B")};
   for (const std::string end : {"\n", "\r\n", "\r"}) {
     const auto path = write("script.txt", "1 INT. A 1" + end + "text" + end + "2 EXT. B 2" + end);
-    EXPECT_EQ(analyze_file(path).rows, expected);
+    EXPECT_EQ(ScriptSession(path).rows(), expected);
   }
   const auto with_bom = write("bom.txt",
                               "\xef\xbb\xbf"
                               "1 INT. A 1\n2 EXT. B 2\n");
-  EXPECT_EQ(analyze_file(with_bom).rows, expected);
+  EXPECT_EQ(ScriptSession(with_bom).rows(), expected);
 }
 
-TEST_F(ScriptFile, FailuresNameThePath) {
+TEST_F(ScriptFromFile, FailuresNameThePath) {
   const auto check = [](const std::filesystem::path& path, const std::string& detail) {
     test::expect_failure_naming(
-        path, [&] { analyze_file(path); }, detail);
+        path, [&] { ScriptSession{path}; }, detail);
   };
   check(folder_ / "missing.txt", "No such file");
   check(folder_, "Is a directory");
@@ -379,8 +387,8 @@ TEST(AnalysisInfoText, ComparesTheCountsAlone) {
 // export that would stop at it after writing the files before it.
 TEST(Analysis, RefusesSceneNumbersTooLongForAFileName) {
   const std::string longest(200, '1'), too_long(201, '2');
-  EXPECT_EQ(analyze_text(longest + " INT. A\n").rows.size(), 1u);
-  EXPECT_EQ(test::failure_of([&] { analyze_text("1 INT. A\n" + too_long + " INT. B\n"); }),
+  EXPECT_EQ(test::AnalysedScript(longest + " INT. A\n").rows().size(), 1u);
+  EXPECT_EQ(test::failure_of([&] { test::AnalysedScript("1 INT. A\n" + too_long + " INT. B\n"); }),
             "The scene number \"" + too_long.substr(0, 40) +
                 "...\" (201 characters) is too long to name a scene file; it may take at most 200 "
                 "bytes");

@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis/script_analysis.h"
 #include "engine/export/earlier_exports.h"
 #include "engine/export/export_report.h"
-#include "engine/reading/script_reading.h"
+#include "engine/session/script_session.h"
 #include "tavrin/engine_error.h"
+#include "tests/engine/support/analysed_script.h"
 #include "tests/support/engine_failures.h"
 #include "tests/support/pilot_script.h"
 #include "tests/support/sync_recorder.h"
@@ -75,10 +75,10 @@ struct ExpectedFile {
 
 class SceneExportTest : public ::testing::Test {
  protected:
-  ExportSummary export_script(const std::string& bytes, const ExportOptions& options,
-                              bool has_explicit_numbers = true) {
+  // Writes the script and exports it as the program does, through its session.
+  ExportSummary export_script(const std::string& bytes, const ExportOptions& options) {
     write_file(script_, bytes);
-    return split_script_by_scene(script_, has_explicit_numbers, options);
+    return ScriptSession(script_).export_scenes(options);
   }
 
   fs::path output_folder() const { return folder_ / "Pilot (Tavrin)"; }
@@ -288,7 +288,7 @@ TEST_F(SceneExportTest, NameClashesAreFoundWhateverTheScriptIsCalled) {
     const fs::path script = folder_ / (base_name + ".txt");
     write_file(script, "12a INT. X\n12A INT. X\n12\u00C5 INT. X\n12\u212B INT. X\n");
     std::vector<std::string> names;
-    for (const CreatedFile& file : split_script_by_scene(script, true, kAllOff).created_files) {
+    for (const CreatedFile& file : ScriptSession(script).export_scenes(kAllOff).created_files) {
       names.push_back(file.path.filename().string());
     }
     const std::string start = base_name + " SC12";
@@ -313,7 +313,13 @@ TEST_F(SceneExportTest, ScriptsWithoutWrittenPartsLeaveEmptyOutputFolder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(output_folder());
-    const ExportSummary summary = export_script(c.script, kAllOn, c.has_explicit_numbers);
+    // In the numbering mode given, which need not be the script's own.
+    write_file(script_, c.script);
+    const ScriptText script{c.script, {}};
+    const ExportSummary summary = export_scenes(
+        {script_, script, {}},
+        cut_scene_parts(script.text, find_scene_headings(script, c.has_explicit_numbers).headings),
+        c.has_explicit_numbers, kAllOn);
     EXPECT_TRUE(summary.created_files.empty());
     EXPECT_EQ(summary.group_count, 0u);
     EXPECT_EQ(summary.part_count, 0u);
@@ -366,13 +372,12 @@ TEST_F(SceneExportTest, CutsOnlyAtTheListedHeadings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(output_folder());
-    const ScriptAnalysis analysis = analyze_text(c.script);
-    const ExportSummary summary =
-        export_script(c.script, kNoFolders, analysis.has_explicit_numbers);
+    const ExportSummary summary = export_script(c.script, kNoFolders);
     expect_files(summary, c.files);
-    ASSERT_EQ(analysis.rows.size(), c.files.size());
+    const ScriptSession session(script_);
+    ASSERT_EQ(session.rows().size(), c.files.size());
     for (std::size_t i = 0; i < c.files.size(); ++i) {
-      EXPECT_EQ("Pilot SC" + analysis.rows[i].scene_number + ".txt", c.files[i].path);
+      EXPECT_EQ("Pilot SC" + std::string(session.rows()[i].scene_number) + ".txt", c.files[i].path);
     }
     EXPECT_EQ(read_file(output_folder() / c.files.front().path), scene_file({c.first_file}));
   }
@@ -433,7 +438,7 @@ TEST_F(SceneExportTest, ScriptPathWithoutFolderGivesRelativeOutputFolder) {
   write_file(script_, "1 INT. A\n");
   fs::current_path(folder_);
   ExportSummary summary;
-  EXPECT_NO_THROW(summary = split_script_by_scene("Pilot.txt", true, kAllOn));
+  EXPECT_NO_THROW(summary = ScriptSession("Pilot.txt").export_scenes(kAllOn));
   fs::current_path(saved);
 
   EXPECT_EQ(summary.output_folder.native(), "./Pilot (Tavrin)");
@@ -455,7 +460,7 @@ TEST_F(SceneExportTest, OutputNamesDropOnlyTheLastExtension) {
   for (const auto& [file_name, base_name] : cases) {
     SCOPED_TRACE(file_name);
     write_file(folder_ / file_name, "7 INT. A\n");
-    const ExportSummary summary = split_script_by_scene(folder_ / file_name, true, kNoFolders);
+    const ExportSummary summary = ScriptSession(folder_ / file_name).export_scenes(kNoFolders);
     EXPECT_EQ(summary.output_folder, folder_ / (base_name + " (Tavrin)"));
     ASSERT_EQ(summary.created_files.size(), 1u);
     EXPECT_EQ(summary.created_files[0].path, summary.output_folder / (base_name + " SC7.txt"));
@@ -469,7 +474,7 @@ TEST_F(SceneExportTest, ReadFailuresCreateNothing) {
     if (!missing) {
       write_file(script_, "1 INT. A\n\xFF\n");
     }
-    expect_failure_naming(script_, [&] { split_script_by_scene(script_, true, kAllOn); });
+    expect_failure_naming(script_, [&] { ScriptSession(script_).export_scenes(kAllOn); });
     EXPECT_FALSE(fs::exists(output_folder()));
   }
 }
@@ -555,16 +560,17 @@ TEST(CutSceneParts, PartsRunFromHeadingToHeadingWithTheirRowKeys) {
     const auto described = [&](const std::vector<ScenePart>& cut) {
       std::vector<std::vector<std::string>> parts;
       for (const ScenePart& part : cut) {
-        parts.push_back({part.scene_number, std::string(part.text), std::string(part.type_word),
+        parts.push_back({std::string(part.scene_number), std::string(part.text),
+                         std::string(part.type_word),
                          std::string(row_key(part.scene_number, c.has_explicit_numbers))});
       }
       return parts;
     };
-    EXPECT_EQ(described(cut_scene_parts(c.script, c.has_explicit_numbers)), c.parts);
+    const SceneHeadings found = find_scene_headings(c.script, c.has_explicit_numbers);
+    EXPECT_EQ(described(cut_scene_parts(c.script.text, found.headings)), c.parts);
     // The analysis keeps the headings of its numbering mode, so that a cut need not find them
     // again.
-    const HeadingAnalysis analysed = analyze_script_headings(c.script);
-    EXPECT_EQ(described(cut_scene_parts(c.script.text, analysed.headings)), c.parts);
+    EXPECT_EQ(described(test::AnalysedScript(c.script).parts()), c.parts);
   }
 }
 
@@ -580,7 +586,7 @@ TEST_F(SceneExportTest, ChosenRowsExportOnlyTheirParts) {
 
   chosen.chosen_rows = {"2"};  // in auto-numbering the key is the running number
   fs::remove_all(output_folder());
-  expect_files(export_script("INT -- A\nEXT -- B\n", chosen, false), {{"Pilot SC2.txt", {"2"}}});
+  expect_files(export_script("INT -- A\nEXT -- B\n", chosen), {{"Pilot SC2.txt", {"2"}}});
 }
 
 // A scene file that the user made read-only stops the export like any write failure, and keeps
@@ -656,7 +662,7 @@ TEST_F(SceneExportTest, NoSceneFileReplacesTheScript) {
     fs::create_directory(out);
     const fs::path at = out / "Pilot SC2.txt";
     c.place(at);
-    EXPECT_EQ(test::failure_of([&] { split_script_by_scene(script_, true, options); }),
+    EXPECT_EQ(test::failure_of([&] { ScriptSession(script_).export_scenes(options); }),
               quoted(at) + " would replace the script " + quoted(script_) +
                   ": Tavrin never writes over the script it reads");
     EXPECT_EQ(read_file(script_), kPilot);
@@ -664,7 +670,7 @@ TEST_F(SceneExportTest, NoSceneFileReplacesTheScript) {
   }
   options.output_folder = script_;
   EXPECT_EQ(
-      test::failure_of([&] { split_script_by_scene(script_, true, options); }),
+      test::failure_of([&] { ScriptSession(script_).export_scenes(options); }),
       quoted(script_) + " is the script " + quoted(script_) + ", not a folder for its scene files");
   EXPECT_EQ(read_file(script_), kPilot);
 }
@@ -676,8 +682,8 @@ TEST_F(SceneExportTest, TellsWhenAnotherScriptsExportWroteTheOutputFolder) {
   write_file(fountain, "\nINT. KITCHEN - DAY #1#\n");
   EXPECT_EQ(export_script(kPilot, kAllOn).shared_with, "");
   EXPECT_EQ(export_script(kPilot, kAllOn).shared_with, "");
-  EXPECT_EQ(split_script_by_scene(fountain, true, kAllOn).shared_with, script_.string());
-  EXPECT_EQ(split_script_by_scene(fountain, true, kAllOn).shared_with, "");
+  EXPECT_EQ(ScriptSession(fountain).export_scenes(kAllOn).shared_with, script_.string());
+  EXPECT_EQ(ScriptSession(fountain).export_scenes(kAllOn).shared_with, "");
   const ExportSummary again = export_script(kPilot, kAllOn);
   EXPECT_EQ(again.shared_with, fountain.string());
   EXPECT_NE(build_export_report(again, true)
@@ -710,18 +716,18 @@ TEST_F(SceneExportTest, ScriptsOfOneNameInTwoFoldersAreTwoScripts) {
   }
   ExportOptions into_day = kNoFolders;
   into_day.output_folder = day;
-  EXPECT_EQ(split_script_by_scene(first, true, into_day).shared_with, "");
-  EXPECT_EQ(split_script_by_scene(second, true, into_day).shared_with, first.string());
-  EXPECT_EQ(split_script_by_scene(folder_ / "ep2/../ep2/Pilot.txt", true, into_day).shared_with,
+  EXPECT_EQ(ScriptSession(first).export_scenes(into_day).shared_with, "");
+  EXPECT_EQ(ScriptSession(second).export_scenes(into_day).shared_with, first.string());
+  EXPECT_EQ(ScriptSession(folder_ / "ep2/../ep2/Pilot.txt").export_scenes(into_day).shared_with,
             "");
 
   if (!mark_as_an_earlier_version_did(day, "Pilot.txt")) {
     GTEST_SKIP() << "the file system keeps no extended attributes";
   }
-  EXPECT_EQ(split_script_by_scene(second, true, into_day).shared_with, "");
+  EXPECT_EQ(ScriptSession(second).export_scenes(into_day).shared_with, "");
   write_file(folder_ / "ep2" / "Pilot.fountain", "\nINT. KITCHEN - DAY #1#\n");
   mark_as_an_earlier_version_did(day, "Pilot.txt");
-  EXPECT_EQ(split_script_by_scene(folder_ / "ep2" / "Pilot.fountain", true, into_day).shared_with,
+  EXPECT_EQ(ScriptSession(folder_ / "ep2" / "Pilot.fountain").export_scenes(into_day).shared_with,
             "Pilot.txt");
 }
 
@@ -754,14 +760,14 @@ TEST_F(SceneExportTest, NoExportReplacesTheFilesOfAnotherScriptExportedBeforeIt)
     ExportOptions options = option_flags(true, true, true, c.group_folders);
     options.output_folder = day;
     auto earlier = std::make_shared<EarlierExports>();
-    earlier->add(first, split_script_by_scene(first, true, options));
+    earlier->add(first, ScriptSession(first).export_scenes(options));
     const std::string one =
         read_file(day / (c.group_folders ? "1-10/Pilot SC1.txt" : "Pilot SC1.txt"));
     write_file(c.second, c.text);
     options.earlier_exports = earlier;
 
     const std::string failure =
-        test::failure_of([&] { split_script_by_scene(c.second, true, options); });
+        test::failure_of([&] { ScriptSession(c.second).export_scenes(options); });
     if (c.clash.empty()) {
       EXPECT_EQ(failure, "no failure");
       continue;
@@ -773,7 +779,7 @@ TEST_F(SceneExportTest, NoExportReplacesTheFilesOfAnotherScriptExportedBeforeIt)
     EXPECT_EQ(read_file(day / (c.group_folders ? "1-10/Pilot SC1.txt" : "Pilot SC1.txt")), one);
     EXPECT_EQ(test::names_in(c.group_folders ? day / "1-10" : day),
               (std::vector<std::string>{"Pilot SC1.txt", "Pilot SC3.txt"}));
-    EXPECT_EQ(split_script_by_scene(first, true, options).shared_with, "")
+    EXPECT_EQ(ScriptSession(first).export_scenes(options).shared_with, "")
         << "the failed export left its mark";
   }
 }
@@ -841,7 +847,7 @@ TEST_F(SceneExportTest, PathsLongerThanTheSystemTakesAreNoFailure) {
     }
     write_file(script, kPilot);
 
-    const ExportSummary summary = split_script_by_scene(script, true, options);
+    const ExportSummary summary = ScriptSession(script).export_scenes(options);
     EXPECT_EQ(summary.created_files.size(), 3u);
     fs::current_path(output.parent_path());
     std::vector<std::string> found;
@@ -875,7 +881,7 @@ std::optional<std::string> failure_on_read_only_file_system(const fs::path& moun
       ExportOptions options = kAllOn;
       options.output_folder = mount_point / "out";
       const std::string failure =
-          test::failure_of([&] { split_script_by_scene(script, true, options); });
+          test::failure_of([&] { ScriptSession(script).export_scenes(options); });
       std::ignore = ::write(answer[1], failure.data(), failure.size());
     }
     ::_exit(mounted ? 0 : 1);
@@ -932,7 +938,7 @@ TEST_F(SceneExportTest, FileNameTooLongIsRefusedBeforeAnyFileIsWritten) {
   const std::string scene = "2" + std::string(40, 'A');
   write_file(script, "1 INT. A\n" + scene + " INT. B\n");
   EXPECT_EQ(test::failure_of([&] {
-              split_script_by_scene(script, true, option_flags(true, false, false, true));
+              ScriptSession(script).export_scenes(option_flags(true, false, false, true));
             }),
             "The scene number \"" + scene.substr(0, 40) +
                 "...\" (41 characters) is too long to name a scene file; it may take at most 23 "
@@ -1025,7 +1031,7 @@ TEST_F(SceneExportTest, BatchesKeepEveryFileBeforeAFailureOrCancel) {
     text += std::to_string(scene) + " INT. ROOM\n";
   }
   write_file(script_, text);
-  const ScriptText script = read_script(script_);
+  const ScriptSession session(script_);
   const fs::path protected_file =
       output_folder() / ("Pilot SC" + std::to_string(kProtected) + ".txt");
   enum class End { complete, failure, cancel };
@@ -1044,8 +1050,7 @@ TEST_F(SceneExportTest, BatchesKeepEveryFileBeforeAFailureOrCancel) {
     progress.cancelled = [&] { return end == End::cancel && written == kCancelledAfter; };
     const test::SyncRecorder recorder(folder_);
     try {
-      const ExportSummary summary =
-          split_script_text(script_, script, true, kNoFolders, {}, progress);
+      const ExportSummary summary = session.export_scenes(kNoFolders, progress);
       EXPECT_NE(end, End::failure);
       EXPECT_EQ(summary.cancelled, end == End::cancel);
       EXPECT_EQ(summary.created_files.size(), end == End::cancel ? kCancelledAfter : kScenes);

@@ -9,8 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/analysis/script_analysis.h"
-#include "engine/export/scene_export.h"
+#include "engine/session/script_session.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 #include "tests/support/words.h"
@@ -60,12 +59,12 @@ std::vector<std::pair<std::string, std::vector<std::string>>> exported_words(
 }
 
 TEST_P(ScriptFormatsTest, GivesTheScenesOfTheTextForm) {
-  const ScriptAnalysis text = analyze_file(text_script_);
-  const ScriptAnalysis other = analyze_file(script_);
-  EXPECT_EQ(text.has_explicit_numbers, GetParam().numbered);
-  EXPECT_GT(text.rows.size(), 50u);
-  EXPECT_EQ(other.has_explicit_numbers, text.has_explicit_numbers);
-  EXPECT_EQ(other.rows, text.rows);
+  const ScriptSession text(text_script_);
+  const ScriptSession other(script_);
+  EXPECT_EQ(text.has_explicit_numbers(), GetParam().numbered);
+  EXPECT_GT(text.rows().size(), 50u);
+  EXPECT_EQ(other.has_explicit_numbers(), text.has_explicit_numbers());
+  EXPECT_EQ(other.rows(), text.rows());
 }
 
 TEST_P(ScriptFormatsTest, ExportsTheWordsOfTheTextFormWithoutFurniture) {
@@ -73,8 +72,8 @@ TEST_P(ScriptFormatsTest, ExportsTheWordsOfTheTextFormWithoutFurniture) {
   all_off.ignore_omitted = all_off.bundle_multipart = all_off.bundle_lettered =
       all_off.group_folders = false;
   for (const ExportOptions& options : {all_on, all_off}) {
-    const ExportSummary text = split_script_by_scene(text_script_, GetParam().numbered, options);
-    const ExportSummary other = split_script_by_scene(script_, GetParam().numbered, options);
+    const ExportSummary text = ScriptSession(text_script_).export_scenes(options);
+    const ExportSummary other = ScriptSession(script_).export_scenes(options);
     EXPECT_EQ(other.part_count, text.part_count);
     const auto words = exported_words(other);
     EXPECT_EQ(words, exported_words(text));

@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis/script_analysis.h"
-#include "engine/export/scene_export.h"
 #include "engine/reading/script_reading.h"
+#include "engine/session/script_session.h"
 #include "tavrin/engine_error.h"
 #include "tests/support/test_files.h"
 
@@ -92,9 +91,8 @@ TEST_P(SpecialFileTest, IsRefusedAtOnce) {
   const fs::path path = GetParam().make(folder_);
   const std::vector<std::string> before = test::names_in(folder_);
   const std::string expected = quoted(path) + " is not a regular file";
-  EXPECT_EQ(failure_of([&] { analyze_file(path); }, path), expected);
-  EXPECT_EQ(failure_of([&] { split_script_by_scene(path, true, ExportOptions{}); }, path),
-            expected);
+  EXPECT_EQ(failure_of([&] { ScriptSession{path}; }, path), expected);
+  EXPECT_EQ(failure_of([&] { read_script(path); }, path), expected);
   EXPECT_EQ(test::names_in(folder_), before);
 }
 
@@ -136,7 +134,7 @@ TEST_F(RegularFileTest, OverTwoGibibytesIsRefusedBeforeReading) {
   test::write_file(path, "1 INT. KITCHEN 1\n");
   // A sparse file: its size costs no disk.
   fs::resize_file(path, (std::uintmax_t{2} << 30) + 1);
-  EXPECT_EQ(failure_of([&] { analyze_file(path); }, path),
+  EXPECT_EQ(failure_of([&] { ScriptSession{path}; }, path),
             quoted(path) + " is larger than 2 GiB, too large for a script");
 }
 
@@ -192,7 +190,7 @@ TEST_F(RegularFileTest, ReadsOrRefusesEachEncoding) {
     test::write_file(path, c.bytes);
     const std::string result = failure_of([&] { read_script(path); }, path);
     if (result == "no failure") {
-      EXPECT_EQ(read_script(path).text, c.text_or_failure) << c.file;
+      EXPECT_EQ(read_script(path).script.text, c.text_or_failure) << c.file;
     } else {
       EXPECT_EQ(result, quoted(path) + c.text_or_failure) << c.file;
     }
@@ -202,7 +200,7 @@ TEST_F(RegularFileTest, ReadsOrRefusesEachEncoding) {
 TEST_F(RegularFileTest, LinkToARegularFileIsReadThrough) {
   test::write_file(folder_ / "script.txt", "1 INT. KITCHEN 1\r\n");
   fs::create_symlink(folder_ / "script.txt", folder_ / "link.txt");
-  EXPECT_EQ(read_script(folder_ / "link.txt").text, "1 INT. KITCHEN 1\n");
+  EXPECT_EQ(read_script(folder_ / "link.txt").script.text, "1 INT. KITCHEN 1\n");
 }
 
 }  // namespace

@@ -13,10 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/analysis/script_analysis.h"
-#include "engine/export/scene_export.h"
 #include "engine/reading/script_reading.h"
 #include "engine/script/script_text.h"
+#include "engine/session/script_session.h"
 #include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
 #include "tests/support/test_files.h"
@@ -145,7 +144,8 @@ class ScreenplayFixtureTest : public testing::TestWithParam<FixtureCase> {
 };
 
 TEST_P(ScreenplayFixtureTest, FormatMarksEveryHeading) {
-  const ScriptText script = read_script(script_);
+  const ScriptFile file = read_script(script_);
+  const ScriptText& script = file.script;
   const std::vector<std::string_view> lines(Lines(script.text).begin(), Lines(script.text).end());
   std::vector<Heading> marked;
   for (const MarkedHeading& heading : script.marked_headings) {
@@ -162,14 +162,14 @@ TEST_P(ScreenplayFixtureTest, FormatMarksEveryHeading) {
 
 // The scene numbers of the list, each part of a row counted.
 TEST_P(ScreenplayFixtureTest, ListShowsEveryHeading) {
-  const ScriptAnalysis analysis = analyze_file(script_);
+  const ScriptSession session(script_);
   std::vector<std::string> numbers;
-  for (const AnalysisRow& row : analysis.rows) {
+  for (const AnalysisRow& row : session.rows()) {
     if (row.parts.empty()) {
-      numbers.push_back(row.scene_number);
+      numbers.emplace_back(row.scene_number);
       continue;
     }
-    std::istringstream parts(row.parts);
+    std::istringstream parts{std::string(row.parts)};
     for (std::string part; std::getline(parts >> std::ws, part, ',');) {
       numbers.push_back(part);
     }
@@ -183,8 +183,7 @@ TEST_P(ScreenplayFixtureTest, EveryWordLandsInExactlyOneSceneFile) {
   ExportOptions everything;
   everything.ignore_omitted = everything.bundle_multipart = everything.bundle_lettered =
       everything.group_folders = false;
-  const ExportSummary summary =
-      split_script_by_scene(script_, analyze_file(script_).has_explicit_numbers, everything);
+  const ExportSummary summary = ScriptSession(script_).export_scenes(everything);
   std::vector<std::string> numbers, first_lines, file_words;
   for (const CreatedFile& file : summary.created_files) {
     numbers.insert(numbers.end(), file.scene_numbers.begin(), file.scene_numbers.end());
@@ -196,7 +195,7 @@ TEST_P(ScreenplayFixtureTest, EveryWordLandsInExactlyOneSceneFile) {
   EXPECT_EQ(sorted(numbers), expected_numbers());
   EXPECT_EQ(sorted(first_lines), expected_lines());
 
-  const std::string text = read_script(script_).text;
+  const std::string text = read_script(script_).script.text;
   std::size_t first_heading = 0;
   for (const std::string_view line : Lines(text)) {
     if (normalized(line) == headings_.front().line) {

@@ -37,7 +37,7 @@ class ScriptSessionTest : public testing::Test {
 std::vector<std::string> numbers_of(const std::vector<ScenePart>& parts) {
   std::vector<std::string> numbers;
   for (const ScenePart& part : parts) {
-    numbers.push_back(part.scene_number);
+    numbers.emplace_back(part.scene_number);
   }
   return numbers;
 }

@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis/script_analysis.h"
+#include "engine/analysis/scene_headings.h"
+#include "engine/analysis/scene_parts.h"
 #include "engine/export/scene_export.h"
 #include "engine/reading/pdf/pdf_reading.h"
-#include "engine/reading/script_reading.h"
+#include "engine/session/script_session.h"
 #include "engine/sides/scene_pages.h"
 #include "engine/sides/sides_export.h"
 #include "tavrin/engine_error.h"
@@ -37,16 +38,21 @@ using test::SeenWord;
 // mid-page.
 const std::vector<std::size_t> kSceneLines = {12, 130, 8, 8, 40, 10};
 
+// The parts of a numbered script, cut as the session cuts it; they view its text.
+std::vector<ScenePart> cut(const ScriptText& script) {
+  return cut_scene_parts(script.text, find_scene_headings(script, true).headings);
+}
+
 struct Script {
   std::string pdf = samples::screenplay_as_pdf(samples::tagged_screenplay(kSceneLines));
   ScriptText text = read_pdf_script(pdf, "Sides.pdf");
-  std::vector<ScenePart> parts = cut_scene_parts(text, true);
+  std::vector<ScenePart> parts = cut(text);
   std::vector<std::vector<test::SeenWord>> seen = test::seen_pages(pdf);
 
   std::vector<const ScenePart*> parts_of(const std::set<std::string>& scenes) const {
     std::vector<const ScenePart*> chosen;
     for (const ScenePart& part : parts) {
-      if (scenes.contains(part.scene_number)) {
+      if (scenes.contains(std::string(part.scene_number))) {
         chosen.push_back(&part);
       }
     }
@@ -208,7 +214,7 @@ TEST_P(TurnedPagesTest, MarksStandWhereTheLinesAreShown) {
   const std::string pdf = turned_pdf(GetParam());
   const ScriptText text = read_pdf_script(pdf, "Turned.pdf");
   ASSERT_EQ(text.text, script().text.text);
-  const std::vector<ScenePart> parts = cut_scene_parts(text, true);
+  const std::vector<ScenePart> parts = cut(text);
   const std::vector<const ScenePart*> chosen = {&parts.at(2), &parts.at(3)};
   const std::string sides =
       sides_of(pdf, text, chosen_pages(text.text, text.line_positions, chosen), false);
@@ -230,7 +236,7 @@ TEST(ChosenPagesTest, StrikesTheRunsOfLinesOfOtherScenes) {
        {1, 108, 120},
        {1, 120, 132},
        {2, 72, 84}}};
-  const std::vector<ScenePart> parts = cut_scene_parts(script, true);
+  const std::vector<ScenePart> parts = cut(script);
   ASSERT_EQ(parts.size(), 2U);
 
   EXPECT_EQ(chosen_pages(script.text, script.line_positions, {&parts[1]}),
@@ -265,7 +271,7 @@ TEST_F(SidesExportTest, NamesTheSidesAfterTheScriptAndTheirFirstAndLastScenes) {
   const fs::path path = write_script("Pilot.pdf", script().pdf);
   SidesOptions options;
   options.chosen_rows = {"3", "5"};
-  const SidesSummary summary = write_sides(path, read_printed_script(path), true, options);
+  const SidesSummary summary = ScriptSession(path).write_sides(options);
   EXPECT_EQ(summary.path, folder_.path() / "Pilot sides 3-5.pdf");
   EXPECT_EQ(summary.scene_numbers, (std::vector<std::string>{"3", "5"}));
   expect_marked_by_scene(test::seen_pages(test::read_file(summary.path)), {"3", "5"});
@@ -289,13 +295,12 @@ TEST(SidesContentsTest, CountsThePagesAndListsTheScenes) {
 TEST_F(SidesExportTest, RefusesScriptsWithoutPagesAndChoicesWithoutScenesWritingNothing) {
   const fs::path text = write_script("Pilot.txt", "1 INT. KITCHEN - DAY 1\nRain.\n");
   test::expect_failure_naming(
-      text, [&] { write_sides(text, read_printed_script(text), true, {}); }, "is not a PDF");
+      text, [&] { ScriptSession(text).write_sides({}); }, "is not a PDF");
   const fs::path pdf = write_script("Pilot.pdf", script().pdf);
   SidesOptions options;
   options.chosen_rows = {"99"};
   test::expect_failure_naming(
-      pdf, [&] { write_sides(pdf, read_printed_script(pdf), true, options); },
-      "holds none of the chosen scenes");
+      pdf, [&] { ScriptSession(pdf).write_sides(options); }, "holds none of the chosen scenes");
   EXPECT_EQ(test::names_in(folder_.path()), (std::vector<std::string>{"Pilot.pdf", "Pilot.txt"}));
 }
 
@@ -311,10 +316,9 @@ TEST_F(SidesExportTest, SidesNeverReplaceTheScript) {
     SCOPED_TRACE(output);
     SidesOptions options;
     options.output = output;
-    EXPECT_EQ(
-        test::failure_of([&] { write_sides(path, read_printed_script(path), true, options); }),
-        quoted(output) + " would replace the script " + quoted(path) +
-            ": Tavrin never writes over the script it reads");
+    EXPECT_EQ(test::failure_of([&] { ScriptSession(path).write_sides(options); }),
+              quoted(output) + " would replace the script " + quoted(path) +
+                  ": Tavrin never writes over the script it reads");
     EXPECT_EQ(test::read_file(path), script().pdf);
     EXPECT_EQ(test::names_in(folder_.path()), names);
     EXPECT_TRUE(fs::is_symlink(folder_.path() / "link.pdf"));
@@ -326,7 +330,7 @@ TEST_F(SidesExportTest, ExportWritesEachGroupsPagesBesideItsFile) {
   ExportOptions options;
   options.group_folders = false;
   options.pdf_files = true;
-  const ExportSummary summary = split_script_by_scene(path, true, options);
+  const ExportSummary summary = ScriptSession(path).export_scenes(options);
   ASSERT_EQ(summary.created_files.size(), kSceneLines.size());
   for (const CreatedFile& file : summary.created_files) {
     EXPECT_EQ(file.pdf_path, fs::path(file.path).replace_extension(".pdf"));
@@ -340,8 +344,9 @@ TEST_F(SidesExportTest, ExportOfAScriptWhosePagesCannotBeReadWritesNothing) {
   ExportOptions options;
   options.pdf_files = true;
   const std::string broken = "%PDF-1.4\nnothing more";
-  test::expect_failure_naming(
-      path, [&] { split_script_text(path, script().text, true, options, broken); });
+  test::expect_failure_naming(path, [&] {
+    export_scenes({path, script().text, broken}, script().parts, true, options);
+  });
   EXPECT_EQ(test::names_in(folder_.path()), (std::vector<std::string>{"Pilot.pdf"}));
 }
 
@@ -405,13 +410,12 @@ TEST_P(HostileSidesTest, CopiesWithinItsBoundsOrFailsWritingNothing) {
   options.chosen_rows = c.scenes;
   options.output = folder_.path() / "sides.pdf";
   if (!c.failure.empty()) {
-    EXPECT_EQ(
-        test::failure_of([&] { write_sides(script, read_printed_script(script), true, options); }),
-        quoted(script) + " " + c.failure);
+    EXPECT_EQ(test::failure_of([&] { ScriptSession(script).write_sides(options); }),
+              quoted(script) + " " + c.failure);
     EXPECT_EQ(test::names_in(folder_.path()), (std::vector<std::string>{c.file}));
     return;
   }
-  write_sides(script, read_printed_script(script), true, options);
+  ScriptSession(script).write_sides(options);
   const std::string sides = test::read_file(options.output);
   EXPECT_LE(sides.size(), c.most_bytes);
   expect_words_marked(test::seen_pages(sides), c.scenes);
@@ -504,7 +508,7 @@ TEST_F(SidesExportTest, ExportOfAnotherFormatWritesNoPdf) {
   const fs::path path = write_script("Pilot.txt", "1 INT. KITCHEN - DAY 1\nRain.\n");
   ExportOptions options;
   options.pdf_files = true;
-  const ExportSummary summary = split_script_by_scene(path, true, options);
+  const ExportSummary summary = ScriptSession(path).export_scenes(options);
   ASSERT_EQ(summary.created_files.size(), 1U);
   EXPECT_TRUE(summary.created_files.front().pdf_path.empty());
   EXPECT_EQ(test::names_in(summary.output_folder / "1-10"),

@@ -16,13 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/analysis/script_analysis.h"
-#include "engine/export/scene_export.h"
 #include "engine/process/bounded_process.h"
 #include "engine/reading/script_reading.h"
 #include "engine/session/script_session.h"
 #include "tavrin/engine_error.h"
 #include "tavrin/type_words.h"
+#include "tests/engine/support/analysed_script.h"
 #include "tests/support/engine_failures.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
@@ -279,7 +278,7 @@ TEST(PdfLinePositionsTest, WarningsCiteThePageAndTheLineOnIt) {
                                           {kSceneNumber, kFirst + 4, "INT. HALL - NIGHT"},
                                           {kAction, kFirst + 6, "Dark."}}}),
                       "Pilot.pdf");
-  EXPECT_EQ(analyze_script(script).warnings,
+  EXPECT_EQ(test::AnalysedScript(script).warnings(),
             std::vector<std::string>{"1 heading without a scene number stays part of the scene "
                                      "before it (page 2, line 2)"});
 }
@@ -341,7 +340,7 @@ TEST_P(PdfFailureTest, NamesTheFileAndTheReason) {
 
 TEST_P(PdfFailureTest, ExportWritesNothing) {
   write_file(script_, GetParam().bytes());
-  EXPECT_THROW(split_script_by_scene(script_, true, {}), EngineError);
+  EXPECT_THROW(ScriptSession(script_).export_scenes({}), EngineError);
   EXPECT_EQ(test::names_in(folder_.path()), std::vector<std::string>{"Pilot.pdf"});
 }
 
@@ -387,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
 // qpdf --encrypt "" owner 256 --extract=n --print=none --modify=none -- one_scene.pdf
 //   copy_protected.pdf
 TEST(PdfScriptTest, ReadsAScriptThatForbidsCopying) {
-  EXPECT_EQ(read_script(kFixtures / "copy_protected.pdf").text,
+  EXPECT_EQ(read_script(kFixtures / "copy_protected.pdf").script.text,
             "1    INT. KITCHEN - DAY" + spaces(40) + "1\n\n     The kettle boils.\n");
 }
 
@@ -563,8 +562,8 @@ class PdfEquivalenceTest : public testing::TestWithParam<SampleCase> {
 };
 
 TEST_P(PdfEquivalenceTest, TextHasTheSameWordsWithoutFurniture) {
-  EXPECT_EQ(test::words_of(read_script(pdf_script_).text),
-            test::words_of(read_script(text_script_).text));
+  EXPECT_EQ(test::words_of(read_script(pdf_script_).script.text),
+            test::words_of(read_script(text_script_).script.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, PdfEquivalenceTest,
