@@ -40,7 +40,7 @@ constexpr int least_lines = 3;
 const char* const script_property = "tavrin_script";
 const char* const row_property = "tavrin_row";
 
-// Two LFs between neighbouring parts, as in a scene file; a part's first line is its heading.
+// Joined as in a scene file (joined_parts); a part's first line is its heading.
 void write_parts(QTextDocument& document, const std::vector<ScenePart>& parts) {
   QTextCharFormat heading;
   heading.setFontWeight(QFont::Bold);
@@ -48,7 +48,7 @@ void write_parts(QTextDocument& document, const std::vector<ScenePart>& parts) {
   QTextCursor cursor(&document);
   for (const ScenePart& part : parts) {
     if (&part != &parts.front()) {
-      cursor.insertText(QStringLiteral("\n\n"), body);
+      cursor.insertText(text_of(kPartSeparator), body);
     }
     const std::size_t heading_end = std::min(part.text.find('\n'), part.text.size());
     cursor.insertText(text_of(part.text.substr(0, heading_end)), heading);
@@ -60,14 +60,6 @@ void show_parts(QPlainTextEdit* view, const std::vector<ScenePart>& parts) {
   view->clear();
   write_parts(*view->document(), parts);
   view->moveCursor(QTextCursor::Start);
-}
-
-QString joined_text(const std::vector<ScenePart>& parts) {
-  QStringList texts;
-  for (const ScenePart& part : parts) {
-    texts << text_of(part.text);
-  }
-  return texts.join(QStringLiteral("\n\n"));
 }
 
 // The room that the parts need in the view, laid out as the view lays out its text, bold headings
@@ -172,7 +164,7 @@ void show_scene_preview(QWidget* main_window, const ScriptSession& session,
   }
   const QString script = to_text(session.path());
   if (QPlainTextEdit* shown = open_preview_of(main_window, script, row_key)) {
-    if (shown->toPlainText() != joined_text(parts)) {
+    if (shown->toPlainText() != text_of(joined_parts(parts))) {
       show_parts(shown, parts);
     }
     shown->showNormal();

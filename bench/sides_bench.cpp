@@ -61,7 +61,7 @@ struct Sample {
     const ChosenRows chosen(rows, session.has_explicit_numbers());
     std::vector<const ScenePart*> taken;
     for (const ScenePart& part : parts) {
-      if (chosen.take(part)) {
+      if (chosen.take(part.scene_number)) {
         taken.push_back(&part);
       }
     }

@@ -35,22 +35,13 @@ struct KeyedGroup {
 template <typename Item, typename KeyOf>
 class NaturalGroups {
  public:
-  NaturalGroups(const std::vector<Item>& items, KeyOf key_of) : key_of_(key_of) {
-    std::vector<std::uint32_t> group_of(items.size());
-    const Gathered gathered = gather(items, group_of);
-    const std::vector<std::size_t>& first_items = gathered.first_items;
-    const std::vector<std::uint32_t> rank = ranks(items, gathered);
-    starts_.assign(first_items.size() + 1, 0);
-    for (const std::uint32_t group : group_of) {
-      ++starts_[rank[group] + 1];
-    }
-    std::partial_sum(starts_.begin(), starts_.end(), starts_.begin());
-    std::vector<std::size_t> next(starts_.begin(), starts_.end() - 1);
-    members_.resize(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      members_[next[rank[group_of[i]]]++] = &items[i];
-    }
-  }
+  NaturalGroups(const std::vector<Item>& items, KeyOf key_of)
+      : NaturalGroups(
+            items.size(), [&items](std::size_t i) { return &items[i]; }, key_of) {}
+  // The same for items chosen from elsewhere; they must outlive the groups.
+  NaturalGroups(std::span<const Item* const> items, KeyOf key_of)
+      : NaturalGroups(
+            items.size(), [items](std::size_t i) { return items[i]; }, key_of) {}
 
   std::size_t size() const { return starts_.empty() ? 0 : starts_.size() - 1; }
 
@@ -71,19 +62,39 @@ class NaturalGroups {
     bool in_order = true;                  // the groups came in the natural order of their keys
   };
 
+  // The groups of `count` items, item(i) the one at i.
+  template <typename ItemAt>
+  NaturalGroups(std::size_t count, ItemAt item, KeyOf key_of) : key_of_(key_of) {
+    std::vector<std::uint32_t> group_of(count);
+    const Gathered gathered = gather(count, item, group_of);
+    const std::vector<std::size_t>& first_items = gathered.first_items;
+    const std::vector<std::uint32_t> rank = ranks(item, gathered);
+    starts_.assign(first_items.size() + 1, 0);
+    for (const std::uint32_t group : group_of) {
+      ++starts_[rank[group] + 1];
+    }
+    std::partial_sum(starts_.begin(), starts_.end(), starts_.begin());
+    std::vector<std::size_t> next(starts_.begin(), starts_.end() - 1);
+    members_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      members_[next[rank[group_of[i]]]++] = item(i);
+    }
+  }
+
   // Tells each item's group, numbered in order of first appearance.
-  Gathered gather(const std::vector<Item>& items, std::vector<std::uint32_t>& group_of) const {
+  template <typename ItemAt>
+  Gathered gather(std::size_t count, ItemAt item, std::vector<std::uint32_t>& group_of) const {
     std::vector<std::size_t> first_items;
     std::unordered_map<std::string_view, std::uint32_t> index_of_key;
     bool in_order = true;
-    const auto new_group = [&first_items](std::size_t item) {
-      first_items.push_back(item);
+    const auto new_group = [&first_items](std::size_t index) {
+      first_items.push_back(index);
       return static_cast<std::uint32_t>(first_items.size() - 1);
     };
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const std::string_view key = key_of_(items[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string_view key = key_of_(*item(i));
       const std::string_view last =
-          first_items.empty() ? std::string_view() : key_of_(items[first_items.back()]);
+          first_items.empty() ? std::string_view() : key_of_(*item(first_items.back()));
       if (!first_items.empty() && last == key) {
         group_of[i] = static_cast<std::uint32_t>(first_items.size() - 1);
       } else if (in_order && (first_items.empty() || natural_less(last, key))) {
@@ -92,7 +103,7 @@ class NaturalGroups {
         if (in_order) {
           in_order = false;
           for (std::uint32_t group = 0; group < first_items.size(); ++group) {
-            index_of_key.emplace(key_of_(items[first_items[group]]), group);
+            index_of_key.emplace(key_of_(*item(first_items[group])), group);
           }
         }
         const auto [found, is_new] =
@@ -104,12 +115,13 @@ class NaturalGroups {
   }
 
   // The place of each group in the natural order of the keys.
-  std::vector<std::uint32_t> ranks(const std::vector<Item>& items, const Gathered& gathered) const {
+  template <typename ItemAt>
+  std::vector<std::uint32_t> ranks(ItemAt item, const Gathered& gathered) const {
     const std::vector<std::size_t>& first_items = gathered.first_items;
     std::vector<std::uint32_t> order(first_items.size());
     std::iota(order.begin(), order.end(), 0);
     const auto key_less = [&](std::uint32_t a, std::uint32_t b) {
-      return natural_less(key_of_(items[first_items[a]]), key_of_(items[first_items[b]]));
+      return natural_less(key_of_(*item(first_items[a])), key_of_(*item(first_items[b])));
     };
     if (!gathered.in_order && !std::is_sorted(order.begin(), order.end(), key_less)) {
       std::stable_sort(order.begin(), order.end(), key_less);

@@ -18,6 +18,12 @@ struct ScenePart {
   std::string_view type_word;     // as written
 };
 
+// What stands between two parts shown or written one after the other, as in a scene file.
+inline constexpr std::string_view kPartSeparator = "\n\n";
+
+// The parts' texts, kPartSeparator between neighbours.
+std::string joined_parts(std::span<const ScenePart> parts);
+
 // The key of the scene list's row that a heading or a scene part of this scene number belongs to:
 // the base number of the scene number, or in auto-numbering the running number itself. It views
 // the scene number.
@@ -25,9 +31,24 @@ inline std::string_view row_key(std::string_view scene_number, bool has_explicit
   return has_explicit_numbers ? base_number(scene_number) : scene_number;
 }
 
-// Cuts the script's text at its headings (find_scene_headings), in script order, and nowhere
-// else: each part runs from its heading to the end of the line before the next one. The lines
-// before the first heading belong to no part.
+// A script's text cut at its headings (find_scene_headings), in script order, and nowhere else:
+// each part runs from its heading to the end of the line before the next one, and is made when it
+// is asked for. The lines before the first heading belong to no part.
+class SceneCut {
+ public:
+  SceneCut(std::string_view text, std::span<const SceneHeading> headings)
+      : text_(text), headings_(headings) {}
+
+  std::span<const SceneHeading> headings() const { return headings_; }
+  // The part that the heading, one of the cut's, begins.
+  ScenePart part_of(const SceneHeading& heading) const;
+
+ private:
+  std::string_view text_;
+  std::span<const SceneHeading> headings_;
+};
+
+// Every part of the cut, in script order.
 std::vector<ScenePart> cut_scene_parts(std::string_view text,
                                        std::span<const SceneHeading> headings);
 
@@ -39,9 +60,10 @@ class ChosenRows {
   ChosenRows(std::span<const std::string> row_keys, bool has_explicit_numbers)
       : keys_(row_keys.begin(), row_keys.end()), has_explicit_numbers_(has_explicit_numbers) {}
 
-  bool take(const ScenePart& part) const {
+  // Whether the row of a heading or a part of this scene number is chosen.
+  bool take(std::string_view scene_number) const {
     return keys_.empty() ||
-           keys_.contains(std::string(row_key(part.scene_number, has_explicit_numbers_)));
+           keys_.contains(std::string(row_key(scene_number, has_explicit_numbers_)));
   }
 
  private:

@@ -28,6 +28,7 @@
 #include "engine/sides/pdf/pdf_sides.h"
 #include "engine/sides/scene_pages.h"
 #include "engine/text/ascii_text.h"
+#include "engine/text/text_set.h"
 #include "tavrin/engine_error.h"
 
 namespace tavrin {
@@ -43,37 +44,38 @@ std::string output_folder_name(const std::string& base_name) {
   return base_name + " (Tavrin)";
 }
 
-// The parts that the options keep, and what they leave out.
+// The parts that the options keep, by their headings, and what they leave out.
 struct KeptParts {
-  std::vector<ScenePart> parts;
+  std::vector<const SceneHeading*> headings;
   std::size_t omitted = 0;
   std::vector<std::string> missing_rows;
 };
 
 // With chosen rows, only their parts stay; with ignore_omitted, parts whose type word is OMITTED in
 // any case are dropped, as the scene list greys their rows.
-KeptParts kept_parts(std::vector<ScenePart> parts, bool has_explicit_numbers,
+KeptParts kept_parts(std::span<const SceneHeading> headings, bool has_explicit_numbers,
                      const ExportOptions& options) {
   const ChosenRows chosen(options.chosen_rows, has_explicit_numbers);
   std::unordered_set<std::string> found;
   KeptParts kept;
-  std::erase_if(parts, [&](const ScenePart& part) {
-    if (!chosen.take(part)) {
-      return true;
+  for (const SceneHeading& heading : headings) {
+    if (!chosen.take(heading.scene_number)) {
+      continue;
     }
     if (!options.chosen_rows.empty()) {
-      found.emplace(row_key(part.scene_number, has_explicit_numbers));
+      found.emplace(row_key(heading.scene_number, has_explicit_numbers));
     }
-    const bool omitted = options.ignore_omitted && is_omitted_type_word(part.type_word);
-    kept.omitted += omitted ? 1 : 0;
-    return omitted;
-  });
+    if (options.ignore_omitted && is_omitted_type_word(heading.type_word)) {
+      ++kept.omitted;
+    } else {
+      kept.headings.push_back(&heading);
+    }
+  }
   for (const std::string& row : options.chosen_rows) {
     if (!found.contains(row)) {
       kept.missing_rows.push_back(row);
     }
   }
-  kept.parts = std::move(parts);
   return kept;
 }
 
@@ -106,8 +108,8 @@ struct FileKey {
         multipart(options.bundle_multipart),
         lettered(options.bundle_lettered) {}
 
-  std::string_view operator()(const ScenePart& part) const {
-    const std::string_view scene_number = part.scene_number;
+  std::string_view operator()(const SceneHeading& heading) const {
+    const std::string_view scene_number = heading.scene_number;
     if (!has_explicit_numbers || (!multipart && !lettered)) {
       return scene_number;
     }
@@ -122,8 +124,8 @@ struct FileKey {
   }
 };
 
-using Group = KeyedGroup<ScenePart>;
-using Groups = NaturalGroups<ScenePart, FileKey>;
+using Group = KeyedGroup<SceneHeading>;
+using Groups = NaturalGroups<SceneHeading, FileKey>;
 
 // Decimal arithmetic on ASCII digits without leading zeros, of any length.
 std::string incremented(std::string number) {
@@ -169,9 +171,8 @@ class WrittenNames {
       : name_start_(std::move(name_start)), start_is_ascii_(is_ascii(name_start_)) {}
 
   std::string claim(const std::string& folder, const std::string& stem) {
-    std::unordered_set<std::string>& taken = taken_[folder];
     std::string name = stem + ".txt";
-    for (int copy = 2; !taken.insert(key_of(name)).second; ++copy) {
+    for (int copy = 2; !taken_.insert(folder + "/" + key_of(name)); ++copy) {
       name = stem + " (" + std::to_string(copy) + ").txt";
     }
     return name_start_ + name;
@@ -187,7 +188,7 @@ class WrittenNames {
 
   std::string name_start_;
   bool start_is_ascii_;
-  std::unordered_map<std::string, std::unordered_set<std::string>> taken_;
+  TextSet taken_;  // "{folder}/{key}": no name holds a slash
 };
 
 // Where a group's file goes: with group_folders its ten-scene folder, by its name in the output
@@ -222,24 +223,32 @@ std::string pdf_name_of(const std::string& name) {
   return fs::path(name).replace_extension(".pdf").string();
 }
 
-std::string file_content(const Group& group) {
-  std::string content = "\n\n\n\n";
-  for (const ScenePart* part : group.items) {
-    if (part != group.items.front()) {
-      content += "\n\n";
-    }
-    content += part->text;
+std::vector<ScenePart> parts_of(const Group& group, const SceneCut& cut) {
+  std::vector<ScenePart> parts;
+  parts.reserve(group.items.size());
+  for (const SceneHeading* heading : group.items) {
+    parts.push_back(cut.part_of(*heading));
   }
-  return content;
+  return parts;
+}
+
+// A scene file: four empty lines, then the group's parts as the preview shows them.
+std::string file_content(const Group& group, const SceneCut& cut) {
+  return "\n\n\n\n" + joined_parts(parts_of(group, cut));
 }
 
 // The PDF of each group's pages, in the order of the groups, for a PDF script.
-std::vector<std::string> group_pdfs(const Groups& groups, const ExportedScript& exported) {
+std::vector<std::string> group_pdfs(const Groups& groups, const SceneCut& cut,
+                                    const ExportedScript& exported) {
   std::vector<SidesPages> sides;
   for (const Group& group : groups) {
-    const std::vector<const ScenePart*> parts(group.items.begin(), group.items.end());
+    const std::vector<ScenePart> parts = parts_of(group, cut);
+    std::vector<const ScenePart*> chosen;
+    for (const ScenePart& part : parts) {
+      chosen.push_back(&part);
+    }
     sides.push_back(
-        {chosen_pages(exported.script.text, exported.script.line_positions, parts), false});
+        {chosen_pages(exported.script.text, exported.script.line_positions, chosen), false});
   }
   return copy_sides(exported.pdf, exported.script.pdf_pages, sides, exported.path);
 }
@@ -251,6 +260,7 @@ constexpr std::size_t kFoldersPerCommit = 256;
 
 // What stage_group_files writes into, and what it tells of it.
 struct GroupWriting {
+  const SceneCut& cut;
   StagingFolder& output_folder;
   ExportSummary& summary;
   std::vector<StagedFile>& staged;
@@ -325,7 +335,7 @@ void stage_group_files(const Groups& groups, FilePlaces places, GroupWriting& wr
       commit_staged_files(std::exchange(writing.staged, {}));
       folders_in_batch = 1;
     }
-    stage(writing, *folder, place.name, file_content(group));
+    stage(writing, *folder, place.name, file_content(group, writing.cut));
     std::string pdf_name;
     if (writing.pdfs != nullptr) {
       pdf_name = pdf_name_of(place.name);
@@ -333,8 +343,8 @@ void stage_group_files(const Groups& groups, FilePlaces places, GroupWriting& wr
     }
 
     scene_numbers.clear();
-    for (const ScenePart* part : group.items) {
-      scene_numbers.push_back(part->scene_number);
+    for (const SceneHeading* heading : group.items) {
+      scene_numbers.push_back(heading->scene_number);
     }
     summary.created_files.push_back(folder->path(), place.name, pdf_name, scene_numbers);
     if (progress.report) {
@@ -453,19 +463,19 @@ void check_file_names(const Groups& groups, const std::string& output_prefix) {
 
 }  // namespace
 
-ExportSummary export_scenes(const ExportedScript& exported, std::vector<ScenePart> parts,
+ExportSummary export_scenes(const ExportedScript& exported, const SceneCut& cut,
                             bool has_explicit_numbers, const ExportOptions& options,
                             const ExportProgress& progress) {
   const fs::path& input_file = exported.path;
   const std::string base_name = base_name_of(input_file.filename().string());
   const std::string output_prefix = base_name + " SC";
 
-  KeptParts kept = kept_parts(std::move(parts), has_explicit_numbers, options);
-  const Groups groups(kept.parts, FileKey(has_explicit_numbers, options));
+  KeptParts kept = kept_parts(cut.headings(), has_explicit_numbers, options);
+  const Groups groups(kept.headings, FileKey(has_explicit_numbers, options));
   check_file_names(groups, output_prefix);
   std::optional<std::vector<std::string>> pdfs;  // copied before anything is written
   if (options.pdf_files && !exported.pdf.empty()) {
-    pdfs = group_pdfs(groups, exported);
+    pdfs = group_pdfs(groups, cut, exported);
   }
 
   // A folder the user chose is taken as it is, links and all.
@@ -490,13 +500,13 @@ ExportSummary export_scenes(const ExportedScript& exported, std::vector<ScenePar
     summary.shared_with = *mark.script;
   }
   summary.group_count = groups.size();
-  summary.part_count = kept.parts.size();
+  summary.part_count = kept.headings.size();
   summary.omitted_part_count = kept.omitted;
   summary.missing_rows = std::move(kept.missing_rows);
 
   std::vector<StagedFile> staged;
-  GroupWriting writing{output_folder, summary, staged, pdfs ? &*pdfs : nullptr,
-                       mark.kept && !mark.script};
+  GroupWriting writing{cut,    output_folder,           summary,
+                       staged, pdfs ? &*pdfs : nullptr, mark.kept && !mark.script};
   try {
     stage_group_files(groups, FilePlaces(output_prefix, options.group_folders), writing, progress);
   } catch (const ReplacesProtectedFile&) {

@@ -40,13 +40,14 @@ std::vector<ScenePart> ScriptSession::parts() const {
 std::vector<ScenePart> ScriptSession::parts_of(std::span<const std::string> row_keys) const {
   std::vector<ScenePart> chosen = parts();
   const ChosenRows rows(row_keys, has_explicit_numbers());
-  std::erase_if(chosen, [&](const ScenePart& part) { return !rows.take(part); });
+  std::erase_if(chosen, [&](const ScenePart& part) { return !rows.take(part.scene_number); });
   return chosen;
 }
 
 ExportSummary ScriptSession::export_scenes(const ExportOptions& options,
                                            const ExportProgress& progress) const {
-  return tavrin::export_scenes({path(), state_->file.script, state_->file.pdf}, parts(),
+  return tavrin::export_scenes({path(), state_->file.script, state_->file.pdf},
+                               SceneCut(state_->file.script.text, state_->found.headings),
                                has_explicit_numbers(), options, progress);
 }
 

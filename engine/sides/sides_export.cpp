@@ -22,7 +22,7 @@ std::vector<const ScenePart*> chosen_parts(const SidesScript& script,
   const ChosenRows chosen(chosen_rows, has_explicit_numbers);
   std::vector<const ScenePart*> taken;
   for (const ScenePart& part : parts) {
-    if (chosen.take(part)) {
+    if (chosen.take(part.scene_number)) {
       taken.push_back(&part);
     }
   }

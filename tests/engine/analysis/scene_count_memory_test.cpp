@@ -16,8 +16,9 @@ namespace {
 
 constexpr std::size_t kScenes = 20000;
 
-// What the analysis keeps is the script's headings and rows; on the way it needs little more per
-// heading, and no list or key per group.
+// What the analysis keeps is the script's headings and rows, which view the text rather than
+// holding copies of it; on the way it needs little more per heading, and no list or key per
+// group.
 TEST(SceneCountMemory, AnalysisNeedsLittleBeyondWhatItKeeps) {
   ScriptText script;
   for (std::size_t n = 1; n <= kScenes; ++n) {
@@ -33,6 +34,7 @@ TEST(SceneCountMemory, AnalysisNeedsLittleBeyondWhatItKeeps) {
   });
   EXPECT_EQ(analysis.headings.size(), kScenes);
   EXPECT_LE(peak, kept + 24 * kScenes);
+  EXPECT_LE(kept, 160 * kScenes);
 }
 
 // The files of an export are kept in a few dozen bytes each, however long the script's name.

@@ -316,10 +316,10 @@ TEST_F(SceneExportTest, ScriptsWithoutWrittenPartsLeaveEmptyOutputFolder) {
     // In the numbering mode given, which need not be the script's own.
     write_file(script_, c.script);
     const ScriptText script{c.script, {}};
-    const ExportSummary summary = export_scenes(
-        {script_, script, {}},
-        cut_scene_parts(script.text, find_scene_headings(script, c.has_explicit_numbers).headings),
-        c.has_explicit_numbers, kAllOn);
+    const SceneHeadings found = find_scene_headings(script, c.has_explicit_numbers);
+    const ExportSummary summary =
+        export_scenes({script_, script, {}}, SceneCut(script.text, found.headings),
+                      c.has_explicit_numbers, kAllOn);
     EXPECT_TRUE(summary.created_files.empty());
     EXPECT_EQ(summary.group_count, 0u);
     EXPECT_EQ(summary.part_count, 0u);

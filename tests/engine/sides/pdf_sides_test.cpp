@@ -46,7 +46,8 @@ std::vector<ScenePart> cut(const ScriptText& script) {
 struct Script {
   std::string pdf = samples::screenplay_as_pdf(samples::tagged_screenplay(kSceneLines));
   ScriptText text = read_pdf_script(pdf, "Sides.pdf");
-  std::vector<ScenePart> parts = cut(text);
+  SceneHeadings headings = find_scene_headings(text, true);
+  std::vector<ScenePart> parts = cut_scene_parts(text.text, headings.headings);
   std::vector<std::vector<test::SeenWord>> seen = test::seen_pages(pdf);
 
   std::vector<const ScenePart*> parts_of(const std::set<std::string>& scenes) const {
@@ -345,7 +346,8 @@ TEST_F(SidesExportTest, ExportOfAScriptWhosePagesCannotBeReadWritesNothing) {
   options.pdf_files = true;
   const std::string broken = "%PDF-1.4\nnothing more";
   test::expect_failure_naming(path, [&] {
-    export_scenes({path, script().text, broken}, script().parts, true, options);
+    export_scenes({path, script().text, broken},
+                  SceneCut(script().text.text, script().headings.headings), true, options);
   });
   EXPECT_EQ(test::names_in(folder_.path()), (std::vector<std::string>{"Pilot.pdf"}));
 }
