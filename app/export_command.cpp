@@ -94,11 +94,8 @@ void MainWindow::export_scenes(std::vector<std::string> chosen_rows,
   if (!take_worker() || !ready_to_export()) {
     return;
   }
-  ExportOptions options = options_;
-  options.chosen_rows = std::move(chosen_rows);
-  options.output_folder = std::move(output_folder);
-  const bool into_chosen_folder = !options.output_folder.empty();
-  options.earlier_exports = chosen_folder_exports_;
+  ExportRequest request{std::move(chosen_rows), std::move(output_folder), chosen_folder_exports_};
+  const bool into_chosen_folder = !request.output_folder.empty();
   auto ticker = std::make_shared<ExportTicker>();
   auto* progress = new JobProgress(
       this, QStringLiteral("export_progress"), tr("Export Files"), tr("Writing scene files..."),
@@ -111,7 +108,7 @@ void MainWindow::export_scenes(std::vector<std::string> chosen_rows,
 
   set_status(tr("Processing..."));
   run_job(
-      [this, session = *session_, options = std::move(options), ticker,
+      [this, session = *session_, options = options_, request = std::move(request), ticker,
        into_chosen_folder](const StopRequest& stop) mutable -> std::function<void()> {
         ExportOutcome outcome;
         try {
@@ -124,7 +121,7 @@ void MainWindow::export_scenes(std::vector<std::string> chosen_rows,
                                             ticker->written = written;
                                           },
                                       .cancelled = stop};
-          outcome.summary = session.export_scenes(options, follow);
+          outcome.summary = session.export_scenes(options, request, follow);
         } catch (const Stopped&) {
           // cancelled while the changed script was read again: nothing written
         } catch (const std::exception& error) {

@@ -15,7 +15,7 @@ ExportOptionsFrame build_export_options_frame(ExportOptions& options,
   auto* frame = new QGroupBox(QGroupBox::tr("Export Files"));
   auto* column = inner_layout<QVBoxLayout>(frame, frame_inner_margin);
   ExportOptionsFrame built{frame, {}};
-  for (const OptionBox& option : option_boxes()) {
+  for (const ExportOptionEntry& option : kExportOptions) {
     if (option.scope == OptionScope::pdf_scripts) {
       continue;
     }

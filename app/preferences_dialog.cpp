@@ -21,9 +21,6 @@ namespace {
 
 constexpr QSize dialog_size(520, 220);
 
-// The boxes of the labelled frame "Export Files"; the others stand below it.
-constexpr std::size_t framed_boxes = 4;
-
 QWidget* create_button_row(std::initializer_list<QPushButton*> buttons) {
   auto* strip = new QFrame;
   auto* row = inner_layout<QHBoxLayout>(strip, 0);
@@ -91,9 +88,10 @@ QWidget* PreferencesDialog::create_option_boxes() {
   auto* frame = new QGroupBox(tr("Export Files"));
   auto* framed = inner_layout<QVBoxLayout>(frame, frame_inner_margin);
   column->addLayout(padded(frame, {0, 5, 0, 5}));
-  for (const OptionBox& option : option_boxes()) {
+  for (const ExportOptionEntry& option : kExportOptions) {
     QCheckBox* box = create_option_box(option, options_);
-    if (boxes_.size() < framed_boxes) {
+    // The PDFs beside the scene files have no box in the main window's frame.
+    if (option.scope != OptionScope::pdf_scripts) {
       framed->addLayout(padded(box, {5, 2, 5, 2}, Qt::AlignLeft));
     } else {
       column->addLayout(padded(box, {5, 0, 5, 0}, Qt::AlignLeft));
@@ -105,7 +103,7 @@ QWidget* PreferencesDialog::create_option_boxes() {
 
 void PreferencesDialog::follow_script(bool has_explicit_numbers, bool pdf_script) {
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
-    boxes_[i]->setEnabled(option_applies(option_boxes()[i], has_explicit_numbers, pdf_script));
+    boxes_[i]->setEnabled(option_applies(kExportOptions[i], has_explicit_numbers, pdf_script));
   }
 }
 

@@ -46,7 +46,7 @@ class PreferencesDialog : public QDialog {
 
   ExportOptions options_;
   const PreferencesManager& store_;
-  std::vector<QCheckBox*> boxes_;  // in the order of option_boxes()
+  std::vector<QCheckBox*> boxes_;  // in the order of kExportOptions
 };
 
 }  // namespace tavrin

@@ -47,23 +47,16 @@ void add_scene_selection(CLI::App& command, std::optional<SceneSelection>& scene
       ->type_name("LIST");
 }
 
-void define_export(CLI::App& command, ExportRequest& request) {
+void define_export(CLI::App& command, ExportCommand& request) {
   // One option per pair of names, so that the last of the two on the command line wins.
-  ExportOptions& options = request.options;
-  command.add_flag("--ignore-omitted,!--keep-omitted", options.ignore_omitted,
-                   "Leave out scenes whose heading reads OMITTED");
-  command.add_flag("--bundle-multipart,!--no-bundle-multipart", options.bundle_multipart,
-                   "Parts of a scene (12pt1/2, 12pt2/2) in one file");
-  command.add_flag("--bundle-lettered,!--no-bundle-lettered", options.bundle_lettered,
-                   "A scene and its lettered scenes (12, 12A) in one file");
-  command.add_flag("--folders,!--no-folders", options.group_folders,
-                   "Files in folders of ten scenes (1-10, 11-20, ...)");
-  command.add_flag("--pdf", options.pdf_files,
-                   "For a PDF script, also a PDF of each file's pages beside it");
+  for (const ExportOptionEntry& option : kExportOptions) {
+    command.add_flag(std::string(option.flags), request.options.*option.member,
+                     std::string(option.help));
+  }
   add_scene_selection(command, request.scenes);
   command
       .add_option_function<std::string>(
-          "-o,--output", [&options](const std::string& folder) { options.output_folder = folder; },
+          "-o,--output", [&request](const std::string& folder) { request.output_folder = folder; },
           "The folder that receives the files, instead of \"{script name} (Tavrin)\" beside the "
           "script")
       ->type_name("DIR");
@@ -112,7 +105,7 @@ int run_command_line(const std::vector<std::string>& arguments, const Console& c
       "   \"location\": \"KITCHEN - DAY\", \"parts\": \"12, 12A\", \"omitted\": false}, ...]}\n\n" +
       program_footer);
 
-  ExportRequest request;
+  ExportCommand request;
   define_export(*app.add_subcommand("export", "Cut scripts into one text file per scene"), request);
 
   SidesRequest sides_request;

@@ -20,21 +20,20 @@ struct ScriptExport {
 
 // Throws when the script cannot be read, has no scenes, has none of the chosen ones, or cannot
 // be exported; nothing is written in the first three cases.
-ScriptExport export_script(const std::string& script, const ExportRequest& request,
+ScriptExport export_script(const std::string& script, const ExportCommand& command,
                            const std::shared_ptr<const EarlierExports>& earlier) {
   const ScriptSession session(script);
   if (session.rows().empty()) {
     throw std::runtime_error(no_scenes_detected());
   }
-  ExportOptions options = request.options;
-  options.earlier_exports = earlier;
-  if (request.scenes) {
-    options.chosen_rows = request.scenes->chosen_rows(session.analysis());
-    if (options.chosen_rows.empty()) {
+  ExportRequest request{{}, command.output_folder, earlier};
+  if (command.scenes) {
+    request.chosen_rows = command.scenes->chosen_rows(session.analysis());
+    if (request.chosen_rows.empty()) {
       throw std::runtime_error("no scenes selected by --scenes");
     }
   }
-  ExportSummary summary = session.export_scenes(options);
+  ExportSummary summary = session.export_scenes(command.options, request);
   return {session, std::move(summary)};
 }
 
@@ -47,21 +46,21 @@ void show_progress(const Console& console, std::size_t index, std::size_t count,
 
 }  // namespace
 
-int export_scripts(const ExportRequest& request, const Console& console) {
+int export_scripts(const ExportCommand& command, const Console& console) {
   int status = exit_success;
   bool first_report = true;
   // No script's files replace those of another script given before it.
   const auto earlier = std::make_shared<EarlierExports>();
-  for (std::size_t index = 0; index < request.scripts.size(); ++index) {
-    const std::string& script = request.scripts[index];
-    show_progress(console, index, request.scripts.size(), script);
+  for (std::size_t index = 0; index < command.scripts.size(); ++index) {
+    const std::string& script = command.scripts[index];
+    show_progress(console, index, command.scripts.size(), script);
     try {
-      const ScriptExport done = export_script(script, request, earlier);
-      if (index + 1 < request.scripts.size()) {
+      const ScriptExport done = export_script(script, command, earlier);
+      if (index + 1 < command.scripts.size()) {
         earlier->add(script, done.summary);
       }
       report_warnings(console, script, done.session.warnings());
-      if (request.json) {
+      if (command.json) {
         write_export_json(console.out, script, done.summary, done.session.warnings());
         console.out << "\n";
       } else {

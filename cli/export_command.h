@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,11 +11,11 @@
 
 namespace tavrin::cli {
 
-struct ExportRequest {
+struct ExportCommand {
   std::vector<std::string> scripts;  // as typed
-  // Its chosen rows are set per script from `scenes`; its output folder, when given, receives
-  // the files of every script.
   ExportOptions options;
+  // When given, the folder that receives the files of every script.
+  std::filesystem::path output_folder;
   std::optional<SceneSelection> scenes;
   bool json = false;
 };
@@ -25,6 +26,6 @@ struct ExportRequest {
 // line; tells each failure on the error stream and goes on with the next script. With several
 // scripts and a terminal for errors, a progress line comes before each script. Returns the exit
 // status.
-int export_scripts(const ExportRequest& request, const Console& console);
+int export_scripts(const ExportCommand& command, const Console& console);
 
 }  // namespace tavrin::cli

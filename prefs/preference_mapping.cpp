@@ -118,8 +118,8 @@ std::optional<PreferenceMapping> read_stored_object(const std::filesystem::path&
 
 PreferenceMapping default_preferences() {
   PreferenceMapping defaults = PreferenceMapping::object();
-  for (const ExportOptionEntry& entry : kExportOptionEntries) {
-    if (entry.when_absent) {
+  for (const ExportOptionEntry& entry : kExportOptions) {
+    if (when_absent(entry)) {
       defaults[std::string(entry.key)] = true;
     }
   }
@@ -169,19 +169,19 @@ bool save_preferences(const PreferencesManager& store, const PreferenceMapping& 
 
 ExportOptions options_in(const PreferenceMapping& preferences) {
   ExportOptions options;
-  for (const ExportOptionEntry& entry : kExportOptionEntries) {
+  for (const ExportOptionEntry& entry : kExportOptions) {
     const auto stored = preferences.find(entry.key);
     options.*entry.member =
-        stored == preferences.end() ? entry.when_absent : value_counts_as_on(*stored);
+        stored == preferences.end() ? when_absent(entry) : value_counts_as_on(*stored);
   }
   return options;
 }
 
 PreferenceMapping with_options(PreferenceMapping preferences, const ExportOptions& options) {
-  for (const ExportOptionEntry& entry : kExportOptionEntries) {
+  for (const ExportOptionEntry& entry : kExportOptions) {
     const bool value = options.*entry.member;
     // An absent key already says its value when absent; leaving it out keeps older files' shape.
-    if (preferences.contains(entry.key) || value != entry.when_absent) {
+    if (preferences.contains(entry.key) || value != when_absent(entry)) {
       preferences[std::string(entry.key)] = value;
     }
   }

@@ -20,7 +20,7 @@ class PreferencesManager {
   const std::filesystem::path& prefs_dir() const { return prefs_dir_; }
   const std::filesystem::path& prefs_file() const { return prefs_file_; }
 
-  // The stored options (kExportOptionEntries); the rows and the output folder are left empty.
+  // The stored options (kExportOptions).
   // Writes the default file when none exists, like load_preferences.
   ExportOptions load_options() const;
 

@@ -54,15 +54,15 @@ struct KeptParts {
 // With chosen rows, only their parts stay; with ignore_omitted, parts whose type word is OMITTED in
 // any case are dropped, as the scene list greys their rows.
 KeptParts kept_parts(std::span<const SceneHeading> headings, bool has_explicit_numbers,
-                     const ExportOptions& options) {
-  const ChosenRows chosen(options.chosen_rows, has_explicit_numbers);
+                     const ExportOptions& options, const std::vector<std::string>& chosen_rows) {
+  const ChosenRows chosen(chosen_rows, has_explicit_numbers);
   std::unordered_set<std::string> found;
   KeptParts kept;
   for (const SceneHeading& heading : headings) {
     if (!chosen.take(heading.scene_number)) {
       continue;
     }
-    if (!options.chosen_rows.empty()) {
+    if (!chosen_rows.empty()) {
       found.emplace(row_key(heading.scene_number, has_explicit_numbers));
     }
     if (options.ignore_omitted && is_omitted_type_word(heading.type_word)) {
@@ -71,7 +71,7 @@ KeptParts kept_parts(std::span<const SceneHeading> headings, bool has_explicit_n
       kept.headings.push_back(&heading);
     }
   }
-  for (const std::string& row : options.chosen_rows) {
+  for (const std::string& row : chosen_rows) {
     if (!found.contains(row)) {
       kept.missing_rows.push_back(row);
     }
@@ -465,12 +465,12 @@ void check_file_names(const Groups& groups, const std::string& output_prefix) {
 
 ExportSummary export_scenes(const ExportedScript& exported, const SceneCut& cut,
                             bool has_explicit_numbers, const ExportOptions& options,
-                            const ExportProgress& progress) {
+                            const ExportRequest& request, const ExportProgress& progress) {
   const fs::path& input_file = exported.path;
   const std::string base_name = base_name_of(input_file.filename().string());
   const std::string output_prefix = base_name + " SC";
 
-  KeptParts kept = kept_parts(cut.headings(), has_explicit_numbers, options);
+  KeptParts kept = kept_parts(cut.headings(), has_explicit_numbers, options, request.chosen_rows);
   const Groups groups(kept.headings, FileKey(has_explicit_numbers, options));
   check_file_names(groups, output_prefix);
   std::optional<std::vector<std::string>> pdfs;  // copied before anything is written
@@ -482,13 +482,13 @@ ExportSummary export_scenes(const ExportedScript& exported, const SceneCut& cut,
   using Contents = StagingFolder::Contents;
   const std::optional<ProtectedFile> script = protected_file(input_file);
   StagingFolder output_folder =
-      options.output_folder.empty()
+      request.output_folder.empty()
           ? enter_folder(open_chosen_folder(script_folder_of(input_file), Contents::unread, script),
                          output_folder_name(base_name))
-          : open_chosen_folder(options.output_folder, Contents::existing, script);
-  if (options.earlier_exports && !options.earlier_exports->empty()) {
+          : open_chosen_folder(request.output_folder, Contents::existing, script);
+  if (request.earlier_exports && !request.earlier_exports->empty()) {
     check_earlier_exports(groups, FilePlaces(output_prefix, options.group_folders), output_folder,
-                          pdfs.has_value(), *options.earlier_exports, input_file);
+                          pdfs.has_value(), *request.earlier_exports, input_file);
   }
   const std::string identity = script_identity(input_file);
   const FolderMark mark = read_mark(output_folder);

@@ -75,13 +75,13 @@ struct ExportedScript {
 };
 
 // Bundles the script's parts (its cut) that the options keep into groups and writes one
-// file per group into the output folder, beside the script unless the options name another, in
+// file per group into the output folder, beside the script unless the request names another, in
 // the numbering mode given. The PDFs of pdf_files are made from the script's bytes and the
 // positions of the lines of its text, when it has those bytes; when its pages cannot be copied,
 // nothing is written. Throws an exception derived from std::exception whose what() names what
 // failed.
 ExportSummary export_scenes(const ExportedScript& script, const SceneCut& cut,
                             bool has_explicit_numbers, const ExportOptions& options,
-                            const ExportProgress& progress = {});
+                            const ExportRequest& request = {}, const ExportProgress& progress = {});
 
 }  // namespace tavrin

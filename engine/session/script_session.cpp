@@ -45,10 +45,11 @@ std::vector<ScenePart> ScriptSession::parts_of(std::span<const std::string> row_
 }
 
 ExportSummary ScriptSession::export_scenes(const ExportOptions& options,
+                                           const ExportRequest& request,
                                            const ExportProgress& progress) const {
   return tavrin::export_scenes({path(), state_->file.script, state_->file.pdf},
                                SceneCut(state_->file.script.text, state_->found.headings),
-                               has_explicit_numbers(), options, progress);
+                               has_explicit_numbers(), options, request, progress);
 }
 
 void ScriptSession::require_pdf() const {

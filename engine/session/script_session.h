@@ -49,7 +49,7 @@ class ScriptSession {
   std::vector<ScenePart> parts_of(std::span<const std::string> row_keys) const;
 
   // Writes the scene files of the script as it was read, in its numbering mode (scene_export.h).
-  ExportSummary export_scenes(const ExportOptions& options,
+  ExportSummary export_scenes(const ExportOptions& options, const ExportRequest& request = {},
                               const ExportProgress& progress = {}) const;
 
   // Throws EngineError unless the script was read as a PDF, whose pages the sides are copied

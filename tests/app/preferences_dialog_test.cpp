@@ -29,7 +29,7 @@ const QByteArray default_file =
 // The values of the five stored options, in the order of the dialog's boxes.
 std::vector<bool> values_of(const ExportOptions& options) {
   std::vector<bool> values;
-  for (const OptionBox& box : option_boxes()) {
+  for (const ExportOptionEntry& box : kExportOptions) {
     values.push_back(options.*box.member);
   }
   return values;
@@ -38,12 +38,12 @@ std::vector<bool> values_of(const ExportOptions& options) {
 ExportOptions options_of(const std::vector<bool>& values) {
   ExportOptions options;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    options.*option_boxes()[i].member = values[i];
+    options.*kExportOptions[i].member = values[i];
   }
   return options;
 }
 
-// The dialog's box of each stored option, in the order of option_boxes().
+// The dialog's box of each stored option, in the order of kExportOptions.
 std::vector<QCheckBox*> boxes_of(const QWidget* dialog) {
   std::vector<QCheckBox*> boxes;
   for (const char* key :

@@ -101,7 +101,7 @@ bool keeps_marks(const fs::path& folder) {
 
 // The second script's export, after the first one's into the same folder, fails or replaces none
 // of the first one's files; the first tells of the user's file that it replaced.
-void export_two_scripts(std::string_view text, ExportOptions options) {
+void export_two_scripts(std::string_view text, const ExportOptions& options) {
   const std::size_t middle = text.find('\n', text.size() / 2);
   const std::string_view halves[] = {text.substr(0, middle),
                                      middle == std::string_view::npos ? "" : text.substr(middle)};
@@ -114,19 +114,21 @@ void export_two_scripts(std::string_view text, ExportOptions options) {
   }
   fs::create_directories(out);
   test::write_file(out / "script SC1.txt", "the user's");
-  options.output_folder = out;
+  ExportRequest request;
+  request.output_folder = out;
   auto earlier = std::make_shared<EarlierExports>();
-  const ExportSummary first = ScriptSession(scripts[0]).export_scenes(options);
+  const ExportSummary first = ScriptSession(scripts[0]).export_scenes(options, request);
   const bool replaced_the_users = test::read_file(out / "script SC1.txt") != "the user's";
   fuzz::require(!replaced_the_users || !keeps_marks(out) || first.replaced_unmarked_count > 0,
                 "the first export into a folder tells of the user's file that it replaced");
   earlier->add(scripts[0], first);
-  options.earlier_exports = earlier;
+  request.earlier_exports = earlier;
   std::map<fs::path, std::string> written;
   for (const CreatedFile& file : first.created_files) {
     written[file.path] = test::read_file(file.path);
   }
-  fuzz::run_allowing_reported_failures([&] { ScriptSession(scripts[1]).export_scenes(options); });
+  fuzz::run_allowing_reported_failures(
+      [&] { ScriptSession(scripts[1]).export_scenes(options, request); });
   for (const auto& [path, content] : written) {
     fuzz::require(test::read_file(path) == content,
                   "no script's export replaces the files of another exported before it");
@@ -161,11 +163,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   plant_link((input.choice >> 5) & 3U, fuzz::scratch_folder() / "script (Tavrin)");
   fuzz::run_allowing_reported_failures([&] {
     const ScriptSession session(script);
-    ExportOptions chosen = options;
+    ExportRequest chosen;
     if (bit(0)) {
       chosen.chosen_rows = every_other_row(session);
     }
-    const ExportSummary summary = session.export_scenes(chosen);
+    const ExportSummary summary = session.export_scenes(options, chosen);
     check_written_files(summary);
     if (!options.ignore_omitted) {
       check_rows_exported(summary, session, chosen.chosen_rows);

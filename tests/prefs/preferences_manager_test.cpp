@@ -177,7 +177,7 @@ TEST_F(PreferenceStoreTest, LoadSetsStoredMembersOntoTheDefaults) {
 // The five options as a tuple, in the table's order, for comparing whole option sets.
 std::vector<bool> flags_of(const ExportOptions& options) {
   std::vector<bool> flags;
-  for (const ExportOptionEntry& entry : kExportOptionEntries) {
+  for (const ExportOptionEntry& entry : kExportOptions) {
     flags.push_back(options.*entry.member);
   }
   return flags;
@@ -186,7 +186,7 @@ std::vector<bool> flags_of(const ExportOptions& options) {
 ExportOptions options_with(const std::vector<bool>& flags) {
   ExportOptions options;
   for (std::size_t i = 0; i < flags.size(); ++i) {
-    options.*kExportOptionEntries[i].member = flags[i];
+    options.*kExportOptions[i].member = flags[i];
   }
   return options;
 }
@@ -211,8 +211,6 @@ TEST_F(PreferenceStoreTest, LoadOptionsReadsEachKeyByTheValueRule) {
     write_file(store.prefs_file(), test.file);
     const ExportOptions loaded = store.load_options();
     EXPECT_EQ(flags_of(loaded), test.options);
-    EXPECT_TRUE(loaded.chosen_rows.empty());
-    EXPECT_TRUE(loaded.output_folder.empty());
     EXPECT_EQ(read_file(store.prefs_file()), test.file);
   }
   fs::remove(store.prefs_file());

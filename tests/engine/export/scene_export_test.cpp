@@ -76,9 +76,10 @@ struct ExpectedFile {
 class SceneExportTest : public ::testing::Test {
  protected:
   // Writes the script and exports it as the program does, through its session.
-  ExportSummary export_script(const std::string& bytes, const ExportOptions& options) {
+  ExportSummary export_script(const std::string& bytes, const ExportOptions& options,
+                              const ExportRequest& request = {}) {
     write_file(script_, bytes);
-    return ScriptSession(script_).export_scenes(options);
+    return ScriptSession(script_).export_scenes(options, request);
   }
 
   fs::path output_folder() const { return folder_ / "Pilot (Tavrin)"; }
@@ -575,18 +576,20 @@ TEST(CutSceneParts, PartsRunFromHeadingToHeadingWithTheirRowKeys) {
 }
 
 TEST_F(SceneExportTest, ChosenRowsExportOnlyTheirParts) {
-  ExportOptions chosen = kNoFolders;
+  ExportRequest chosen;
   chosen.chosen_rows = {"2", "4", "7"};
-  const ExportSummary summary = export_script(kPilot, chosen);
+  const ExportSummary summary = export_script(kPilot, kNoFolders, chosen);
   expect_files(summary, {{"Pilot SC2.txt", {"2", "2A"}}, {"Pilot SC4.txt", {"4pt1/2", "4pt2/2"}}});
   EXPECT_EQ(summary.part_count, 4u);
 
   chosen.chosen_rows = {"012"};  // a row key, not a value: 12 is another row
-  expect_files(export_script("12 INT. A\n012 INT. B\n", chosen), {{"Pilot SC012.txt", {"012"}}});
+  expect_files(export_script("12 INT. A\n012 INT. B\n", kNoFolders, chosen),
+               {{"Pilot SC012.txt", {"012"}}});
 
   chosen.chosen_rows = {"2"};  // in auto-numbering the key is the running number
   fs::remove_all(output_folder());
-  expect_files(export_script("INT -- A\nEXT -- B\n", chosen), {{"Pilot SC2.txt", {"2"}}});
+  expect_files(export_script("INT -- A\nEXT -- B\n", kNoFolders, chosen),
+               {{"Pilot SC2.txt", {"2"}}});
 }
 
 // A scene file that the user made read-only stops the export like any write failure, and keeps
@@ -647,8 +650,8 @@ TEST_F(SceneExportTest, LinkAtASceneFilesPlaceIsReplacedNotFollowed) {
 TEST_F(SceneExportTest, NoSceneFileReplacesTheScript) {
   write_file(script_, kPilot);
   const fs::path out = folder_ / "out";
-  ExportOptions options = kNoFolders;
-  options.output_folder = out;
+  ExportRequest into_out;
+  into_out.output_folder = out;
   const struct {
     const char* name;
     std::function<void(const fs::path&)> place;  // puts the script at that path
@@ -662,15 +665,15 @@ TEST_F(SceneExportTest, NoSceneFileReplacesTheScript) {
     fs::create_directory(out);
     const fs::path at = out / "Pilot SC2.txt";
     c.place(at);
-    EXPECT_EQ(test::failure_of([&] { ScriptSession(script_).export_scenes(options); }),
+    EXPECT_EQ(test::failure_of([&] { ScriptSession(script_).export_scenes(kNoFolders, into_out); }),
               quoted(at) + " would replace the script " + quoted(script_) +
                   ": Tavrin never writes over the script it reads");
     EXPECT_EQ(read_file(script_), kPilot);
     EXPECT_EQ(test::names_in(out), std::vector<std::string>{"Pilot SC2.txt"});
   }
-  options.output_folder = script_;
+  into_out.output_folder = script_;
   EXPECT_EQ(
-      test::failure_of([&] { ScriptSession(script_).export_scenes(options); }),
+      test::failure_of([&] { ScriptSession(script_).export_scenes(kNoFolders, into_out); }),
       quoted(script_) + " is the script " + quoted(script_) + ", not a folder for its scene files");
   EXPECT_EQ(read_file(script_), kPilot);
 }
@@ -714,20 +717,24 @@ TEST_F(SceneExportTest, ScriptsOfOneNameInTwoFoldersAreTwoScripts) {
     fs::create_directories(script.parent_path());
     write_file(script, "1 INT. A\n");
   }
-  ExportOptions into_day = kNoFolders;
+  ExportRequest into_day;
   into_day.output_folder = day;
-  EXPECT_EQ(ScriptSession(first).export_scenes(into_day).shared_with, "");
-  EXPECT_EQ(ScriptSession(second).export_scenes(into_day).shared_with, first.string());
-  EXPECT_EQ(ScriptSession(folder_ / "ep2/../ep2/Pilot.txt").export_scenes(into_day).shared_with,
+  EXPECT_EQ(ScriptSession(first).export_scenes(kNoFolders, into_day).shared_with, "");
+  EXPECT_EQ(ScriptSession(second).export_scenes(kNoFolders, into_day).shared_with, first.string());
+  EXPECT_EQ(ScriptSession(folder_ / "ep2/../ep2/Pilot.txt")
+                .export_scenes(kNoFolders, into_day)
+                .shared_with,
             "");
 
   if (!mark_as_an_earlier_version_did(day, "Pilot.txt")) {
     GTEST_SKIP() << "the file system keeps no extended attributes";
   }
-  EXPECT_EQ(ScriptSession(second).export_scenes(into_day).shared_with, "");
+  EXPECT_EQ(ScriptSession(second).export_scenes(kNoFolders, into_day).shared_with, "");
   write_file(folder_ / "ep2" / "Pilot.fountain", "\nINT. KITCHEN - DAY #1#\n");
   mark_as_an_earlier_version_did(day, "Pilot.txt");
-  EXPECT_EQ(ScriptSession(folder_ / "ep2" / "Pilot.fountain").export_scenes(into_day).shared_with,
+  EXPECT_EQ(ScriptSession(folder_ / "ep2" / "Pilot.fountain")
+                .export_scenes(kNoFolders, into_day)
+                .shared_with,
             "Pilot.txt");
 }
 
@@ -757,17 +764,18 @@ TEST_F(SceneExportTest, NoExportReplacesTheFilesOfAnotherScriptExportedBeforeIt)
     fs::create_directories(first.parent_path());
     fs::create_directories(c.second.parent_path());
     write_file(first, "1 INT. A\n3 INT. A\n");
-    ExportOptions options = option_flags(true, true, true, c.group_folders);
-    options.output_folder = day;
+    const ExportOptions options = option_flags(true, true, true, c.group_folders);
+    ExportRequest request;
+    request.output_folder = day;
     auto earlier = std::make_shared<EarlierExports>();
-    earlier->add(first, ScriptSession(first).export_scenes(options));
+    earlier->add(first, ScriptSession(first).export_scenes(options, request));
     const std::string one =
         read_file(day / (c.group_folders ? "1-10/Pilot SC1.txt" : "Pilot SC1.txt"));
     write_file(c.second, c.text);
-    options.earlier_exports = earlier;
+    request.earlier_exports = earlier;
 
     const std::string failure =
-        test::failure_of([&] { ScriptSession(c.second).export_scenes(options); });
+        test::failure_of([&] { ScriptSession(c.second).export_scenes(options, request); });
     if (c.clash.empty()) {
       EXPECT_EQ(failure, "no failure");
       continue;
@@ -779,7 +787,7 @@ TEST_F(SceneExportTest, NoExportReplacesTheFilesOfAnotherScriptExportedBeforeIt)
     EXPECT_EQ(read_file(day / (c.group_folders ? "1-10/Pilot SC1.txt" : "Pilot SC1.txt")), one);
     EXPECT_EQ(test::names_in(c.group_folders ? day / "1-10" : day),
               (std::vector<std::string>{"Pilot SC1.txt", "Pilot SC3.txt"}));
-    EXPECT_EQ(ScriptSession(first).export_scenes(options).shared_with, "")
+    EXPECT_EQ(ScriptSession(first).export_scenes(options, request).shared_with, "")
         << "the failed export left its mark";
   }
 }
@@ -789,9 +797,10 @@ TEST_F(SceneExportTest, NoExportReplacesTheFilesOfAnotherScriptExportedBeforeIt)
 TEST_F(SceneExportTest, FirstExportTellsOfFilesOfItsNamesThatStoodInTheFolder) {
   write_file(folder_ / "Pilot SC3.txt", "the user's notes");
   write_file(folder_ / "Pilot SC1.txt", "more notes");
-  ExportOptions into_own_folder = kNoFolders;
+  ExportRequest into_own_folder;
   into_own_folder.output_folder = folder_;
-  const ExportSummary first = export_script("1 INT. A\n2 INT. B\n3 INT. C\n", into_own_folder);
+  const ExportSummary first =
+      export_script("1 INT. A\n2 INT. B\n3 INT. C\n", kNoFolders, into_own_folder);
   if (first.replaced_unmarked_count == 0 && !mark_as_an_earlier_version_did(folder_, "x")) {
     GTEST_SKIP() << "the file system keeps no extended attributes";
   }
@@ -802,8 +811,9 @@ TEST_F(SceneExportTest, FirstExportTellsOfFilesOfItsNamesThatStoodInTheFolder) {
                       "before Tavrin first wrote into it, and have been replaced\n"),
             std::string::npos)
       << build_export_report(first, true);
-  EXPECT_EQ(
-      export_script("1 INT. A\n2 INT. B\n3 INT. C\n", into_own_folder).replaced_unmarked_count, 0u);
+  EXPECT_EQ(export_script("1 INT. A\n2 INT. B\n3 INT. C\n", kNoFolders, into_own_folder)
+                .replaced_unmarked_count,
+            0u);
 
   fs::create_directories(output_folder() / "1-10");
   write_file(output_folder() / "1-10" / "Pilot SC2.txt", "notes");
@@ -836,18 +846,18 @@ TEST_F(SceneExportTest, PathsLongerThanTheSystemTakesAreNoFailure) {
     SCOPED_TRACE(long_script ? "script path of 4081 bytes" : "output folder of 4007 bytes");
     fs::remove_all(folder_ / "d");
     const fs::path deep = folder_of_length(folder_ / "d", long_script ? 4081 - 10 : 4007);
-    ExportOptions options = kAllOn;
+    ExportRequest request;
     fs::path script = script_, output = deep;
     if (long_script) {
       script = deep / "Pilot.txt";
       output = deep / "Pilot (Tavrin)";
       ASSERT_EQ(script.native().size(), 4081u);
     } else {
-      options.output_folder = deep;
+      request.output_folder = deep;
     }
     write_file(script, kPilot);
 
-    const ExportSummary summary = ScriptSession(script).export_scenes(options);
+    const ExportSummary summary = ScriptSession(script).export_scenes(kAllOn, request);
     EXPECT_EQ(summary.created_files.size(), 3u);
     fs::current_path(output.parent_path());
     std::vector<std::string> found;
@@ -878,10 +888,10 @@ std::optional<std::string> failure_on_read_only_file_system(const fs::path& moun
         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
         ::mount("tavrin", mount_point.c_str(), "tmpfs", MS_RDONLY, nullptr) == 0;
     if (mounted) {
-      ExportOptions options = kAllOn;
-      options.output_folder = mount_point / "out";
+      ExportRequest request;
+      request.output_folder = mount_point / "out";
       const std::string failure =
-          test::failure_of([&] { ScriptSession(script).export_scenes(options); });
+          test::failure_of([&] { ScriptSession(script).export_scenes(kAllOn, request); });
       std::ignore = ::write(answer[1], failure.data(), failure.size());
     }
     ::_exit(mounted ? 0 : 1);
@@ -1050,7 +1060,7 @@ TEST_F(SceneExportTest, BatchesKeepEveryFileBeforeAFailureOrCancel) {
     progress.cancelled = [&] { return end == End::cancel && written == kCancelledAfter; };
     const test::SyncRecorder recorder(folder_);
     try {
-      const ExportSummary summary = session.export_scenes(kNoFolders, progress);
+      const ExportSummary summary = session.export_scenes(kNoFolders, {}, progress);
       EXPECT_NE(end, End::failure);
       EXPECT_EQ(summary.cancelled, end == End::cancel);
       EXPECT_EQ(summary.created_files.size(), end == End::cancel ? kCancelledAfter : kScenes);
@@ -1087,9 +1097,9 @@ TEST_F(SceneExportTest, ExportWithoutFilesTellsWhy) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
-    ExportOptions options = kNoFolders;
-    options.chosen_rows = c.chosen_rows;
-    const ExportSummary summary = export_script(script, options);
+    ExportRequest chosen;
+    chosen.chosen_rows = c.chosen_rows;
+    const ExportSummary summary = export_script(script, kNoFolders, chosen);
     EXPECT_TRUE(summary.created_files.empty());
     EXPECT_EQ(summary.omitted_part_count, c.omitted);
     EXPECT_EQ(summary.missing_rows, c.missing);

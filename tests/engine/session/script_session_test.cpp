@@ -88,7 +88,7 @@ TEST_F(ScriptSessionTest, ExportReportsProgressAndStopsWhenCancelled) {
   progress.cancelled = [&] { return written.size() == 2; };
   ExportOptions options;
   options.group_folders = false;
-  const ExportSummary summary = session.export_scenes(options, progress);
+  const ExportSummary summary = session.export_scenes(options, {}, progress);
   EXPECT_TRUE(summary.cancelled);
   EXPECT_EQ(summary.previous_file_count, 0u);
   EXPECT_EQ(written, (std::vector<std::size_t>{1, 2}));
@@ -113,21 +113,21 @@ TEST_F(ScriptSessionTest, ACancelledExportCountsTheFilesLeftFromBefore) {
     std::size_t written = 0;
     progress.report = [&written](std::size_t done, std::size_t) { written = done; };
     progress.cancelled = [&written] { return written == 1; };
-    EXPECT_EQ(session.export_scenes(options, progress).previous_file_count, 3u);
+    EXPECT_EQ(session.export_scenes(options, {}, progress).previous_file_count, 3u);
     fs::remove(twelve);
     written = 0;
-    EXPECT_EQ(session.export_scenes(options, progress).previous_file_count, 2u);
+    EXPECT_EQ(session.export_scenes(options, {}, progress).previous_file_count, 2u);
     fs::remove_all(folder);
   }
 }
 
 TEST_F(ScriptSessionTest, ExportGoesToTheChosenFolder) {
   const ScriptSession session(write_script("1 INT. A - DAY 1\nA.\n"));
-  ExportOptions options;
-  options.output_folder = folder_.path() / "Day 3" / "Scenes";
-  const ExportSummary summary = session.export_scenes(options);
-  EXPECT_EQ(summary.output_folder, options.output_folder);
-  EXPECT_TRUE(fs::exists(options.output_folder / "1-10" / "Pilot SC1.txt"));
+  ExportRequest request;
+  request.output_folder = folder_.path() / "Day 3" / "Scenes";
+  const ExportSummary summary = session.export_scenes({}, request);
+  EXPECT_EQ(summary.output_folder, request.output_folder);
+  EXPECT_TRUE(fs::exists(request.output_folder / "1-10" / "Pilot SC1.txt"));
   EXPECT_FALSE(fs::exists(folder_.path() / "Pilot (Tavrin)"));
 }
 
