@@ -32,12 +32,6 @@ struct ExportTicker {
   std::atomic<std::size_t> written{0}, total{0};
 };
 
-// The output folder that an export into the script's own folder makes: "<name> (Tavrin)".
-QString own_output_folder(const std::filesystem::path& script) {
-  const QFileInfo info(to_text(script));
-  return info.dir().filePath(MainWindow::tr("%1 (Tavrin)").arg(info.completeBaseName()));
-}
-
 }  // namespace
 
 void MainWindow::export_all() {
@@ -49,7 +43,7 @@ void MainWindow::export_chosen() {
   if (keys.isEmpty() || !ready_to_export()) {  // no choice at all would export every scene
     return;
   }
-  const QString suggested = own_output_folder(session_->path());
+  const QString suggested = to_text(session_->output_folder());
   const QString folder = dialogs_->choose_folder(tr("Export Selected Scenes"), suggested);
   if (folder.isEmpty()) {
     return;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "engine/analysis/natural_groups.h"
 #include "engine/analysis/scene_parts.h"
 #include "engine/export/earlier_exports.h"
+#include "engine/export/output_folder.h"
 #include "engine/files/atomic_file.h"
 #include "engine/files/open_folders.h"
 #include "engine/script/scene_file_name.h"
@@ -35,14 +35,6 @@ namespace tavrin {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path script_folder_of(const fs::path& input_file) {
-  return input_file.has_parent_path() ? input_file.parent_path() : ".";
-}
-
-std::string output_folder_name(const std::string& base_name) {
-  return base_name + " (Tavrin)";
-}
 
 // The parts that the options keep, by their headings, and what they leave out.
 struct KeptParts {
@@ -353,63 +345,6 @@ void stage_group_files(const Groups& groups, FilePlaces places, GroupWriting& wr
   }
 }
 
-// The folder keeps the identity of the script whose export last wrote into it (script_identity)
-// as an extended attribute: its mark. Versions before marked it with the script's file name alone.
-constexpr const char* kScriptAttribute = "user.tavrin.script";
-
-#if defined(ENOATTR)
-constexpr int kNoAttribute = ENOATTR;
-#else
-constexpr int kNoAttribute = ENODATA;
-#endif
-
-struct FolderMark {
-  bool kept = false;                  // the file system keeps marks
-  std::optional<std::string> script;  // none before any export marked the folder
-};
-
-ssize_t read_attribute(int fd, void* value, std::size_t size) {
-#if defined(__APPLE__)
-  return ::fgetxattr(fd, kScriptAttribute, value, size, 0, 0);
-#else
-  return ::fgetxattr(fd, kScriptAttribute, value, size);
-#endif
-}
-
-FolderMark read_mark(const StagingFolder& folder) {
-  const ssize_t size = read_attribute(folder.fd(), nullptr, 0);
-  if (size < 0) {
-    return {errno == kNoAttribute, std::nullopt};
-  }
-  std::string script(static_cast<std::size_t>(size), '\0');
-  const ssize_t read = read_attribute(folder.fd(), script.data(), script.size());
-  script.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
-  return {true, std::move(script)};
-}
-
-// A mark that the system cannot keep, such as a path too long for it, goes: no mark tells of
-// another script then.
-void write_mark(const StagingFolder& folder, const std::string& script) {
-#if defined(__APPLE__)
-  if (::fsetxattr(folder.fd(), kScriptAttribute, script.data(), script.size(), 0, 0) != 0) {
-    ::fremovexattr(folder.fd(), kScriptAttribute, 0);
-  }
-#else
-  if (::fsetxattr(folder.fd(), kScriptAttribute, script.data(), script.size(), 0) != 0) {
-    ::fremovexattr(folder.fd(), kScriptAttribute);
-  }
-#endif
-}
-
-// Whether the mark names the script; a mark without a folder, of an earlier version, names any
-// script of its file name.
-bool marks_script(const std::string& mark, const std::string& identity) {
-  if (mark.find('/') == std::string::npos) {
-    return mark == fs::path(identity).filename().native();
-  }
-  return mark == identity;
-}
-
 // The ten-scene folder of that name in the output folder ("" for the output folder itself), when
 // it stands there already.
 std::optional<FileIdentity> folder_identity(const StagingFolder& output_folder,
@@ -483,8 +418,8 @@ ExportSummary export_scenes(const ExportedScript& exported, const SceneCut& cut,
   const std::optional<ProtectedFile> script = protected_file(input_file);
   StagingFolder output_folder =
       request.output_folder.empty()
-          ? enter_folder(open_chosen_folder(script_folder_of(input_file), Contents::unread, script),
-                         output_folder_name(base_name))
+          ? enter_folder(open_chosen_folder(script_folder(input_file), Contents::unread, script),
+                         own_output_folder_name(input_file))
           : open_chosen_folder(request.output_folder, Contents::existing, script);
   if (request.earlier_exports && !request.earlier_exports->empty()) {
     check_earlier_exports(groups, FilePlaces(output_prefix, options.group_folders), output_folder,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/export/output_folder.h"
+
 namespace tavrin {
 
 ScriptSession::ScriptSession(std::filesystem::path path, const StopRequest& stop)
@@ -18,6 +20,10 @@ std::shared_ptr<const ScriptSession::State> ScriptSession::read(std::filesystem:
   state->found = analyze_headings(state->file.script);
   state->path = std::move(path);
   return state;
+}
+
+std::filesystem::path ScriptSession::output_folder() const {
+  return own_output_folder(path());
 }
 
 bool ScriptSession::is_stale() const {

@@ -37,6 +37,10 @@ class ScriptSession {
   const std::vector<AnalysisRow>& rows() const { return analysis().rows; }
   const std::vector<std::string>& warnings() const { return analysis().warnings; }
 
+  // The folder beside the script that its export writes into unless told otherwise,
+  // "{script name} (Tavrin)".
+  std::filesystem::path output_folder() const;
+
   // Whether the file on disk is no longer the one that was read: changed, replaced or gone.
   bool is_stale() const;
 

@@ -198,6 +198,26 @@ TEST_F(ExportCommand, ExportSelectedScenesAsksForTheFolder) {
   EXPECT_TRUE(dialogs_->shown.empty());
 }
 
+// The folder offered is the one that the export writes, named as the engine names it: a script
+// whose name begins with its only dot keeps its whole name.
+TEST_F(ExportCommand, ExportSelectedScenesOffersTheFolderThatTheExportWrites) {
+  show_main_window();
+  const struct {
+    const char* script;
+    const char* folder;
+  } cases[] = {{".script", ".script (Tavrin)"}, {"pilot.v2.txt", "pilot.v2 (Tavrin)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    choose_script(write_file(c.script, numbered_script));
+    click_row("2");
+    dialogs_->shown.clear();
+    click("Export Selected Scenes");  // the folder offered, taken as it is
+    EXPECT_EQ(dialogs_->folder_dialog_suggestion, home_.filePath(c.folder));
+    EXPECT_EQ(only_message().title, "Success");
+    EXPECT_TRUE(QDir(home_.filePath(c.folder)).exists());
+  }
+}
+
 // Scripts of one name from two folders, their chosen scenes exported into one folder: the second
 // fails before it writes anything rather than replace the first one's files.
 TEST_F(ExportCommand, ExportSelectedScenesReplacesNoOtherScriptsFiles) {
