@@ -158,20 +158,22 @@ QString AnalysisSection::current_key() const {
   return list_->current_key();
 }
 
-// "Total scenes: 42" when every row is shown, "Search: 3 of 42 shown" otherwise, with
-// " (auto-numbered)" in auto-numbering and the number of chosen rows, hidden ones included.
+QString scene_count_text(std::size_t shown, std::size_t total, bool has_explicit_numbers) {
+  const QString numbering =
+      has_explicit_numbers ? QString() : AnalysisSection::tr(" (auto-numbered)");
+  return shown == total
+             ? AnalysisSection::tr("Total scenes: %1%2").arg(total).arg(numbering)
+             : AnalysisSection::tr("Search: %1 of %2 shown%3").arg(shown).arg(total).arg(numbering);
+}
+
+// The count of the rows, and the number of chosen rows, hidden ones included.
 void AnalysisSection::update_info_line() {
   if (!loaded_) {
     info_line_->setText(tr("No script loaded"));
     return;
   }
   const SceneTableModel& scenes = list_->scenes();
-  const auto total = static_cast<qulonglong>(scenes.total_rows());
-  const auto shown = static_cast<qulonglong>(scenes.shown_rows());
-  const QString numbering = has_explicit_numbers_ ? QString() : tr(" (auto-numbered)");
-  QString text = shown == total
-                     ? tr("Total scenes: %1%2").arg(total).arg(numbering)
-                     : tr("Search: %1 of %2 shown%3").arg(shown).arg(total).arg(numbering);
+  QString text = scene_count_text(scenes.shown_rows(), scenes.total_rows(), has_explicit_numbers_);
   const auto chosen = static_cast<qulonglong>(list_->chosen_keys().size());
   if (chosen > 0) {
     text += tr("; %1 selected").arg(chosen);

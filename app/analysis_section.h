@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis/script_analysis.h"
+#include "tavrin/script_analysis.h"
 
 class QAction;
 class QLabel;
@@ -64,5 +64,9 @@ class AnalysisSection : public QGroupBox {
   bool loaded_ = false;
   bool has_explicit_numbers_ = true;
 };
+
+// "Total scenes: 42" when every row is shown, "Search: 3 of 42 shown" otherwise, with
+// " (auto-numbered)" after either in auto-numbering.
+QString scene_count_text(std::size_t shown, std::size_t total, bool has_explicit_numbers);
 
 }  // namespace tavrin

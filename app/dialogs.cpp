@@ -17,6 +17,8 @@
 
 #include <string_view>
 
+#include "app/engine_text.h"
+#include "tavrin/script_formats.h"
 #include "tavrin/type_words.h"
 
 namespace tavrin {
@@ -59,7 +61,7 @@ bool run_message_box(QWidget* parent, MessageKind kind, const QString& title, co
 QString type_word_list() {
   QStringList words;
   for (const std::string_view word : kTypeWords) {
-    words << QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size()));
+    words << text_of(word);
   }
   const QString last = words.takeLast();
   return Messages::tr("%1 and %2").arg(words.join(QStringLiteral(", ")), last);
@@ -80,6 +82,22 @@ QString no_scenes_text() {
          "file marks.")
           .arg(type_word_list(), QString::fromLatin1(kOmittedWord.data(),
                                                      static_cast<qsizetype>(kOmittedWord.size())));
+}
+
+QString script_file_filter() {
+  QStringList patterns;
+  for (const ScriptFormatName& format : script_formats()) {
+    patterns << text_of(format.filter_pattern);
+  }
+  QStringList filters{Messages::tr("All scripts (%1)").arg(patterns.join(QLatin1Char(' ')))};
+  for (const ScriptFormatName& format : script_formats()) {
+    // The names stand in the engine's table of the formats, in the context "ScriptFormats".
+    filters << Messages::tr("%1 (%2)").arg(
+        QCoreApplication::translate("ScriptFormats", std::string(format.filter_name).c_str()),
+        text_of(format.filter_pattern));
+  }
+  filters << Messages::tr("All files (*)");
+  return filters.join(QStringLiteral(";;"));
 }
 
 QString folder_not_shown_text(const QString& path) {

@@ -55,6 +55,10 @@ void show_message_box(QWidget* parent, MessageKind kind, const QString& title, c
 // The warning shown when a script has no scene heading that Tavrin reads: the forms it reads.
 QString no_scenes_text();
 
+// The file-open dialog's filters in Qt's form, separated by ";;": first all scripts, then one per
+// format, plain text first, then all files.
+QString script_file_filter();
+
 // The error shown when the system could not show the folder, given by its absolute path: why,
 // and the path for the user to go to by hand.
 QString folder_not_shown_text(const QString& path);

@@ -8,11 +8,11 @@
 #include <atomic>
 
 #include "app/analysis_section.h"
+#include "app/export_report.h"
 #include "app/job_progress.h"
 #include "app/main_window.h"
 #include "app/path_text.h"
 #include "app/scene_preview.h"
-#include "engine/export/export_report.h"
 
 namespace tavrin {
 
@@ -150,8 +150,7 @@ void MainWindow::finish_export(const ExportOutcome& outcome) {
     return;
   }
   const ExportSummary& summary = *outcome.summary;
-  const QString report =
-      QString::fromStdString(build_export_report(summary, session_->has_explicit_numbers()));
+  const QString report = export_report_text(summary, session_->has_explicit_numbers());
   const bool wrote_nothing = summary.created_files.empty() && !summary.cancelled;
   const bool show_folder = dialogs_->show_message_offering(
       wrote_nothing ? MessageKind::warning : MessageKind::information,
@@ -228,7 +227,7 @@ void MainWindow::save_sides(const ScriptSession& session, SidesOptions options,
             const bool show_folder = dialogs_->show_message_offering(
                 MessageKind::information, tr("Success"),
                 tr("Sides saved to:\n%1\n\n%2")
-                    .arg(to_text(summary.path), QString::fromStdString(sides_contents(summary))),
+                    .arg(to_text(summary.path), sides_contents_text(summary)),
                 tr("Show Folder"));
             if (show_folder) {
               show_output_folder(summary.path.parent_path());

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/export/export_options.h"
+#include "tavrin/export_options.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -23,7 +23,7 @@
 #include "app/preferences_dialog.h"
 #include "app/script_drop.h"
 #include "app/widget_layout.h"
-#include "engine/reading/script_format.h"
+#include "tavrin/script_formats.h"
 
 namespace tavrin {
 
@@ -290,8 +290,8 @@ void MainWindow::restore_script_field(bool keep_typing) {
 // The dialog opens in the loaded script's folder, where the next script most often is.
 void MainWindow::browse() {
   const QString folder = session_ ? QFileInfo(to_text(session_->path())).absolutePath() : QString();
-  const QString path = dialogs_->choose_file_to_open(tr("Select Shooting Script"), folder,
-                                                     QString::fromStdString(script_file_filter()));
+  const QString path =
+      dialogs_->choose_file_to_open(tr("Select Shooting Script"), folder, script_file_filter());
   if (!path.isEmpty()) {
     open_script(path);
   }

@@ -15,9 +15,9 @@
 
 #include "app/dialogs.h"
 #include "app/menus.h"
-#include "engine/export/earlier_exports.h"
-#include "engine/session/script_session.h"
 #include "prefs/preferences_manager.h"
+#include "tavrin/earlier_exports.h"
+#include "tavrin/script_session.h"
 
 class QCheckBox;
 class QFileSystemWatcher;

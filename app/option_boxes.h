@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "engine/export/export_options.h"
+#include "tavrin/export_options.h"
 
 class QCheckBox;
 

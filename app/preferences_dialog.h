@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/export/export_options.h"
+#include "tavrin/export_options.h"
 
 class QCheckBox;
 

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "app/scene_table_model.h"
-#include "engine/analysis/script_analysis.h"
+#include "tavrin/script_analysis.h"
 
 namespace tavrin {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "engine/session/script_session.h"
+#include "tavrin/script_session.h"
 
 class QWidget;
 

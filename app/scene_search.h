@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "engine/analysis/script_analysis.h"
+#include "tavrin/script_analysis.h"
 
 namespace tavrin {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/analysis/script_analysis.h"
+#include "tavrin/script_analysis.h"
 
 namespace tavrin {
 

@@ -13,7 +13,7 @@
 #include "bench/process_run.h"
 #include "bench/script_generator.h"
 #include "cli/command_line.h"
-#include "engine/session/script_session.h"
+#include "tavrin/script_session.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin::bench {

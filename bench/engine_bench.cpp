@@ -22,7 +22,7 @@
 #include "engine/analysis/heading_patterns.h"
 #include "engine/analysis/script_analysis.h"
 #include "engine/reading/script_reading.h"
-#include "engine/session/script_session.h"
+#include "tavrin/script_session.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin::bench {

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "bench/script_generator.h"
-#include "engine/session/script_session.h"
+#include "tavrin/script_session.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin::bench {

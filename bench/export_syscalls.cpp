@@ -11,7 +11,7 @@
 #include <tuple>
 
 #include "bench/script_generator.h"
-#include "engine/session/script_session.h"
+#include "tavrin/script_session.h"
 #include "tests/support/test_files.h"
 
 namespace {

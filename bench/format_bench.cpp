@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/session/script_session.h"
+#include "tavrin/script_session.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 

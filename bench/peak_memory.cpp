@@ -23,7 +23,7 @@
 
 #include "bench/process_run.h"
 #include "bench/script_generator.h"
-#include "engine/session/script_session.h"
+#include "tavrin/script_session.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 

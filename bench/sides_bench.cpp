@@ -12,8 +12,8 @@
 
 #include "engine/analysis/script_analysis.h"
 #include "engine/reading/script_reading.h"
-#include "engine/session/script_session.h"
 #include "engine/sides/scene_pages.h"
+#include "tavrin/script_session.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 

@@ -23,7 +23,7 @@
 #include "app/main_window.h"
 #include "app/path_text.h"
 #include "bench/script_generator.h"
-#include "engine/session/script_session.h"
+#include "tavrin/script_session.h"
 #include "tests/support/test_files.h"
 
 #if defined(TAVRIN_BENCH_PDF)

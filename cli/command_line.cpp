@@ -32,7 +32,7 @@ std::string usage_failure(const CLI::App*, const CLI::Error& error) {
 }
 
 // --scenes LIST, into `scenes`.
-void add_scene_selection(CLI::App& command, std::optional<SceneSelection>& scenes) {
+void add_scene_choice(CLI::App& command, std::optional<ChosenScenes>& scenes) {
   command
       .add_option_function<std::string>(
           "--scenes",
@@ -53,7 +53,7 @@ void define_export(CLI::App& command, ExportCommand& request) {
     command.add_flag(std::string(option.flags), request.options.*option.member,
                      std::string(option.help));
   }
-  add_scene_selection(command, request.scenes);
+  add_scene_choice(command, request.scenes);
   command
       .add_option_function<std::string>(
           "-o,--output", [&request](const std::string& folder) { request.output_folder = folder; },
@@ -75,7 +75,7 @@ const std::string sides_footer =
     program_footer;
 
 void define_sides(CLI::App& command, SidesRequest& request) {
-  add_scene_selection(command, request.scenes);
+  add_scene_choice(command, request.scenes);
   command.add_flag("--two-up", request.two_up, "Two pages side by side on a landscape sheet");
   command.add_option("-o,--output", request.output, "The sides' file")->type_name("FILE");
   command.add_option("SCRIPT", request.script, "A PDF script")->required();

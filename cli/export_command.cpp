@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "cli/export_report.h"
 #include "cli/json_output.h"
-#include "engine/export/earlier_exports.h"
-#include "engine/export/export_report.h"
-#include "engine/session/script_session.h"
+#include "tavrin/earlier_exports.h"
+#include "tavrin/script_session.h"
 
 namespace tavrin::cli {
 namespace {
@@ -65,8 +65,7 @@ int export_scripts(const ExportCommand& command, const Console& console) {
         console.out << "\n";
       } else {
         console.out << (first_report ? "" : "\n")
-                    << build_export_report(done.summary, done.session.has_explicit_numbers())
-                    << "\n";
+                    << export_report(done.summary, done.session.has_explicit_numbers()) << "\n";
       }
       console.out << std::flush;
       for (const std::string& warning : export_warnings(done.summary)) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/console.h"
-#include "cli/scene_selection.h"
-#include "engine/export/scene_export.h"
+#include "tavrin/chosen_scenes.h"
+#include "tavrin/export_options.h"
 
 namespace tavrin::cli {
 
@@ -16,7 +16,7 @@ struct ExportCommand {
   ExportOptions options;
   // When given, the folder that receives the files of every script.
   std::filesystem::path output_folder;
-  std::optional<SceneSelection> scenes;
+  std::optional<ChosenScenes> scenes;
   bool json = false;
 };
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text/unicode_text.h"
+#include "tavrin/utf8.h"
 
 namespace tavrin::cli {
 namespace {

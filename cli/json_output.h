@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis/script_analysis.h"
-#include "engine/export/scene_export.h"
+#include "tavrin/export_summary.h"
+#include "tavrin/script_analysis.h"
 
 namespace tavrin::cli {
 

@@ -4,9 +4,14 @@
 
 #include "cli/json_output.h"
 #include "cli/scene_table.h"
-#include "engine/session/script_session.h"
+#include "tavrin/script_session.h"
 
 namespace tavrin::cli {
+
+std::string scene_count_line(std::size_t total_rows, bool has_explicit_numbers) {
+  return "Total scenes: " + std::to_string(total_rows) +
+         (has_explicit_numbers ? "" : " (auto-numbered)");
+}
 
 int list_scenes(const std::string& script, bool json, const Console& console) {
   try {
@@ -19,7 +24,7 @@ int list_scenes(const std::string& script, bool json, const Console& console) {
       console.out << "\n";
     } else {
       write_scene_table(console.out, analysis.rows);
-      console.out << "\n" << analysis_info_text(rows, rows, analysis.has_explicit_numbers) << "\n";
+      console.out << "\n" << scene_count_line(rows, analysis.has_explicit_numbers) << "\n";
     }
     return exit_success;
   } catch (const std::exception& failure) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/text/unicode_text.h"
+#include "tavrin/utf8.h"
 
 namespace tavrin::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/analysis/script_analysis.h"
+#include "tavrin/script_analysis.h"
 
 namespace tavrin::cli {
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/session/script_session.h"
+#include "tavrin/script_session.h"
 
 namespace tavrin::cli {
 namespace {
@@ -29,6 +29,15 @@ SidesSummary sides_of(const SidesRequest& request) {
 }
 
 }  // namespace
+
+std::string sides_contents(const SidesSummary& summary) {
+  std::string contents = std::to_string(summary.page_count) +
+                         (summary.page_count == 1 ? " page, scenes " : " pages, scenes ");
+  for (const std::string& scene : summary.scene_numbers) {
+    contents += (&scene == &summary.scene_numbers.front() ? "" : ", ") + scene;
+  }
+  return contents;
+}
 
 int cut_sides(const SidesRequest& request, const Console& console) {
   try {

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/export/export_options.h"
 #include "prefs/preferences_manager.h"
+#include "tavrin/export_options.h"
 
 namespace tavrin {
 

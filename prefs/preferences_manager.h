@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/export/export_options.h"
+#include "tavrin/export_options.h"
 
 namespace tavrin {
 

@@ -289,14 +289,4 @@ HeadingAnalysis analyze_headings(const ScriptText& script) {
   return found;
 }
 
-std::string analysis_info_text(std::size_t displayed_rows, std::size_t total_rows,
-                               bool has_explicit_numbers) {
-  const std::string numbering_info = has_explicit_numbers ? "" : " (auto-numbered)";
-  if (displayed_rows == total_rows) {
-    return "Total scenes: " + std::to_string(total_rows) + numbering_info;
-  }
-  return "Search: " + std::to_string(displayed_rows) + " of " + std::to_string(total_rows) +
-         " shown" + numbering_info;
-}
-
 }  // namespace tavrin

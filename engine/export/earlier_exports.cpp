@@ -1,4 +1,4 @@
-#include "engine/export/earlier_exports.h"
+#include "tavrin/earlier_exports.h"
 
 #include <algorithm>
 #include <functional>

@@ -18,7 +18,6 @@
 #include "engine/analysis/heading_match.h"
 #include "engine/analysis/natural_groups.h"
 #include "engine/analysis/scene_parts.h"
-#include "engine/export/earlier_exports.h"
 #include "engine/export/output_folder.h"
 #include "engine/export/scene_files.h"
 #include "engine/files/atomic_file.h"
@@ -28,6 +27,7 @@
 #include "engine/script/script_text.h"
 #include "engine/sides/pdf/pdf_sides.h"
 #include "engine/sides/scene_pages.h"
+#include "tavrin/earlier_exports.h"
 #include "tavrin/engine_error.h"
 
 namespace tavrin {
@@ -259,6 +259,14 @@ void check_file_names(const Groups& groups, const std::string& output_prefix) {
 }
 
 }  // namespace
+
+std::size_t written_part_count(const ExportSummary& summary) {
+  std::size_t parts = 0;
+  for (std::size_t file = 0; file < summary.created_files.size(); ++file) {
+    parts += summary.created_files.part_count(file);
+  }
+  return parts;
+}
 
 ExportSummary export_scenes(const ExportedScript& exported, const SceneCut& cut,
                             bool has_explicit_numbers, const ExportOptions& options,

@@ -5,8 +5,8 @@
 
 #include "engine/analysis/natural_groups.h"
 #include "engine/analysis/scene_headings.h"
-#include "engine/export/export_options.h"
 #include "engine/text/text_set.h"
+#include "tavrin/export_options.h"
 
 namespace tavrin {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tavrin/engine_error.h"
+#include "tavrin/file_identity.h"
 
 namespace tavrin {
 
@@ -53,13 +54,6 @@ struct ReplaceOptions {
   bool write_through_links = false;
   // Refused as the target, with ReplacesProtectedFile.
   std::optional<ProtectedFile> protect = std::nullopt;
-};
-
-// What the system tells apart files by: the file system and the file's number on it.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
 // A folder held open: the files in it are named through it.

@@ -25,55 +25,54 @@ ScriptText read_fountain(std::string bytes, const std::filesystem::path& script)
   return fountain_script_text(decoded_text(std::move(bytes), script));
 }
 
-constexpr std::array<ScriptFormatEntry, 4> kScriptFormats{{
-    {ScriptFormat::text, "Plain text", "Text files", "*.txt", nullptr, plain_text_script},
-    {ScriptFormat::pdf, "PDF", "PDF scripts", "*.pdf",
+constexpr std::array<ScriptFormatName, 4> kFormatNames{{
+    {ScriptFormat::text, "Plain text", "Text files", "*.txt"},
+    {ScriptFormat::pdf, "PDF", "PDF scripts", "*.pdf"},
+    {ScriptFormat::final_draft, "Final Draft", "Final Draft scripts", "*.fdx"},
+    {ScriptFormat::fountain, "Fountain", "Fountain scripts", "*.fountain"},
+}};
+
+// In the order of kFormatNames, which is the order of detection.
+constexpr std::array<ScriptFormatReader, 4> kReaders{{
+    {ScriptFormat::text, nullptr, plain_text_script},
+    {ScriptFormat::pdf,
      [](const std::filesystem::path&, std::string_view bytes) { return is_pdf(bytes); }, read_pdf},
-    {ScriptFormat::final_draft, "Final Draft", "Final Draft scripts", "*.fdx",
+    {ScriptFormat::final_draft,
      [](const std::filesystem::path&, std::string_view bytes) { return is_final_draft(bytes); },
      read_final_draft},
-    {ScriptFormat::fountain, "Fountain", "Fountain scripts", "*.fountain",
+    {ScriptFormat::fountain,
      [](const std::filesystem::path& script, std::string_view) { return is_fountain(script); },
      read_fountain},
 }};
 
-std::string filter(std::string_view name, std::string_view patterns) {
-  return std::string(name) + " (" + std::string(patterns) + ")";
-}
+static_assert([] {
+  for (std::size_t i = 0; i < kReaders.size(); ++i) {
+    if (kReaders[i].format != kFormatNames[i].format) {
+      return false;
+    }
+  }
+  return kReaders.size() == kFormatNames.size();
+}());
 
 }  // namespace
 
-std::span<const ScriptFormatEntry> script_formats() {
-  return kScriptFormats;
+std::span<const ScriptFormatName> script_formats() {
+  return kFormatNames;
 }
 
-const ScriptFormatEntry& script_format_entry(ScriptFormat format) {
-  return *std::find_if(kScriptFormats.begin(), kScriptFormats.end(),
-                       [format](const ScriptFormatEntry& entry) { return entry.format == format; });
+const ScriptFormatReader& script_format_reader(ScriptFormat format) {
+  return *std::find_if(
+      kReaders.begin(), kReaders.end(),
+      [format](const ScriptFormatReader& reader) { return reader.format == format; });
 }
 
 ScriptFormat script_format(const std::filesystem::path& script, std::string_view bytes) {
-  for (const ScriptFormatEntry& entry : kScriptFormats) {
-    if (entry.detects != nullptr && entry.detects(script, bytes)) {
-      return entry.format;
+  for (const ScriptFormatReader& reader : kReaders) {
+    if (reader.detects != nullptr && reader.detects(script, bytes)) {
+      return reader.format;
     }
   }
   return ScriptFormat::text;
-}
-
-std::string script_file_filter() {
-  std::string patterns;
-  for (const ScriptFormatEntry& entry : kScriptFormats) {
-    if (!patterns.empty()) {
-      patterns += ' ';
-    }
-    patterns += entry.filter_pattern;
-  }
-  std::string filters = filter("All scripts", patterns);
-  for (const ScriptFormatEntry& entry : kScriptFormats) {
-    filters += ";;" + filter(entry.filter_name, entry.filter_pattern);
-  }
-  return filters + ";;" + filter("All files", "*");
 }
 
 }  // namespace tavrin

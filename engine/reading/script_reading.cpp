@@ -164,7 +164,7 @@ ScriptFile read_script(const std::filesystem::path& script, const StopRequest& s
   std::string bytes = read_bytes(script);
   const ScriptFormat format = script_format(script, bytes);
   if (format != ScriptFormat::pdf) {
-    return {format, script_format_entry(format).read(std::move(bytes), script), {}};
+    return {format, script_format_reader(format).read(std::move(bytes), script), {}};
   }
   ScriptText text = read_pdf_script(bytes, script, {}, stop);
   return {format, std::move(text), std::move(bytes)};

@@ -1,11 +1,31 @@
-#include "engine/session/script_session.h"
+#include "tavrin/script_session.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "engine/analysis/scene_parts.h"
+#include "engine/analysis/script_analysis.h"
 #include "engine/export/output_folder.h"
+#include "engine/export/scene_export.h"
+#include "engine/files/file_stamp.h"
+#include "engine/reading/script_reading.h"
+#include "engine/sides/sides_export.h"
 
 namespace tavrin {
+namespace {
+
+SidesScript sides_script_of(const std::filesystem::path& path, const ScriptFile& file) {
+  return {path, file.script, file.pdf};
+}
+
+}  // namespace
+
+struct ScriptSession::State {
+  std::filesystem::path path;
+  FileStamp stamp;
+  ScriptFile file;
+  HeadingAnalysis found;  // views file.script.text, which stays where it is
+};
 
 ScriptSession::ScriptSession(std::filesystem::path path, const StopRequest& stop)
     : state_(read(std::move(path), stop)) {}
@@ -20,6 +40,18 @@ std::shared_ptr<const ScriptSession::State> ScriptSession::read(std::filesystem:
   state->found = analyze_headings(state->file.script);
   state->path = std::move(path);
   return state;
+}
+
+const std::filesystem::path& ScriptSession::path() const {
+  return state_->path;
+}
+
+ScriptFormat ScriptSession::format() const {
+  return state_->file.format;
+}
+
+const ScriptAnalysis& ScriptSession::analysis() const {
+  return state_->found.analysis;
 }
 
 std::filesystem::path ScriptSession::output_folder() const {
@@ -39,12 +71,8 @@ bool ScriptSession::refresh(const StopRequest& stop) {
   return true;
 }
 
-std::vector<ScenePart> ScriptSession::parts() const {
-  return cut_scene_parts(state_->file.script.text, state_->found.headings);
-}
-
 std::vector<ScenePart> ScriptSession::parts_of(std::span<const std::string> row_keys) const {
-  std::vector<ScenePart> chosen = parts();
+  std::vector<ScenePart> chosen = cut_scene_parts(state_->file.script.text, state_->found.headings);
   const ChosenRows rows(row_keys, has_explicit_numbers());
   std::erase_if(chosen, [&](const ScenePart& part) { return !rows.take(part.scene_number); });
   return chosen;
@@ -59,19 +87,17 @@ ExportSummary ScriptSession::export_scenes(const ExportOptions& options,
 }
 
 void ScriptSession::require_pdf() const {
-  tavrin::require_pdf(sides_script());
-}
-
-SidesScript ScriptSession::sides_script() const {
-  return {path(), state_->file.script, state_->file.pdf};
+  tavrin::require_pdf(sides_script_of(path(), state_->file));
 }
 
 std::filesystem::path ScriptSession::sides_path(std::span<const std::string> row_keys) const {
-  return default_sides_path(sides_script(), parts(), has_explicit_numbers(), row_keys);
+  return default_sides_path(sides_script_of(path(), state_->file), parts_of({}),
+                            has_explicit_numbers(), row_keys);
 }
 
 SidesSummary ScriptSession::write_sides(const SidesOptions& options) const {
-  return tavrin::write_sides(sides_script(), parts(), has_explicit_numbers(), options);
+  return tavrin::write_sides(sides_script_of(path(), state_->file), parts_of({}),
+                             has_explicit_numbers(), options);
 }
 
 }  // namespace tavrin

@@ -54,15 +54,6 @@ void require_pdf(const SidesScript& script) {
   }
 }
 
-std::string sides_contents(const SidesSummary& summary) {
-  std::string contents = std::to_string(summary.page_count) +
-                         (summary.page_count == 1 ? " page, scenes " : " pages, scenes ");
-  for (const std::string& scene : summary.scene_numbers) {
-    contents += (&scene == &summary.scene_numbers.front() ? "" : ", ") + scene;
-  }
-  return contents;
-}
-
 fs::path sides_path(const fs::path& script, std::string_view first, std::string_view last) {
   return script.parent_path() / (base_name_of(script.filename().string()) + " sides " +
                                  clean_scene_number(std::string(first)) + "-" +

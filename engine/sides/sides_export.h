@@ -9,26 +9,9 @@
 
 #include "engine/analysis/scene_parts.h"
 #include "engine/script/script_text.h"
+#include "tavrin/sides.h"
 
 namespace tavrin {
-
-struct SidesOptions {
-  // The keys of the scene list's rows (row_key) whose scene parts are taken; empty takes every
-  // part.
-  std::vector<std::string> chosen_rows;
-  bool two_up = false;  // two pages to a landscape sheet
-  // Where the sides go; empty for default_sides_path, or the first free name after it.
-  std::filesystem::path output;
-};
-
-struct SidesSummary {
-  std::filesystem::path path;
-  std::vector<std::string> scene_numbers;  // of the parts taken, in script order
-  std::size_t page_count = 0;              // of the script's pages copied
-};
-
-// What the sides hold, as reports tell it: "3 pages, scenes 12, 12A, 14".
-std::string sides_contents(const SidesSummary& summary);
 
 // "{script name} sides {first}-{last}.pdf" in the script's folder, the scene numbers written as
 // in scene file names (clean_scene_number).

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "tavrin/utf8.h"
+
 namespace tavrin::unicode {
 
 // One code point decoded from UTF-8 and the number of bytes it took. Bytes that are not valid
@@ -32,9 +34,6 @@ std::optional<std::size_t> find_invalid_utf8(std::string_view text);
 
 // Appends the UTF-8 of the code point, a Unicode scalar value (no surrogate, none past U+10FFFF).
 void append_utf8(std::string& text, char32_t c);
-
-// The text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
-std::string with_invalid_utf8_replaced(std::string text);
 
 // The classes of characters past ASCII; the inline functions below answer ASCII themselves,
 // since nearly every character of a script is ASCII.
@@ -72,9 +71,6 @@ inline bool is_small_letter(char32_t c) {
 inline int digit_value(char32_t c) {
   return c < 0x80 ? static_cast<int>(c - '0') : non_ascii_digit_value(c);
 }
-
-// Number of code points of UTF-8 text: of its bytes, those that are no continuation byte.
-std::size_t code_point_count(std::string_view text);
 
 // Number of bytes of the run of decimal digits that starts at offset.
 std::size_t digit_run_length(std::string_view text, std::size_t offset);

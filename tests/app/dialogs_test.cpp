@@ -15,7 +15,8 @@
 
 #include <functional>
 
-#include "engine/reading/script_format.h"
+#include "app/engine_text.h"
+#include "tavrin/script_formats.h"
 
 namespace tavrin::testing {
 namespace {
@@ -135,7 +136,15 @@ TEST(FileDialogs, TheSuggestedFolderIsTakenAsItStands) {
 TEST(FileDialogs, OfferTheFiltersWithTheFirstChosen) {
   QWidget window;
   ModalDialogs dialogs(&window);
-  const QStringList filters = QString::fromStdString(script_file_filter()).split(";;");
+  EXPECT_EQ(script_file_filter(),
+            "All scripts (*.txt *.pdf *.fdx *.fountain);;Text files (*.txt);;PDF scripts (*.pdf);;"
+            "Final Draft scripts (*.fdx);;Fountain scripts (*.fountain);;All files (*)");
+  const QStringList filters = script_file_filter().split(";;");
+  for (const ScriptFormatName& format : script_formats()) {
+    EXPECT_TRUE(
+        filters.contains(text_of(format.filter_name) + " (" + text_of(format.filter_pattern) + ")"))
+        << format.name;
+  }
   EXPECT_EQ(filters.front(), "All scripts (*.txt *.pdf *.fdx *.fountain)");
   QStringList offered;
   QString chosen;

@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/export/earlier_exports.h"
-#include "engine/session/script_session.h"
+#include "engine/analysis/scene_parts.h"
+#include "tavrin/earlier_exports.h"
+#include "tavrin/script_session.h"
 #include "tests/fuzz/fuzz_target.h"
 
 namespace tavrin {

@@ -21,7 +21,7 @@ namespace tavrin {
 namespace {
 
 std::filesystem::path script_named_for(unsigned choice) {
-  const std::span<const ScriptFormatEntry> formats = script_formats();
+  const std::span<const ScriptFormatName> formats = script_formats();
   const std::string_view pattern = formats[choice % formats.size()].filter_pattern;
   return fuzz::scratch_folder() / ("script" + std::string(pattern.substr(1)));  // past the '*'
 }

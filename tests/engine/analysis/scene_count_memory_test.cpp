@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/analysis/script_analysis.h"
-#include "engine/export/created_files.h"
+#include "tavrin/created_files.h"
 #include "tests/engine/support/allocation_meter.h"
 
 namespace tavrin {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/session/script_session.h"
 #include "tavrin/engine_error.h"
+#include "tavrin/script_session.h"
 #include "tests/engine/support/analysed_script.h"
 #include "tests/support/engine_failures.h"
 #include "tests/support/test_files.h"
@@ -374,13 +374,6 @@ TEST_F(ScriptFromFile, FailuresNameThePath) {
   check(write("surrogate.txt", "ab\xed\xa0\x80"), "offset 2");
   check(write("overlong.txt", "\xc0\xaf"), "offset 0");
   check(write("truncated.txt", "abc\xe2\x82"), "offset 3");
-}
-
-TEST(AnalysisInfoText, ComparesTheCountsAlone) {
-  EXPECT_EQ(analysis_info_text(42, 42, true), "Total scenes: 42");
-  EXPECT_EQ(analysis_info_text(9, 9, false), "Total scenes: 9 (auto-numbered)");
-  EXPECT_EQ(analysis_info_text(3, 42, true), "Search: 3 of 42 shown");
-  EXPECT_EQ(analysis_info_text(0, 9, false), "Search: 0 of 9 shown (auto-numbered)");
 }
 
 // A scene number too long to name a scene file is refused when the script is analysed, not by an

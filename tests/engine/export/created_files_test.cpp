@@ -1,4 +1,4 @@
-#include "engine/export/created_files.h"
+#include "tavrin/created_files.h"
 
 #include <gtest/gtest.h>
 

@@ -21,10 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/export/earlier_exports.h"
-#include "engine/export/export_report.h"
-#include "engine/session/script_session.h"
+#include "tavrin/earlier_exports.h"
 #include "tavrin/engine_error.h"
+#include "tavrin/script_session.h"
 #include "tests/engine/support/analysed_script.h"
 #include "tests/support/engine_failures.h"
 #include "tests/support/pilot_script.h"
@@ -689,10 +688,6 @@ TEST_F(SceneExportTest, TellsWhenAnotherScriptsExportWroteTheOutputFolder) {
   EXPECT_EQ(ScriptSession(fountain).export_scenes(kAllOn).shared_with, "");
   const ExportSummary again = export_script(kPilot, kAllOn);
   EXPECT_EQ(again.shared_with, fountain.string());
-  EXPECT_NE(build_export_report(again, true)
-                .find("\nWarning: the output folder also holds files exported from " +
-                      quoted(fountain) + "; files of the same name have been replaced\n"),
-            std::string::npos);
 }
 
 // Marks the output folder with the script's file name alone; false where the file system keeps no
@@ -806,11 +801,6 @@ TEST_F(SceneExportTest, FirstExportTellsOfFilesOfItsNamesThatStoodInTheFolder) {
   }
   EXPECT_EQ(first.replaced_unmarked_count, 2u);
   EXPECT_EQ(first.first_replaced_unmarked, folder_ / "Pilot SC1.txt");
-  EXPECT_NE(build_export_report(first, true)
-                .find("\nWarning: 2 files, such as \"Pilot SC1.txt\", stood in the output folder "
-                      "before Tavrin first wrote into it, and have been replaced\n"),
-            std::string::npos)
-      << build_export_report(first, true);
   EXPECT_EQ(export_script("1 INT. A\n2 INT. B\n3 INT. C\n", kNoFolders, into_own_folder)
                 .replaced_unmarked_count,
             0u);
@@ -819,11 +809,7 @@ TEST_F(SceneExportTest, FirstExportTellsOfFilesOfItsNamesThatStoodInTheFolder) {
   write_file(output_folder() / "1-10" / "Pilot SC2.txt", "notes");
   const ExportSummary ten = export_script("1 INT. A\n2 INT. B\n", kAllOn);
   EXPECT_EQ(ten.replaced_unmarked_count, 1u);
-  EXPECT_NE(build_export_report(ten, true).find(
-                "\nWarning: \"1-10/Pilot SC2.txt\" stood in the output folder before "
-                "Tavrin first wrote into it, and has been replaced\n"),
-            std::string::npos)
-      << build_export_report(ten, true);
+  EXPECT_EQ(ten.first_replaced_unmarked, output_folder() / "1-10" / "Pilot SC2.txt");
 }
 
 // A folder of the given path length: the base and folders of 200 bytes or fewer below it.
@@ -1103,9 +1089,6 @@ TEST_F(SceneExportTest, ExportWithoutFilesTellsWhy) {
     EXPECT_TRUE(summary.created_files.empty());
     EXPECT_EQ(summary.omitted_part_count, c.omitted);
     EXPECT_EQ(summary.missing_rows, c.missing);
-    EXPECT_NE(build_export_report(summary, true).find("No scene file was written: " + c.reason),
-              std::string::npos)
-        << build_export_report(summary, true);
   }
 }
 

@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
 
 // A file of each format, named as the file dialog's filter for it asks, is told to be of that
-// format; the filters offer every format, and the README lists each one.
-TEST(ScriptFormatTable, EachFormatIsDetectedOfferedAndListed) {
+// format and read by its reader; the README lists each one.
+TEST(ScriptFormatTable, EachFormatIsDetectedReadAndListed) {
   const std::map<ScriptFormat, std::string> typical_bytes = {
       {ScriptFormat::text, "1 INT. KITCHEN - DAY 1\n"},
       {ScriptFormat::pdf, "%PDF-1.7\n"},
@@ -75,22 +75,16 @@ TEST(ScriptFormatTable, EachFormatIsDetectedOfferedAndListed) {
   };
   std::ifstream readme_file(TAVRIN_SOURCE_DIR "/README.md");
   const std::string readme = (std::ostringstream() << readme_file.rdbuf()).str();
-  const std::string filter = script_file_filter();
   ASSERT_EQ(script_formats().size(), typical_bytes.size());
-  for (const ScriptFormatEntry& entry : script_formats()) {
+  for (const ScriptFormatName& entry : script_formats()) {
     SCOPED_TRACE(entry.name);
     const std::string pattern(entry.filter_pattern);
     EXPECT_EQ(script_format("Pilot" + pattern.substr(1), typical_bytes.at(entry.format)),
               entry.format);
-    EXPECT_EQ(&script_format_entry(entry.format), &entry);
-    EXPECT_NE(filter.find(std::string(entry.filter_name) + " (" + pattern + ")"),
-              std::string::npos);
+    EXPECT_EQ(script_format_reader(entry.format).format, entry.format);
     EXPECT_NE(readme.find("- " + std::string(entry.name) + " (`" + pattern + "`)\n"),
               std::string::npos);
   }
-  EXPECT_EQ(filter,
-            "All scripts (*.txt *.pdf *.fdx *.fountain);;Text files (*.txt);;PDF scripts (*.pdf);;"
-            "Final Draft scripts (*.fdx);;Fountain scripts (*.fountain);;All files (*)");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/session/script_session.h"
+#include "tavrin/script_session.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
 #include "tests/support/words.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/reading/script_reading.h"
-#include "engine/session/script_session.h"
 #include "tavrin/engine_error.h"
+#include "tavrin/script_session.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin {

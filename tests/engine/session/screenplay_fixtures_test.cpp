@@ -15,9 +15,9 @@
 
 #include "engine/reading/script_reading.h"
 #include "engine/script/script_text.h"
-#include "engine/session/script_session.h"
 #include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
+#include "tavrin/script_session.h"
 #include "tests/support/test_files.h"
 #include "tests/support/text_pdf.h"
 #include "tests/support/words.h"

@@ -1,4 +1,4 @@
-#include "engine/session/script_session.h"
+#include "tavrin/script_session.h"
 
 #include <gtest/gtest.h>
 

@@ -17,10 +17,10 @@
 #include "engine/analysis/scene_parts.h"
 #include "engine/export/scene_export.h"
 #include "engine/reading/pdf/pdf_reading.h"
-#include "engine/session/script_session.h"
 #include "engine/sides/scene_pages.h"
 #include "engine/sides/sides_export.h"
 #include "tavrin/engine_error.h"
+#include "tavrin/script_session.h"
 #include "tests/support/engine_failures.h"
 #include "tests/support/printed_pdf.h"
 #include "tests/support/screenplay.h"
@@ -278,19 +278,6 @@ TEST_F(SidesExportTest, NamesTheSidesAfterTheScriptAndTheirFirstAndLastScenes) {
   expect_marked_by_scene(test::seen_pages(test::read_file(summary.path)), {"3", "5"});
   EXPECT_EQ(sides_path("Scripts/Pilot.v2.pdf", "4pt1/2", "12.5"),
             fs::path("Scripts/Pilot.v2 sides 4pt1-2-12_5.pdf"));
-}
-
-TEST(SidesContentsTest, CountsThePagesAndListsTheScenes) {
-  const struct {
-    SidesSummary summary;
-    std::string contents;
-  } cases[] = {
-      {{"a.pdf", {"12"}, 1}, "1 page, scenes 12"},
-      {{"a.pdf", {"12", "12A", "4pt1/2"}, 3}, "3 pages, scenes 12, 12A, 4pt1/2"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(sides_contents(c.summary), c.contents);
-  }
 }
 
 TEST_F(SidesExportTest, RefusesScriptsWithoutPagesAndChoicesWithoutScenesWritingNothing) {

@@ -18,8 +18,8 @@
 
 #include "engine/process/bounded_process.h"
 #include "engine/reading/script_reading.h"
-#include "engine/session/script_session.h"
 #include "tavrin/engine_error.h"
+#include "tavrin/script_session.h"
 #include "tavrin/type_words.h"
 #include "tests/engine/support/analysed_script.h"
 #include "tests/support/engine_failures.h"

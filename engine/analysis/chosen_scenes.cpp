@@ -1,11 +1,11 @@
-#include "cli/scene_selection.h"
+#include "tavrin/chosen_scenes.h"
 
 #include <stdexcept>
 
 #include "engine/script/scene_number.h"
 #include "engine/text/ascii_text.h"
 
-namespace tavrin::cli {
+namespace tavrin {
 namespace {
 
 std::invalid_argument bad_list(const std::string& what) {
@@ -14,7 +14,7 @@ std::invalid_argument bad_list(const std::string& what) {
 
 }  // namespace
 
-SceneSelection::SceneSelection(std::string_view list) {
+ChosenScenes::ChosenScenes(std::string_view list) {
   if (list.empty()) {
     throw bad_list("the list is empty");
   }
@@ -25,7 +25,7 @@ SceneSelection::SceneSelection(std::string_view list) {
   }
 }
 
-SceneSelection::Range SceneSelection::range_of(std::string_view item, std::string_view list) {
+ChosenScenes::Range ChosenScenes::range_of(std::string_view item, std::string_view list) {
   if (item.empty()) {
     throw bad_list("an empty item in \"" + std::string(list) + "\"");
   }
@@ -42,13 +42,13 @@ SceneSelection::Range SceneSelection::range_of(std::string_view item, std::strin
   return range;
 }
 
-bool SceneSelection::contains(const std::string& value) const {
+bool ChosenScenes::contains(const std::string& value) const {
   return std::any_of(ranges_.begin(), ranges_.end(), [&](const Range& range) {
     return !number_less(value, range.first) && !number_less(range.last, value);
   });
 }
 
-std::vector<std::string> SceneSelection::chosen_rows(const ScriptAnalysis& analysis) const {
+std::vector<std::string> ChosenScenes::chosen_rows(const ScriptAnalysis& analysis) const {
   std::vector<std::string> rows;
   for (const AnalysisRow& row : analysis.rows) {
     if (contains(leading_number_value(row.scene_number))) {
@@ -58,4 +58,4 @@ std::vector<std::string> SceneSelection::chosen_rows(const ScriptAnalysis& analy
   return rows;
 }
 
-}  // namespace tavrin::cli
+}  // namespace tavrin

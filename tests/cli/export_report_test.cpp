@@ -1,24 +1,16 @@
-#include "engine/export/export_report.h"
+#include "cli/export_report.h"
+#include "cli/list_command.h"
+#include "cli/sides_command.h"
 
 #include <gtest/gtest.h>
 
-namespace tavrin {
+#include "tests/support/export_summaries.h"
+
+namespace tavrin::cli {
 namespace {
 
-CreatedFile created(const std::string& path, std::vector<std::string> scene_numbers) {
-  return {path, scene_numbers.size(), std::move(scene_numbers), {}};
-}
-
-// One file per scene, auto-numbered names like "Notes SC3.txt".
-ExportSummary single_part_files(std::size_t count) {
-  ExportSummary summary{{}, count, count, "/Users/editor/Scripts/Notes (Tavrin)", ""};
-  for (std::size_t i = 1; i <= count; ++i) {
-    const std::string number = std::to_string(i);
-    summary.created_files.push_back(
-        created("/Users/editor/Scripts/Notes (Tavrin)/Notes SC" + number + ".txt", {number}));
-  }
-  return summary;
-}
+using test::created;
+using test::single_part_files;
 
 TEST(ExportReport, ExplicitNumberingWorkedExample) {
   const std::string folder = "/Users/editor/Scripts/Pilot (Tavrin)";
@@ -29,7 +21,7 @@ TEST(ExportReport, ExplicitNumberingWorkedExample) {
                               5,
                               folder,
                               ""};
-  EXPECT_EQ(build_export_report(summary, true),
+  EXPECT_EQ(export_report(summary, true),
             "Export completed!\n"
             "\n"
             "Total scene files created: 3\n"
@@ -45,7 +37,7 @@ TEST(ExportReport, ExplicitNumberingWorkedExample) {
 }
 
 TEST(ExportReport, AutoNumberingWorkedExample) {
-  EXPECT_EQ(build_export_report(single_part_files(7), false),
+  EXPECT_EQ(export_report(single_part_files(7), false),
             "Export completed!\n"
             "\n"
             "Total scene files created: 7\n"
@@ -81,7 +73,7 @@ TEST(ExportReport, ListsAtMostFiveSampleFiles) {
   };
   for (const auto& c : cases) {
     const std::string counts = std::to_string(c.files);
-    EXPECT_EQ(build_export_report(single_part_files(c.files), true),
+    EXPECT_EQ(export_report(single_part_files(c.files), true),
               std::string(c.files == 0 ? "No scene file was written" : "Export completed!") +
                   "\n\nTotal scene files created: " + counts +
                   "\nTotal scene parts processed: " + counts + "\n\n" + c.sample_block +
@@ -106,7 +98,7 @@ TEST(ExportReport, CancelledExportCountsTheFilesItWrote) {
     summary.part_count = 9;
     summary.cancelled = true;
     summary.previous_file_count = c.previous_files;
-    EXPECT_EQ(build_export_report(summary, true),
+    EXPECT_EQ(export_report(summary, true),
               "Export cancelled! The files written before it stopped are complete.\n"
               "\n"
               "Total scene files created: 2 of 7\n"
@@ -143,7 +135,7 @@ TEST(ExportReport, ExportWithoutFilesSaysWhy) {
     ExportSummary summary = single_part_files(0);
     summary.omitted_part_count = c.omitted;
     summary.missing_rows = c.missing;
-    EXPECT_EQ(build_export_report(summary, true),
+    EXPECT_EQ(export_report(summary, true),
               "No scene file was written" + (c.reason.empty() ? "" : ": " + c.reason) +
                   "\n\nTotal scene files created: 0\nTotal scene parts processed: 0\n\n"
                   "\nFiles saved in:\n/Users/editor/Scripts/Notes (Tavrin)")
@@ -151,5 +143,52 @@ TEST(ExportReport, ExportWithoutFilesSaysWhy) {
   }
 }
 
+// The warnings of a folder that another script's export wrote, and of files that stood in a folder
+// that no export had marked, in the report and on their own.
+TEST(ExportReport, WarnsOfASharedFolderAndOfReplacedFiles) {
+  for (const test::ReportCase& c : test::report_cases()) {
+    if (c.summary.shared_with.empty()) {
+      continue;
+    }
+    SCOPED_TRACE(c.name);
+    const std::string replaced =
+        c.summary.replaced_unmarked_count == 1
+            ? "Warning: \"1-10/Notes SC1.txt\" stood in the output folder before Tavrin first "
+              "wrote into it, and has been replaced"
+            : "Warning: 2 files, such as \"1-10/Notes SC1.txt\", stood in the output folder "
+              "before Tavrin first wrote into it, and have been replaced";
+    const std::vector<std::string> warnings = {
+        "Warning: the output folder also holds files exported from "
+        "\"/Users/editor/Scripts/Notes.fountain\"; files of the same name have been replaced",
+        replaced};
+    EXPECT_EQ(export_warnings(c.summary), warnings);
+    EXPECT_EQ(export_report(c.summary, true),
+              "Export completed!\n\nTotal scene files created: 1\nTotal scene parts processed: "
+              "1\n\n" +
+                  warnings[0] + "\n\n" + warnings[1] +
+                  "\n\nSample files:\n\u2022 Notes SC1.txt\n\nFiles saved in:\n"
+                  "/Users/editor/Scripts/Notes (Tavrin)");
+  }
+}
+
+// The count under the table, as the window's info line reads with every row shown.
+TEST(SceneCountLine, CountsTheRowsAndTellsAutoNumbering) {
+  EXPECT_EQ(scene_count_line(42, true), "Total scenes: 42");
+  EXPECT_EQ(scene_count_line(9, false), "Total scenes: 9 (auto-numbered)");
+}
+
+TEST(SidesContents, CountsThePagesAndListsTheScenes) {
+  const struct {
+    SidesSummary summary;
+    std::string contents;
+  } cases[] = {
+      {{"a.pdf", {"12"}, 1}, "1 page, scenes 12"},
+      {{"a.pdf", {"12", "12A", "4pt1/2"}, 3}, "3 pages, scenes 12, 12A, 4pt1/2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sides_contents(c.summary), c.contents);
+  }
+}
+
 }  // namespace
-}  // namespace tavrin
+}  // namespace tavrin::cli

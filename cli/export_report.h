@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/export/scene_export.h"
+#include "tavrin/export_summary.h"
 
-namespace tavrin {
+namespace tavrin::cli {
 
-// The text of the box that reports a finished or cancelled export: the counts, a note in
-// auto-numbering, the warning of a shared output folder, the names of the first five files
-// written or why none was, and the output folder.
-std::string build_export_report(const ExportSummary& summary, bool has_explicit_numbers);
+// The report of a finished or cancelled export, as the window words it: the counts, a note in
+// auto-numbering, the warnings, the names of the first files written or why none was, and the
+// output folder.
+std::string export_report(const ExportSummary& summary, bool has_explicit_numbers);
 
 // The warnings of the export, in the order in which its report gives them: "Warning: the output
 // folder also holds files exported from "{script}"; ..." when another script's export wrote its
@@ -18,4 +18,4 @@ std::string build_export_report(const ExportSummary& summary, bool has_explicit_
 // wrote into it, ..." when it replaced files in a folder that no export had marked.
 std::vector<std::string> export_warnings(const ExportSummary& summary);
 
-}  // namespace tavrin
+}  // namespace tavrin::cli

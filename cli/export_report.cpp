@@ -1,14 +1,12 @@
-#include "engine/export/export_report.h"
+#include "cli/export_report.h"
 
 #include <algorithm>
 
 #include "tavrin/engine_error.h"
 
-namespace tavrin {
+namespace tavrin::cli {
 
 namespace {
-
-constexpr std::size_t sample_file_count = 5;
 
 std::string join(const std::vector<std::string>& texts, const std::string& separator) {
   std::string joined;
@@ -34,19 +32,19 @@ std::string sample_files(const CreatedFiles& files) {
     return {};
   }
   std::string text = "Sample files:\n";
-  const auto shown = std::min(files.size(), sample_file_count);
+  const auto shown = std::min(files.size(), kReportedFileCount);
   for (std::size_t i = 0; i < shown; ++i) {
     text += sample_line(files[i]);
   }
-  if (files.size() > sample_file_count) {
-    text += "... and " + std::to_string(files.size() - sample_file_count) + " more files\n";
+  if (files.size() > kReportedFileCount) {
+    text += "... and " + std::to_string(files.size() - kReportedFileCount) + " more files\n";
   }
   return text;
 }
 
 // "12, 14A, 20" of at most as many as the sample files, ", ..." after them.
 std::string row_list(const std::vector<std::string>& rows) {
-  const std::size_t listed = std::min(rows.size(), sample_file_count);
+  const std::size_t listed = std::min(rows.size(), kReportedFileCount);
   std::string text = join({rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(listed)}, ", ");
   return rows.size() > listed ? text + ", ..." : text;
 }
@@ -69,14 +67,6 @@ std::string no_file_heading(const ExportSummary& summary) {
            row_list(summary.missing_rows) + ")";
   }
   return lead;
-}
-
-std::size_t written_part_count(const ExportSummary& summary) {
-  std::size_t parts = 0;
-  for (std::size_t file = 0; file < summary.created_files.size(); ++file) {
-    parts += summary.created_files.part_count(file);
-  }
-  return parts;
 }
 
 // The heading and the counts. A cancelled export counts the files that it wrote of all, and says
@@ -133,7 +123,7 @@ std::vector<std::string> export_warnings(const ExportSummary& summary) {
   return warnings;
 }
 
-std::string build_export_report(const ExportSummary& summary, bool has_explicit_numbers) {
+std::string export_report(const ExportSummary& summary, bool has_explicit_numbers) {
   std::string report = count_lines(summary);
   if (!has_explicit_numbers) {
     report += "\nNote: Scenes were auto-numbered (no scene numbers detected in script)\n";
@@ -149,4 +139,4 @@ std::string build_export_report(const ExportSummary& summary, bool has_explicit_
   return report;
 }
 
-}  // namespace tavrin
+}  // namespace tavrin::cli

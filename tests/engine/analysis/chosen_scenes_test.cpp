@@ -1,4 +1,4 @@
-#include "cli/scene_selection.h"
+#include "tavrin/chosen_scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/session/script_session.h"
+#include "tavrin/script_session.h"
 #include "tests/support/test_files.h"
 
-namespace tavrin::cli {
+namespace tavrin {
 namespace {
 
 struct SelectionCase {
@@ -21,7 +21,7 @@ struct SelectionCase {
 class SelectionForms : public ::testing::TestWithParam<SelectionCase> {};
 
 TEST_P(SelectionForms, ContainTheirValuesAndNoOthers) {
-  const SceneSelection selection(GetParam().list);
+  const ChosenScenes selection(GetParam().list);
   for (const std::string& value : GetParam().inside) {
     EXPECT_TRUE(selection.contains(value)) << value;
   }
@@ -54,7 +54,7 @@ class BadSelections : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BadSelections, AreRefusedWithTheExpectedForm) {
   try {
-    const SceneSelection selection(GetParam());
+    const ChosenScenes selection(GetParam());
     ADD_FAILURE() << "accepted \"" << GetParam() << "\"";
   } catch (const std::invalid_argument& refusal) {
     EXPECT_NE(std::string(refusal.what()).find("such as 12,14-20"), std::string::npos)
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(EmptyNotNumbersAndBackwardRanges, BadSelections,
 TEST(BadSelections, NameTheFaultyItem) {
   const auto refusal = [](const std::string& list) {
     try {
-      SceneSelection{list};
+      ChosenScenes{list};
     } catch (const std::invalid_argument& refusal) {
       return std::string(refusal.what());
     }
@@ -100,7 +100,7 @@ const std::string kNumberedScript =
 std::vector<std::string> chosen(const std::string& list, const std::string& script) {
   const test::TemporaryFolder folder("tavrin-selection");
   test::write_file(folder.path() / "Pilot.txt", script);
-  return SceneSelection(list).chosen_rows(ScriptSession(folder.path() / "Pilot.txt").analysis());
+  return ChosenScenes(list).chosen_rows(ScriptSession(folder.path() / "Pilot.txt").analysis());
 }
 
 TEST(ChosenRows, AreTheKeysOfTheListedRowsWhoseValueIsSelected) {
@@ -122,4 +122,4 @@ TEST(ChosenRows, FollowTheRunningNumbersInAutoNumbering) {
 }
 
 }  // namespace
-}  // namespace tavrin::cli
+}  // namespace tavrin

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/files/atomic_file.h"
+#include "tavrin/file_identity.h"
 
 namespace tavrin {
 

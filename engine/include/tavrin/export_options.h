@@ -24,8 +24,8 @@ struct ExportOptions {
 
 // What one export is asked for beside the settings.
 struct ExportRequest {
-  // The keys of the scene list's rows (row_key) whose scene parts are exported; empty exports
-  // every part.
+  // The keys of the scene list's rows (AnalysisRow::scene_number) whose scene parts are
+  // exported; empty exports every part.
   std::vector<std::string> chosen_rows;
   // The folder that receives the files; empty for the script's own output folder, "<name>
   // (Tavrin)" beside it.

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis/scene_parts.h"
-#include "engine/analysis/script_analysis.h"
-#include "engine/export/scene_export.h"
-#include "engine/files/file_stamp.h"
-#include "engine/reading/script_format.h"
-#include "engine/reading/script_reading.h"
-#include "engine/sides/sides_export.h"
+#include "tavrin/export_options.h"
+#include "tavrin/export_summary.h"
+#include "tavrin/scene_part.h"
+#include "tavrin/script_analysis.h"
+#include "tavrin/script_formats.h"
+#include "tavrin/sides.h"
+#include "tavrin/stop_request.h"
 
 namespace tavrin {
 
@@ -30,9 +30,10 @@ class ScriptSession {
   // `stop` asked the reading to stop (read_script).
   explicit ScriptSession(std::filesystem::path path, const StopRequest& stop = {});
 
-  const std::filesystem::path& path() const { return state_->path; }
-  ScriptFormat format() const { return state_->file.format; }
-  const ScriptAnalysis& analysis() const { return state_->found.analysis; }
+  const std::filesystem::path& path() const;
+  ScriptFormat format() const;
+  // The scene list: its rows, its numbering mode and its warnings.
+  const ScriptAnalysis& analysis() const;
   bool has_explicit_numbers() const { return analysis().has_explicit_numbers; }
   const std::vector<AnalysisRow>& rows() const { return analysis().rows; }
   const std::vector<std::string>& warnings() const { return analysis().warnings; }
@@ -48,11 +49,15 @@ class ScriptSession {
   // constructor, and the session is then as it was.
   bool refresh(const StopRequest& stop = {});
 
-  // The scene parts of the rows with these keys (row_key), in script order; every part when none
-  // is given.
+  // The scene parts of the rows with these keys (AnalysisRow::scene_number), in script order;
+  // every part when none is given.
   std::vector<ScenePart> parts_of(std::span<const std::string> row_keys) const;
 
-  // Writes the scene files of the script as it was read, in its numbering mode (scene_export.h).
+  // Writes the scene files of the script as it was read, in its numbering mode: bundles its parts
+  // into groups as the options say and writes one file per group, with the PDF of its pages
+  // beside it for a PDF script with pdf_files, into the output folder or the one requested. Throws
+  // an exception derived from std::exception whose what() names what failed; see the README for
+  // what the export refuses and what it keeps when it fails.
   ExportSummary export_scenes(const ExportOptions& options, const ExportRequest& request = {},
                               const ExportProgress& progress = {}) const;
 
@@ -60,23 +65,21 @@ class ScriptSession {
   // from.
   void require_pdf() const;
 
-  // The file that write_sides writes for these rows when it is given no output
-  // (default_sides_path). Throws EngineError when the script is not a PDF or has none of the rows.
+  // The file that write_sides writes for these rows when it is given no output: "{script name}
+  // sides {first}-{last}.pdf" beside the script, the first and last scene numbers written as in
+  // scene file names. Throws EngineError when the script is not a PDF or has none of the rows.
   std::filesystem::path sides_path(std::span<const std::string> row_keys) const;
 
-  // Writes the sides of the chosen rows of the script as it was read (sides_export.h).
+  // Writes the sides of the chosen rows of the script as it was read: the pages that hold them,
+  // in script order and each once, with the text of other scenes on them struck out. A file named
+  // as the output is replaced; without an output, sides_path never replaces a file and becomes
+  // "{name} (2).pdf", ... instead. Throws EngineError when the script is not a PDF, has none of
+  // the rows or its pages cannot be copied; nothing is written then.
   SidesSummary write_sides(const SidesOptions& options) const;
 
  private:
-  struct State {
-    std::filesystem::path path;
-    FileStamp stamp;
-    ScriptFile file;
-    HeadingAnalysis found;  // views file.script.text, which stays where it is
-  };
+  struct State;
   static std::shared_ptr<const State> read(std::filesystem::path path, const StopRequest& stop);
-  std::vector<ScenePart> parts() const;
-  SidesScript sides_script() const;
 
   std::shared_ptr<const State> state_;
 };
