@@ -3,9 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QFrame>
-#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -14,11 +12,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "app/analysis_section.h"
 #include "app/export_options_frame.h"
-#include "app/job_progress.h"
 #include "app/path_text.h"
 #include "app/preferences_dialog.h"
 #include "app/script_drop.h"
@@ -30,9 +26,6 @@ namespace tavrin {
 namespace {
 
 constexpr QSize window_size(1000, 720);
-// How long the window waits after the script changes on disk before it reads it again: an editor
-// saving a file may write it in several steps.
-constexpr int reread_delay_ms = 300;
 
 // Plain frames and labels on one background, labels and buttons in one font, roomy buttons.
 // A widget with a style sheet of its own keeps its own font and colour.
@@ -74,6 +67,7 @@ QPushButton* command_button(const QString& text, const QString& object_name) {
 
 MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, bool macos)
     : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<ModalDialogs>(this)),
+      script_(new ScriptController(this, *dialogs_)),
       executable_folder_(QCoreApplication::applicationDirPath()) {
   setObjectName(QStringLiteral("main_window"));
   setWindowTitle(tr("Tavrin"));
@@ -103,14 +97,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, bool macos)
     button->installEventFilter(return_presses);
   }
   accept_script_drops(this, [this](const QString& path) { open_script(path); });
-
-  watcher_ = new QFileSystemWatcher(this);
-  reread_timer_.setSingleShot(true);
-  reread_timer_.setInterval(reread_delay_ms);
-  connect(watcher_, &QFileSystemWatcher::fileChanged, &reread_timer_, qOverload<>(&QTimer::start));
-  connect(watcher_, &QFileSystemWatcher::directoryChanged, &reread_timer_,
-          qOverload<>(&QTimer::start));
-  connect(&reread_timer_, &QTimer::timeout, this, &MainWindow::reread_if_changed);
+  connect_script();
   update_title();
   update_option_boxes();
   fit_to_screen();
@@ -188,10 +175,21 @@ void MainWindow::give_tool_tips() {
   script_field_->setToolTip(tr("Type a script's path and press Return to open it"));
 }
 
+// What the controller tells of the script and its jobs, shown.
+void MainWindow::connect_script() {
+  connect(script_, &ScriptController::status_changed, this, &MainWindow::set_status);
+  connect(script_, &ScriptController::session_changed, this, &MainWindow::show_session);
+  connect(script_, &ScriptController::reading_ended, this,
+          [this](bool quiet) { restore_script_field(quiet); });
+  connect(script_, &ScriptController::busy_changed, this, &MainWindow::set_busy);
+  connect(script_, &ScriptController::job_ended, this, &MainWindow::job_ended);
+}
+
 // The commands on the chosen rows, enabled while rows are chosen and no job runs.
 void MainWindow::update_choice_commands() {
-  const bool any_chosen = commands_open() && !analysis_->chosen_keys().isEmpty();
-  const bool sides = any_chosen && session_ && session_->format() == ScriptFormat::pdf;
+  const std::optional<ScriptSession>& session = script_->session();
+  const bool any_chosen = script_->commands_open() && !analysis_->chosen_keys().isEmpty();
+  const bool sides = any_chosen && session && session->format() == ScriptFormat::pdf;
   actions_.export_selected->setEnabled(any_chosen);
   actions_.export_sides->setEnabled(sides);
   actions_.export_two_up_sides->setEnabled(sides);
@@ -199,16 +197,12 @@ void MainWindow::update_choice_commands() {
 }
 
 MainWindow::~MainWindow() {
-  // A worker still reading or exporting for the window stops: nothing would show what it gives.
-  if (job_stop_) {
-    *job_stop_ = true;
-  }
   // QWidget's destructor closes the window, which moves the focus: the script field would then
   // report its edit to a window that is no longer a MainWindow.
   for (QObject* child : findChildren<QObject*>()) {
     QObject::disconnect(child, nullptr, this, nullptr);
   }
-  if (busy_ && !job_quiet_) {
+  if (script_->jobs().busy() && !script_->jobs().quiet()) {
     QApplication::restoreOverrideCursor();
   }
 }
@@ -228,7 +222,7 @@ QWidget* MainWindow::build_import_frame() {
   // A job that disables the field takes its focus too: the path being read stays until the job
   // ends.
   connect(script_field_, &QLineEdit::editingFinished, this, [this] {
-    if (!script_field_->hasFocus() && commands_open()) {
+    if (!script_field_->hasFocus() && script_->commands_open()) {
       restore_script_field();
     }
   });
@@ -284,12 +278,14 @@ void MainWindow::restore_script_field(bool keep_typing) {
   if (keep_typing && script_field_->isModified()) {
     return;
   }
-  script_field_->setText(session_ ? to_text(session_->path()) : QString());
+  const std::optional<ScriptSession>& session = script_->session();
+  script_field_->setText(session ? to_text(session->path()) : QString());
 }
 
 // The dialog opens in the loaded script's folder, where the next script most often is.
 void MainWindow::browse() {
-  const QString folder = session_ ? QFileInfo(to_text(session_->path())).absolutePath() : QString();
+  const std::optional<ScriptSession>& session = script_->session();
+  const QString folder = session ? QFileInfo(to_text(session->path())).absolutePath() : QString();
   const QString path =
       dialogs_->choose_file_to_open(tr("Select Shooting Script"), folder, script_file_filter());
   if (!path.isEmpty()) {
@@ -298,108 +294,72 @@ void MainWindow::browse() {
 }
 
 void MainWindow::open_script(const QString& path) {
-  read_script(path, false, false);
+  script_->read(path, false, false);
 }
 
 void MainWindow::reload() {
-  if (session_) {
-    read_script(to_text(session_->path()), true, false);
-  }
+  script_->reload();
 }
 
-// Not while a job runs, nor under an open message box or dialog: after them.
-void MainWindow::reread_if_changed() {
-  if (!session_) {
-    return;
-  }
-  if (busy_ || QApplication::activeModalWidget() != nullptr) {
-    reread_timer_.start();
-    return;
-  }
-  if (session_->is_stale()) {
-    read_script(to_text(session_->path()), true, true);
-  }
+void MainWindow::export_all() {
+  script_->export_scenes(options_, {}, false);
 }
 
-// A quiet reading, started by a change on disk, reports no failure: the window keeps the script as
-// it was read, and the next command on it reads it again and reports.
-void MainWindow::read_script(const QString& path, bool keep_choice, bool quiet) {
-  if (!take_worker()) {
-    return;
+namespace {
+
+std::vector<std::string> standard_texts(const QStringList& texts) {
+  std::vector<std::string> converted;
+  converted.reserve(static_cast<std::size_t>(texts.size()));
+  for (const QString& text : texts) {
+    converted.push_back(text.toStdString());
   }
-  set_status(tr("Reading..."));
-  run_job(
-      [this, path, keep_choice, quiet](const StopRequest& stop) -> std::function<void()> {
-        try {
-          return [this, session = ScriptSession(to_path(path), stop), keep_choice, quiet] {
-            set_status(tr("Ready"));
-            adopt(session, keep_choice, quiet);
-          };
-        } catch (const std::exception& failure) {
-          return [this, failure = failure_text(failure), quiet] {
-            restore_script_field(quiet);
-            watch_script();
-            if (quiet) {
-              set_status(tr("Ready"));
-              return;
-            }
-            set_status(tr("Error"));
-            show_error(tr("Failed to analyze script:\n") + failure);
-          };
-        }
-      },
-      quiet ? nullptr : reading_progress(path, tr("Open")), quiet);
+  return converted;
 }
 
-JobProgress* MainWindow::reading_progress(const QString& path, const QString& title) {
-  auto* progress = new JobProgress(this, QStringLiteral("read_progress"), title,
-                                   tr("Reading %1...").arg(QFileInfo(path).fileName()));
-  connect(progress, &JobProgress::cancelled, this, &MainWindow::drop_job);
-  return progress;
+}  // namespace
+
+void MainWindow::export_chosen() {
+  script_->export_scenes(options_, standard_texts(analysis_->chosen_keys()), true);
 }
 
-void MainWindow::adopt(ScriptSession session, bool keep_choice, bool quiet) {
-  session_ = std::move(session);
-  analysis_->show_analysis(session_->analysis(), keep_choice);
+void MainWindow::export_sides() {
+  script_->export_sides(standard_texts(analysis_->chosen_keys()), false);
+}
+
+void MainWindow::export_two_up_sides() {
+  script_->export_sides(standard_texts(analysis_->chosen_keys()), true);
+}
+
+void MainWindow::preview(const QString& key) {
+  script_->preview(key);
+}
+
+void MainWindow::show_session(bool keep_choice, bool quiet) {
+  analysis_->show_analysis(script_->session()->analysis(), keep_choice);
   restore_script_field(quiet);
   update_option_boxes();
   update_title();
   update_choice_commands();
-  watch_script();
-}
-
-// An editor that saves by replacing the file leaves the watcher watching nothing, so the path is
-// watched anew after every reading. While the file is missing its folder is watched instead, which
-// tells when the file is back.
-void MainWindow::watch_script() {
-  const QStringList watched = watcher_->files() + watcher_->directories();
-  if (!watched.isEmpty()) {
-    watcher_->removePaths(watched);
-  }
-  if (session_) {
-    const QString path = to_text(session_->path());
-    if (!watcher_->addPath(path)) {
-      watcher_->addPath(QFileInfo(path).absolutePath());
-    }
-  }
 }
 
 // The preferences dialog's boxes follow the loaded script too, while it is open.
 void MainWindow::update_option_boxes() {
-  const bool numbered = !session_ || session_->has_explicit_numbers();
+  const std::optional<ScriptSession>& session = script_->session();
+  const bool numbered = !session || session->has_explicit_numbers();
   for (QCheckBox* box : numbering_boxes_) {
     box->setEnabled(numbered);
   }
   if (preferences_) {
-    preferences_->follow_script(numbered, !session_ || session_->format() == ScriptFormat::pdf);
+    preferences_->follow_script(numbered, !session || session->format() == ScriptFormat::pdf);
   }
 }
 
 void MainWindow::show_preferences() {
   if (!preferences_) {
+    const std::optional<ScriptSession>& session = script_->session();
     preferences_ = new PreferencesDialog(
-        this, prefs_.load_options(), !session_ || session_->has_explicit_numbers(),
-        !session_ || session_->format() == ScriptFormat::pdf, prefs_);
+        this, prefs_.load_options(), !session || session->has_explicit_numbers(),
+        !session || session->format() == ScriptFormat::pdf, prefs_);
     // The window has no box of its own for this option: it takes the saved value at once.
     connect(preferences_, &PreferencesDialog::saved, this,
             [this](const ExportOptions& saved) { options_.pdf_files = saved.pdf_files; });
@@ -411,8 +371,9 @@ void MainWindow::show_preferences() {
 }
 
 void MainWindow::update_title() {
-  setWindowTitle(session_ ? tr("%1 - Tavrin").arg(to_text(session_->path().filename()))
-                          : tr("Tavrin"));
+  const std::optional<ScriptSession>& session = script_->session();
+  setWindowTitle(session ? tr("%1 - Tavrin").arg(to_text(session->path().filename()))
+                         : tr("Tavrin"));
 }
 
 void MainWindow::set_status(const QString& text) {
@@ -421,10 +382,9 @@ void MainWindow::set_status(const QString& text) {
 
 // A job that disables the focused widget moves the focus on; it goes back at the end, unless the
 // user has put it elsewhere meanwhile.
-void MainWindow::set_busy(bool busy) {
-  busy_ = busy;
+void MainWindow::set_busy(bool busy, bool quiet) {
   update_choice_commands();
-  if (job_quiet_) {
+  if (quiet) {
     return;
   }
   if (busy) {
@@ -445,78 +405,6 @@ void MainWindow::set_busy(bool busy) {
     focus_before_job_->setFocus();
   }
   QApplication::restoreOverrideCursor();
-}
-
-bool MainWindow::take_worker() {
-  if (busy_ && job_quiet_) {
-    drop_job();
-  }
-  return !busy_;
-}
-
-// A dropped job's worker may still run while a new job starts, or after the window has closed:
-// the work holds only copies, and what it answers runs only if the job is still the window's.
-void MainWindow::run_job(Job work, JobProgress* progress, bool quiet) {
-  job_quiet_ = quiet;
-  set_busy(true);
-  auto* watcher = new QFutureWatcher<std::function<void()>>(this);
-  job_ = watcher;
-  job_progress_ = progress;
-  auto stop = std::make_shared<std::atomic<bool>>(false);
-  job_stop_ = stop;
-  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-    watcher->deleteLater();
-    if (job_ != watcher) {
-      return;
-    }
-    end_job();
-    watcher->result()();
-    emit job_ended();
-  });
-  watcher->setFuture(QtConcurrent::run(
-      [work = std::move(work), stop] { return work([stop] { return stop->load(); }); }));
-}
-
-void MainWindow::end_job() {
-  job_ = nullptr;
-  if (job_progress_) {
-    job_progress_->finish();
-    job_progress_->deleteLater();
-  }
-  set_busy(false);
-  job_quiet_ = false;
-}
-
-void MainWindow::stop_job() {
-  if (job_ && job_stop_) {
-    *job_stop_ = true;
-  }
-}
-
-void MainWindow::drop_job() {
-  if (!job_) {
-    return;
-  }
-  *job_stop_ = true;
-  const bool quiet = job_quiet_;
-  end_job();
-  restore_script_field(quiet);
-  watch_script();
-  set_status(tr("Ready"));
-  emit job_ended();
-}
-
-void MainWindow::show_error(const QString& text) {
-  dialogs_->show_message(MessageKind::error, tr("Error"), text);
-}
-
-void MainWindow::show_job_failure(const QString& failure) {
-  set_status(tr("Error"));
-  show_error(tr("An error occurred:\n") + failure);
-}
-
-QString failure_text(const std::exception& failure) {
-  return QString::fromStdString(failure.what());
 }
 
 QString preference_folder_failure_text(const std::filesystem::filesystem_error& failure) {
