@@ -1,31 +1,52 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/console.h"
 #include "tavrin/chosen_scenes.h"
+#include "tavrin/earlier_exports.h"
 #include "tavrin/export_options.h"
+
+namespace CLI {
+class App;
+}
 
 namespace tavrin::cli {
 
-struct ExportCommand {
-  std::vector<std::string> scripts;  // as typed
-  ExportOptions options;
-  // When given, the folder that receives the files of every script.
-  std::filesystem::path output_folder;
-  std::optional<ChosenScenes> scenes;
-  bool json = false;
-};
-
-// tavrin-cli export: analyses each script and exports it in the numbering mode of that
-// analysis, as the window's "Export Files" does. Prints the window's report for each script
-// that succeeds, the reports separated by an empty line, or with `json` one JSON object per
+// tavrin-cli export [OPTIONS] SCRIPT...: analyses each script and exports it in the numbering mode
+// of that analysis, as the window's "Export Files" does. Prints the window's report for each
+// script that succeeds, the reports separated by an empty line, or with --json one JSON object per
 // line; tells each failure on the error stream and goes on with the next script. With several
-// scripts and a terminal for errors, a progress line comes before each script. Returns the exit
-// status.
-int export_scripts(const ExportCommand& command, const Console& console);
+// scripts and a terminal for errors, a progress line comes before each script.
+class ExportCommand {
+ public:
+  // Adds the command and its options to the program's command line, which keeps them here: the
+  // export options of kExportOptions, --scenes, -o, --json and the scripts.
+  explicit ExportCommand(CLI::App& program);
+  ExportCommand(const ExportCommand&) = delete;
+  ExportCommand& operator=(const ExportCommand&) = delete;
+
+  // Whether the command line named this command.
+  bool given() const;
+  // Returns the exit status.
+  int run(const Console& console) const;
+
+ private:
+  struct Export;
+  Export export_script(const std::string& script,
+                       const std::shared_ptr<const EarlierExports>& earlier) const;
+
+  CLI::App* command_;
+  std::vector<std::string> scripts_;  // as typed
+  ExportOptions options_;
+  // When given, the folder that receives the files of every script.
+  std::filesystem::path output_folder_;
+  std::optional<ChosenScenes> scenes_;
+  bool json_ = false;
+};
 
 }  // namespace tavrin::cli

@@ -1,7 +1,10 @@
 #include "cli/list_command.h"
 
+#include <CLI/CLI.hpp>
+
 #include <exception>
 
+#include "cli/command_options.h"
 #include "cli/json_output.h"
 #include "cli/scene_table.h"
 #include "tavrin/script_session.h"
@@ -13,13 +16,30 @@ std::string scene_count_line(std::size_t total_rows, bool has_explicit_numbers) 
          (has_explicit_numbers ? "" : " (auto-numbered)");
 }
 
-int list_scenes(const std::string& script, bool json, const Console& console) {
+ListCommand::ListCommand(CLI::App& program)
+    : command_(program.add_subcommand("list", "Show the scene list of a script")) {
+  command_->add_flag("--json", json_, "The list as one JSON object instead of a table");
+  command_->add_option("SCRIPT", script_, "A script in any format that Tavrin reads")->required();
+  command_->footer(
+      "The table has the columns Scene#, I/E, Location, Parts and Omitted (\"yes\" in an omitted\n"
+      "row), then the info line. With --json:\n"
+      "  {\"has_explicit_numbers\": true, \"rows\": [{\"scene\": \"12\", \"int_ext\": \"INT.\",\n"
+      "   \"location\": \"KITCHEN - DAY\", \"parts\": \"12, 12A\", \"omitted\": false}, ...]}\n\n" +
+      kProgramFooter);
+}
+
+bool ListCommand::given() const {
+  return command_->parsed();
+}
+
+int ListCommand::run(const Console& console) const {
+  const std::string& script = script_;
   try {
     const ScriptSession session(script);
     const ScriptAnalysis& analysis = session.analysis();
     report_warnings(console, script, analysis.warnings);
     const std::size_t rows = analysis.rows.size();
-    if (json) {
+    if (json_) {
       write_analysis_json(console.out, analysis);
       console.out << "\n";
     } else {
