@@ -35,8 +35,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The parts that the options keep, by their headings, and what they leave out.
-struct KeptParts {
+// The parts that the export writes, by their headings, and what the chosen rows and the options
+// leave out.
+struct ExportedParts {
   std::vector<const SceneHeading*> headings;
   std::size_t omitted = 0;
   std::vector<std::string> missing_rows;
@@ -44,11 +45,12 @@ struct KeptParts {
 
 // With chosen rows, only their parts stay; with ignore_omitted, parts whose type word is OMITTED in
 // any case are dropped, as the scene list greys their rows.
-KeptParts kept_parts(std::span<const SceneHeading> headings, bool has_explicit_numbers,
-                     const ExportOptions& options, const std::vector<std::string>& chosen_rows) {
+ExportedParts exported_parts(std::span<const SceneHeading> headings, bool has_explicit_numbers,
+                             const ExportOptions& options,
+                             const std::vector<std::string>& chosen_rows) {
   const ChosenRows chosen(chosen_rows, has_explicit_numbers);
   std::unordered_set<std::string> found;
-  KeptParts kept;
+  ExportedParts exported;
   for (const SceneHeading& heading : headings) {
     if (!chosen.take(heading.scene_number)) {
       continue;
@@ -57,17 +59,17 @@ KeptParts kept_parts(std::span<const SceneHeading> headings, bool has_explicit_n
       found.emplace(row_key(heading.scene_number, has_explicit_numbers));
     }
     if (options.ignore_omitted && is_omitted_type_word(heading.type_word)) {
-      ++kept.omitted;
+      ++exported.omitted;
     } else {
-      kept.headings.push_back(&heading);
+      exported.headings.push_back(&heading);
     }
   }
   for (const std::string& row : chosen_rows) {
     if (!found.contains(row)) {
-      kept.missing_rows.push_back(row);
+      exported.missing_rows.push_back(row);
     }
   }
-  return kept;
+  return exported;
 }
 
 using Group = KeyedGroup<SceneHeading>;
@@ -275,8 +277,9 @@ ExportSummary export_scenes(const ExportedScript& exported, const SceneCut& cut,
   const std::string base_name = base_name_of(input_file.filename().string());
   const std::string output_prefix = base_name + " SC";
 
-  KeptParts kept = kept_parts(cut.headings(), has_explicit_numbers, options, request.chosen_rows);
-  const Groups groups(kept.headings, FileKey(has_explicit_numbers, options));
+  ExportedParts written =
+      exported_parts(cut.headings(), has_explicit_numbers, options, request.chosen_rows);
+  const Groups groups(written.headings, FileKey(has_explicit_numbers, options));
   check_file_names(groups, output_prefix);
   std::optional<std::vector<std::string>> pdfs;  // copied before anything is written
   if (options.pdf_files && !exported.pdf.empty()) {
@@ -305,9 +308,9 @@ ExportSummary export_scenes(const ExportedScript& exported, const SceneCut& cut,
     summary.shared_with = *mark.script;
   }
   summary.group_count = groups.size();
-  summary.part_count = kept.headings.size();
-  summary.omitted_part_count = kept.omitted;
-  summary.missing_rows = std::move(kept.missing_rows);
+  summary.part_count = written.headings.size();
+  summary.omitted_part_count = written.omitted;
+  summary.missing_rows = std::move(written.missing_rows);
 
   std::vector<StagedFile> staged;
   GroupWriting writing{cut,    output_folder,           summary,

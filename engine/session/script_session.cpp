@@ -9,7 +9,7 @@
 #include "engine/export/scene_export.h"
 #include "engine/files/file_stamp.h"
 #include "engine/reading/script_reading.h"
-#include "engine/sides/sides_export.h"
+#include "engine/sides/sides_file.h"
 
 namespace tavrin {
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/export/scene_export.h"
 #include "engine/reading/pdf/pdf_reading.h"
 #include "engine/sides/scene_pages.h"
-#include "engine/sides/sides_export.h"
+#include "engine/sides/sides_file.h"
 #include "tavrin/engine_error.h"
 #include "tavrin/script_session.h"
 #include "tests/support/engine_failures.h"

@@ -1,4 +1,4 @@
-#include "engine/sides/sides_export.h"
+#include "engine/sides/sides_file.h"
 
 #include <utility>
 
@@ -20,16 +20,16 @@ std::vector<const ScenePart*> chosen_parts(const SidesScript& script,
                                            std::span<const std::string> chosen_rows) {
   require_pdf(script);
   const ChosenRows chosen(chosen_rows, has_explicit_numbers);
-  std::vector<const ScenePart*> taken;
+  std::vector<const ScenePart*> chosen_parts;
   for (const ScenePart& part : parts) {
     if (chosen.take(part.scene_number)) {
-      taken.push_back(&part);
+      chosen_parts.push_back(&part);
     }
   }
-  if (taken.empty()) {
+  if (chosen_parts.empty()) {
     throw EngineError(script.path, "holds none of the chosen scenes");
   }
-  return taken;
+  return chosen_parts;
 }
 
 // The path, or when a file stands there the first of "{stem} (2){extension}", ... that is free.
