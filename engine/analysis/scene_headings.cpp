@@ -1,7 +1,6 @@
 #include "engine/analysis/scene_headings.h"
 
 #include <algorithm>
-#include <deque>
 #include <optional>
 #include <utility>
 
@@ -89,21 +88,50 @@ void for_each_line(std::string_view text, Visit visit) {
   }
 }
 
-// Headings gathered a block at a time, then handed over in a list of exactly their number: a
-// list that doubled as it grew would keep up to twice their room for as long as the script is
-// open, or need a third copy while it gave that room back.
-class GatheredHeadings {
+// Items gathered a block at a time, then handed over in a list of exactly their number: a list
+// that doubled as it grew would keep up to twice their room for as long as the script is open, or
+// need a third copy while it gave that room back.
+template <typename Item>
+class Gathered {
  public:
-  void push_back(SceneHeading heading) { gathered_.push_back(heading); }
-  std::vector<SceneHeading> taken() {
-    std::vector<SceneHeading> headings(gathered_.begin(), gathered_.end());
-    gathered_.clear();
-    return headings;
+  void push_back(const Item& item) {
+    if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
+      // Each block twice the one before, up to a limit: a script of few headings takes little.
+      const std::size_t room =
+          blocks_.empty() ? kFirstBlockItems : std::min(kBlockItems, 2 * blocks_.back().capacity());
+      blocks_.emplace_back().reserve(room);
+    }
+    blocks_.back().push_back(item);
+  }
+
+  template <typename Keep, typename Make>
+  auto taken(Keep keep, Make make) {
+    std::vector<decltype(make(std::declval<const Item&>()))> items;
+    std::size_t count = 0;
+    for (const std::vector<Item>& block : blocks_) {
+      count += static_cast<std::size_t>(std::count_if(block.begin(), block.end(), keep));
+    }
+    items.reserve(count);
+    for (const std::vector<Item>& block : blocks_) {
+      for (const Item& item : block) {
+        if (keep(item)) {
+          items.push_back(make(item));
+        }
+      }
+    }
+    blocks_.clear();
+    return items;
+  }
+  std::vector<Item> taken() {
+    return taken([](const Item&) { return true; }, [](const Item& item) { return item; });
   }
 
  private:
-  std::deque<SceneHeading> gathered_;
+  static constexpr std::size_t kFirstBlockItems = 16, kBlockItems = 4096;
+
+  std::vector<std::vector<Item>> blocks_;
 };
+using GatheredHeadings = Gathered<SceneHeading>;
 
 // A format that marks its headings (Final Draft, Fountain) has said which lines are headings: an
 // Action paragraph that reads like a heading is none. Its headings with a number are numbered
@@ -174,7 +202,7 @@ SceneHeadings unnumbered_headings(std::string_view text) {
     SceneHeading heading;
     bool conventional_only;  // a heading only when the script has no dash-form heading
   };
-  std::deque<Candidate> candidates;  // gathered a block at a time, as GatheredHeadings are
+  Gathered<Candidate> candidates;
   bool has_dash_form = false;
   for_each_line(text, [&](std::size_t index, std::string_view line) {
     const std::string_view words = without_indentation(line);
@@ -188,17 +216,11 @@ SceneHeadings unnumbered_headings(std::string_view text) {
           {{index, line, {}, conventional->type_word, conventional->location}, true});
     }
   });
-  const auto taken = [has_dash_form](const Candidate& candidate) {
-    return !has_dash_form || !candidate.conventional_only;
-  };
-  std::vector<SceneHeading> headings;
-  headings.reserve(
-      static_cast<std::size_t>(std::count_if(candidates.begin(), candidates.end(), taken)));
-  for (const Candidate& candidate : candidates) {
-    if (taken(candidate)) {
-      headings.push_back(candidate.heading);
-    }
-  }
+  std::vector<SceneHeading> headings = candidates.taken(
+      [has_dash_form](const Candidate& candidate) {
+        return !has_dash_form || !candidate.conventional_only;
+      },
+      [](const Candidate& candidate) { return candidate.heading; });
   return auto_numbered(std::move(headings));
 }
 

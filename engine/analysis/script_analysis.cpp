@@ -1,5 +1,4 @@
 #include "engine/analysis/script_analysis.h"
-#include "engine/reading/script_reading.h"
 
 #include <algorithm>
 #include <span>
