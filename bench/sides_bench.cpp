@@ -62,7 +62,10 @@ struct Sample {
     std::string list;
     for (const ChosenPage& page :
          chosen_pages(printed.script.text, printed.script.line_positions, taken)) {
-      list += (list.empty() ? "" : ",") + std::to_string(page.page + 1);
+      if (!list.empty()) {
+        list += ',';
+      }
+      list += std::to_string(page.page + 1);
     }
     return list;
   }

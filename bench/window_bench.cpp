@@ -44,7 +44,9 @@ class AnsweringDialogs : public Dialogs {
     return false;
   }
   bool open_folder(const QString&) override { return true; }
-  QString choose_file_to_open(const QString&, const QString&) override { return {}; }
+  QString choose_file_to_open(const QString&, const QString&, const QString&) override {
+    return {};
+  }
   QString choose_file_to_save(const QString&, const QString&, const QString&) override {
     return {};
   }
