@@ -67,7 +67,10 @@ struct Sample {
     }
     std::string list;
     for (const ChosenPage& page : chosen_pages(text.text, text.line_positions, taken)) {
-      list += (list.empty() ? "" : ",") + std::to_string(page.page + 1);
+      if (!list.empty()) {
+        list += ',';
+      }
+      list += std::to_string(page.page + 1);
     }
     return list;
   }
