@@ -560,8 +560,8 @@ bool is_page_mark(const Line& line, const Grid& grid) {
 
 // ---- Lines that stand at the same place on most pages
 
-// A line in a margin, to be compared with the lines of the other pages: its words with each
-// page number as "#", and its distance from the edge of the page beside it.
+// A line in a margin, to be compared with the lines of the other pages: its words but its page
+// numbers, and its distance from the edge of the page beside it.
 struct MarginLine {
   std::string words;
   bool at_top = false;
@@ -577,8 +577,10 @@ struct MarginLine {
 MarginLine margin_line(Line& line, const ScriptPage& page, std::size_t index) {
   std::string words;
   for (const Word& word : line.words) {
-    words += words.empty() ? "" : " ";
-    words += is_page_label(word.text) ? "#" : word.text;
+    if (!is_page_label(word.text)) {
+      words += words.empty() ? "" : " ";
+      words += word.text;
+    }
   }
   const bool at_top = is_in_top_margin(line);
   return {std::move(words), at_top, at_top ? line.middle : page.height - line.middle, index, &line};
