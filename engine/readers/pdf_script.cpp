@@ -51,8 +51,8 @@ constexpr double kTouchingGapInColumns = 0.05;
 constexpr double kRunGapInColumns = 1.5;
 // A line at the top or foot of more than half the pages, and on two at least, is furniture.
 constexpr std::size_t kFewestPagesOfRunningLine = 2;
-// A page's text area reaches from the first to the last line of nearly every page of its size:
-// all but this share of them at each end.
+// A page's text area reaches at least to the first and last lines of nearly every page of its
+// size: all but this share of them at each end.
 constexpr double kTextAreaOutliers = 0.1;
 
 struct Word {
@@ -760,32 +760,43 @@ double quantile(std::vector<double> values, double fraction) {
   return *at;
 }
 
-// Each page's text area: from the top of the first line to the foot of the last of nearly every
-// page of its height, so that a title page, a short page or a line set off the grid does not
-// count, widened to the page's own lines. Pages of a height on which no page holds a line have
-// none.
+// The text area of a standard screenplay page: from an inch below its top to an inch above its
+// foot.
+PageStretch standard_text_area(double height) {
+  return height > 2 * kInch ? PageStretch{kInch, height - kInch} : PageStretch{0, height};
+}
+
+// Each page's text area: the standard one of its height, widened to where nearly every page of
+// its height prints its first and last lines (so that a title page, a short page or a line set
+// off the grid does not count, and a script of short pages measures them against a full page),
+// and to the page's own lines.
 void set_text_areas(std::vector<ScriptPage>& pages) {
   std::map<long, std::pair<std::vector<double>, std::vector<double>>> extents_by_height;
   for (const ScriptPage& page : pages) {
-    auto& [tops, bottoms] = extents_by_height[std::lround(page.height)];
     if (!page.lines.empty()) {
+      auto& [tops, bottoms] = extents_by_height[std::lround(page.height)];
       tops.push_back(page.lines.front().top);
       bottoms.push_back(page.lines.back().bottom);
     }
   }
-  std::map<long, PageStretch> areas;
+  std::map<long, Extent> printed;
   for (const auto& [height, extents] : extents_by_height) {
-    if (!extents.first.empty()) {
-      areas[height] = {quantile(extents.first, kTextAreaOutliers),
+    printed[height] = {quantile(extents.first, kTextAreaOutliers),
                        quantile(extents.second, 1 - kTextAreaOutliers)};
-    }
   }
   for (ScriptPage& page : pages) {
     PageStretch& area = page.facts.text_area;
-    area = areas[std::lround(page.height)];
+    area = standard_text_area(page.height);
+    std::vector<Extent> reaches;
+    if (const auto found = printed.find(std::lround(page.height)); found != printed.end()) {
+      reaches.push_back(found->second);
+    }
     if (!page.lines.empty()) {
-      area.top = std::min(area.top, page.lines.front().top);
-      area.bottom = std::max(area.bottom, page.lines.back().bottom);
+      reaches.push_back({page.lines.front().top, page.lines.back().bottom});
+    }
+    for (const Extent& extent : reaches) {
+      area.top = std::min(area.top, extent.top);
+      area.bottom = std::max(area.bottom, extent.bottom);
     }
   }
 }

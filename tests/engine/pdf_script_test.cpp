@@ -487,6 +487,19 @@ TEST(PdfPageFactsTest, TextAreaIsWhereTheLinesOfNearlyEveryPageStand) {
   EXPECT_GT(own.bottom, full.bottom);
 }
 
+// A script whose pages are all short measures them against a standard page: from an inch below
+// the top to an inch above the foot of a US letter page.
+TEST(PdfPageFactsTest, ShortPagesHaveTheTextAreaOfAStandardPage) {
+  const ScriptText script = read_pdf_script(
+      samples::text_pdf({{{kAction, kFirst, "He waits."}, {kAction, 20, "She comes."}},
+                         {{kAction, kFirst, "He waits."}, {kAction, 25, "She comes."}}}),
+      "Pilot.pdf");
+  ASSERT_EQ(script.page_facts.size(), 2U);
+  for (const PageFacts& page : script.page_facts) {
+    EXPECT_EQ(page.text_area, (PageStretch{script.line_positions.front().top, 792 - 72}));
+  }
+}
+
 // ---- Revision marks
 
 struct RevisionMarkCase : NamedCase {
