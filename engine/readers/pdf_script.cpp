@@ -353,9 +353,24 @@ bool is_page_label(std::string_view word) {
   return letters > 0 && word.size() - letters <= 2 && is_letters(word.substr(letters));
 }
 
-// The label of "23.", "Page 23", "Page 23 of 120" or "- 23 -": "23".
+// "23/120", as a browser prints the page of pages: the label before the slash.
+std::optional<std::string_view> page_of_pages_label(std::string_view word) {
+  const std::size_t slash = word.find('/');
+  if (slash == std::string_view::npos || !is_ascii_digits(word.substr(0, slash)) ||
+      !is_ascii_digits(word.substr(slash + 1))) {
+    return std::nullopt;
+  }
+  return word.substr(0, slash);
+}
+
+// The label of "23.", "Page 23", "Page 23 of 120", "- 23 -" or "23/120": "23".
 std::optional<std::string_view> page_number_label(Texts words) {
   std::erase(words, "-");
+  if (words.size() == 1) {
+    if (const std::optional<std::string_view> label = page_of_pages_label(words.front())) {
+      return label;
+    }
+  }
   std::size_t next = 0;
   if (next < words.size() && equals_one_of_caseless(words[next], {"PAGE", "PG.", "P."})) {
     ++next;
@@ -577,7 +592,7 @@ struct MarginLine {
 MarginLine margin_line(Line& line, const ScriptPage& page, std::size_t index) {
   std::string words;
   for (const Word& word : line.words) {
-    if (!is_page_label(word.text)) {
+    if (!is_page_label(word.text) && !page_of_pages_label(word.text)) {
       words += words.empty() ? "" : " ";
       words += word.text;
     }

@@ -148,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"InsertedPageNumber", {page_with({{71, kHeader, "23A."}})}, kPageText},
         ConversionCase{"PageNumberAtFoot", {page_with({{40, kFooter, "Page 23"}})}, kPageText},
         ConversionCase{"PageOfPages", {page_with({{36, kFooter, "Page 23 of 120"}})}, kPageText},
+        ConversionCase{"PageOfPagesWithSlash", {page_with({{78, kFooter, "23/120"}})}, kPageText},
         ConversionCase{"DashedPageNumber", {page_with({{40, kFooter, "- 23 -"}})}, kPageText},
         ConversionCase{
             "RevisionLabelAndPageNumber",
@@ -289,6 +290,15 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"WatermarkLineAtTheFoot", three_pages([](int page) {
                          return Placed{{20, kFooter + 1, "Property of Harbour Films - Copy 7"},
                                        {40, kFooter, "- " + page_number(page, "") + " -"}};
+                       }),
+                       kThreePagesText},
+        // A browser printing a script written as HTML: the date and title at the top, the
+        // file's address and the page of pages at the foot.
+        ConversionCase{"BrowsersHeaderAndFooter", three_pages([](int page) {
+                         return Placed{{2, 1, "1/2/26, 10:14 PM"},
+                                       {38, 1, "The Long Harbour"},
+                                       {2, kFooter + 2, "file:///home/orla/long_harbour.html"},
+                                       {79, kFooter + 2, std::to_string(page) + "/3"}};
                        }),
                        kThreePagesText},
         ConversionCase{
