@@ -476,33 +476,61 @@ std::optional<std::string_view> revision_colour_of(std::string_view word) {
   return std::nullopt;
 }
 
+bool is_revision_word(std::string_view word) {
+  return equals_one_of_caseless(word_of_label(word),
+                                {"REV", "REVISED", "REVISION", "REVISIONS", "DRAFT"});
+}
+
 // "Blue Rev. (03/04/24)", "PINK REVISIONS 3/4/24", "Shooting Draft", "Goldenrod": a date, a
 // word of revision or a colour of revised pages.
 bool is_revision_label(const Line& line) {
   return std::any_of(line.words.begin(), line.words.end(), [](const Word& word) {
-    return is_date(word.text) || revision_colour_of(word.text) ||
-           equals_one_of_caseless(word_of_label(word.text),
-                                  {"REV", "REVISED", "REVISION", "REVISIONS", "DRAFT"});
+    return is_date(word.text) || revision_colour_of(word.text) || is_revision_word(word.text);
   });
 }
 
-// The colour that a revision label names, with its round: "Double Blue" for "2nd Blue Rev.".
+// The round of revisions that the word before a colour names: "2nd Blue" is the second round of
+// blue pages.
+std::string_view round_of(std::string_view word) {
+  if (equals_one_of_caseless(word_of_label(word), {"2ND", "SECOND", "DOUBLE", "DBL"})) {
+    return "Double ";
+  }
+  if (equals_one_of_caseless(word_of_label(word), {"3RD", "THIRD", "TRIPLE"})) {
+    return "Triple ";
+  }
+  return "";
+}
+
+// The colour that a revision label names, with its round ("Double Blue" for "2nd Blue Rev."):
+// the colour nearest to a word of revision or a date ("WHITE NOISE - Pink Rev.", "Revised Pages -
+// Green"), or a colour alone ("SALMON"), so that a title in the header ("BLUE VALENTINE") names
+// none.
 std::string revision_colour_in(const Texts& label) {
+  std::vector<std::size_t> revisions;
+  for (std::size_t index = 0; index < label.size(); ++index) {
+    if (is_revision_word(label[index]) || is_date(label[index])) {
+      revisions.push_back(index);
+    }
+  }
+  std::string nearest;
+  std::size_t nearest_distance = label.size();
   for (std::size_t index = 0; index < label.size(); ++index) {
     const std::optional<std::string_view> colour = revision_colour_of(label[index]);
     if (!colour) {
       continue;
     }
-    const std::string_view round = index > 0 ? word_of_label(label[index - 1]) : "";
-    if (equals_one_of_caseless(round, {"2ND", "SECOND", "DOUBLE", "DBL"})) {
-      return "Double " + std::string(*colour);
+    const std::string_view round = index > 0 ? round_of(label[index - 1]) : "";
+    const bool alone = index + 1 == label.size() && index == (round.empty() ? 0 : 1);
+    std::size_t distance = alone ? 0 : label.size();
+    for (const std::size_t revision : revisions) {
+      distance = std::min(distance, revision > index ? revision - index : index - revision);
     }
-    if (equals_one_of_caseless(round, {"3RD", "THIRD", "TRIPLE"})) {
-      return "Triple " + std::string(*colour);
+    if (distance < nearest_distance) {
+      nearest = std::string(round) + std::string(*colour);
+      nearest_distance = distance;
     }
-    return std::string(*colour);
   }
-  return "";
+  return nearest;
 }
 
 bool is_in_top_margin(const Line& line) {

@@ -452,7 +452,17 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"77", "", ""},
                        {"78", "Shooting Draft 11/02/26", ""},
                        {"79", "Blue Rev. (11/02/26)", "Blue"},
-                       {"80", "", ""}}}),
+                       {"80", "", ""}}},
+        // A colour in the title of a header is no colour of revised pages.
+        PageFactsCase{
+            "ColourOfTheRevisionNotOfTheTitle",
+            {page_with({{kAction, kHeader, "BLUE VALENTINE - Final"}, {72, kHeader, "2."}}),
+             page_with({{kAction, kHeader, "WHITE NOISE - Pink Rev. 11/02/26"},
+                        {72, kHeader, "3."}}),
+             page_with({{kAction, kHeader, "Revised Pages - Green"}, {72, kHeader, "4."}})},
+            {{"2", "BLUE VALENTINE - Final", ""},
+             {"3", "WHITE NOISE - Pink Rev. 11/02/26", "Pink"},
+             {"4", "Revised Pages - Green", "Green"}}}),
     case_name<PageFactsCase>);
 
 // The text area is where the script's lines stand on nearly every page, the lines that the
