@@ -83,12 +83,18 @@ struct PrintedPage {
   PdfPage shown;                  // for the copier of pages
 };
 
-// A page's lines as the script's lines are rebuilt from them, and what its furniture tells.
+// A page's lines as the script's lines are rebuilt from them.
 struct ScriptPage {
   double width = 0, height = 0;
   std::vector<Line> lines;
   std::vector<LoneMark> lone_marks;
-  PageFacts facts;
+};
+
+// The script's pages and what the furniture of each tells, kept apart, since a PDF of many pages
+// holds both at once.
+struct ScriptPages {
+  std::vector<ScriptPage> pages;
+  std::vector<PageFacts> facts;
 };
 
 struct Grid {
@@ -695,14 +701,14 @@ void take_out_asterisks(ScriptPage& page) {
 // Removes the page numbers, revision labels, running headers and footers of the margins, taking
 // the page's label, revision label and colour from them: a page number of its own first, then
 // one beside other furniture.
-void remove_margin_furniture(ScriptPage& page, const Grid& grid) {
+void remove_margin_furniture(ScriptPage& page, PageFacts& facts, const Grid& grid) {
   const auto is_furniture = [&](const Line& line) {
     return is_in_margin(line, page) &&
            (is_page_number(line) || is_revision_label(line) || line.runs_across_pages);
   };
   for (const Line& line : page.lines) {
     if (is_in_margin(line, page) && is_page_number(line)) {
-      take_label(page.facts, apart_from_page_number(line, grid).label);
+      take_label(facts, apart_from_page_number(line, grid).label);
     }
   }
   for (const Line& line : page.lines) {
@@ -710,10 +716,10 @@ void remove_margin_furniture(ScriptPage& page, const Grid& grid) {
       continue;
     }
     const BesidePageNumber apart = apart_from_page_number(line, grid);
-    take_label(page.facts, apart.label);
-    if (page.facts.revision_label.empty() && is_revision_label(line)) {
-      page.facts.revision_label = joined(apart.rest);
-      page.facts.revision_colour = revision_colour_in(apart.rest);
+    take_label(facts, apart.label);
+    if (facts.revision_label.empty() && is_revision_label(line)) {
+      facts.revision_label = joined(apart.rest);
+      facts.revision_colour = revision_colour_in(apart.rest);
     }
   }
   std::erase_if(page.lines, is_furniture);
@@ -721,7 +727,7 @@ void remove_margin_furniture(ScriptPage& page, const Grid& grid) {
 
 // Removes "(CONTINUED)" and "(MORE)" from the foot of the page, below which only margin text may
 // stand; returns whether a speech goes on on the next page.
-bool remove_foot(ScriptPage& page, const Grid& grid) {
+bool remove_foot(ScriptPage& page, PageFacts& facts, const Grid& grid) {
   std::vector<Line>& lines = page.lines;
   auto end = lines.end();
   while (end != lines.begin() && is_in_bottom_margin(*(end - 1), page) &&
@@ -738,7 +744,7 @@ bool remove_foot(ScriptPage& page, const Grid& grid) {
     if (!label && !more) {
       break;
     }
-    take_label(page.facts, label.value_or(""));
+    take_label(facts, label.value_or(""));
     speech_goes_on = speech_goes_on || more;
     end = lines.erase(end - 1);
   }
@@ -747,7 +753,7 @@ bool remove_foot(ScriptPage& page, const Grid& grid) {
 
 // Removes "CONTINUED:" from the head of the page, below margin text if any, and, where a speech
 // goes on from the page before, its repeated cue, so that the speech reads as one.
-void remove_head(ScriptPage& page, bool speech_goes_on, const Grid& grid) {
+void remove_head(ScriptPage& page, PageFacts& facts, bool speech_goes_on, const Grid& grid) {
   std::vector<Line>& lines = page.lines;
   auto first = lines.begin();
   while (first != lines.end() && is_in_top_margin(*first) &&
@@ -757,7 +763,7 @@ void remove_head(ScriptPage& page, bool speech_goes_on, const Grid& grid) {
   if (first != lines.end()) {
     if (const std::optional<std::string_view> label =
             continued_line_label(*first, grid, is_continued_head)) {
-      take_label(page.facts, *label);
+      take_label(facts, *label);
       first = lines.erase(first);
     }
   }
@@ -813,7 +819,7 @@ PageStretch standard_text_area(double height) {
 // its height prints its first and last lines (so that a title page, a short page or a line set
 // off the grid does not count, and a script of short pages measures them against a full page),
 // and to the page's own lines.
-void set_text_areas(std::vector<ScriptPage>& pages) {
+void set_text_areas(const std::vector<ScriptPage>& pages, std::vector<PageFacts>& facts) {
   std::map<long, std::pair<std::vector<double>, std::vector<double>>> extents_by_height;
   for (const ScriptPage& page : pages) {
     if (!page.lines.empty()) {
@@ -827,8 +833,9 @@ void set_text_areas(std::vector<ScriptPage>& pages) {
     printed[height] = {quantile(extents.first, kTextAreaOutliers),
                        quantile(extents.second, 1 - kTextAreaOutliers)};
   }
-  for (ScriptPage& page : pages) {
-    PageStretch& area = page.facts.text_area;
+  for (std::size_t index = 0; index < pages.size(); ++index) {
+    const ScriptPage& page = pages[index];
+    PageStretch& area = facts[index].text_area;
     area = standard_text_area(page.height);
     std::vector<Extent> reaches;
     if (const auto found = printed.find(std::lround(page.height)); found != printed.end()) {
@@ -844,21 +851,29 @@ void set_text_areas(std::vector<ScriptPage>& pages) {
   }
 }
 
-// The script's pages: their lines without the page furniture, and what the furniture tells.
-std::vector<ScriptPage> script_pages(std::vector<PrintedPage> printed, const Grid& grid) {
+// The printed pages' lines, their revision asterisks taken out.
+std::vector<ScriptPage> page_lines(std::vector<PrintedPage> printed, const Grid& grid) {
   std::vector<ScriptPage> pages;
   for (PrintedPage& page : printed) {
-    pages.push_back({page.width, page.height, lines_of(std::move(page.words), grid), {}, {}});
+    pages.push_back({page.width, page.height, lines_of(std::move(page.words), grid), {}});
     take_out_asterisks(pages.back());
   }
+  return pages;
+}
+
+// The script's pages: their lines without the page furniture, and what the furniture tells.
+ScriptPages script_pages(std::vector<PrintedPage> printed, const Grid& grid) {
+  std::vector<ScriptPage> pages = page_lines(std::move(printed), grid);
   mark_running_lines(pages, grid);
+  std::vector<PageFacts> facts(pages.size());
   bool speech_goes_on = false;
   double left_before = NAN;
-  for (ScriptPage& page : pages) {
-    remove_margin_furniture(page, grid);
+  for (std::size_t index = 0; index < pages.size(); ++index) {
+    ScriptPage& page = pages[index];
+    remove_margin_furniture(page, facts[index], grid);
     const Extent text_extent = extent_of(page.lines);
-    const bool next_speech_goes_on = remove_foot(page, grid);
-    remove_head(page, speech_goes_on, grid);
+    const bool next_speech_goes_on = remove_foot(page, facts[index], grid);
+    remove_head(page, facts[index], speech_goes_on, grid);
     if (!page.lines.empty()) {
       separate_paragraph(page.lines.front(), speech_goes_on, left_before, grid);
       left_before = page.lines.back().words.front().left;
@@ -866,8 +881,8 @@ std::vector<ScriptPage> script_pages(std::vector<PrintedPage> printed, const Gri
     speech_goes_on = next_speech_goes_on;
     take_over_extent(page.lines, text_extent);
   }
-  set_text_areas(pages);
-  return pages;
+  set_text_areas(pages, facts);
+  return {std::move(pages), std::move(facts)};
 }
 
 // ---- Writing the text
@@ -979,7 +994,6 @@ ScriptText text_of(const std::vector<ScriptPage>& pages, const Grid& grid) {
     const std::vector<RevisionMark> marks =
         marks_of(pages[page], first_line, middles, line_numbers);
     text.revision_marks.insert(text.revision_marks.end(), marks.begin(), marks.end());
-    text.page_facts.push_back(pages[page].facts);
   }
   return text;
 }
@@ -994,7 +1008,9 @@ ScriptText pdf_script_text(std::string_view bytes, const fs::path& script) {
   for (const PrintedPage& page : pages) {
     shown.push_back(page.shown);
   }
-  ScriptText text = text_of(script_pages(std::move(pages), grid), grid);
+  ScriptPages rebuilt = script_pages(std::move(pages), grid);
+  ScriptText text = text_of(rebuilt.pages, grid);
+  text.page_facts = std::move(rebuilt.facts);
   text.pdf_pages = std::move(shown);
   return text;
 }
