@@ -16,6 +16,10 @@ namespace tavrin {
 struct MarkedHeading {
   std::size_t line = 0;      // zero-based line number in the script's text
   std::string scene_number;  // as the file gives it; empty when it gives none
+  // The scene's printed length and the page it starts on, as the file states them ("1 2/8",
+  // "12A"; a Final Draft file's scene properties); empty where it states none.
+  std::string length{};
+  std::string page{};
 
   friend bool operator==(const MarkedHeading&, const MarkedHeading&) = default;
 };
@@ -30,8 +34,9 @@ struct LinePosition {
   friend bool operator==(const LinePosition&, const LinePosition&) = default;
 };
 
-// A script read as plain text with LF line ends, and the headings that its format marks, in
-// ascending order of line. A plain-text script marks none. A PDF script also gives the position
+// A script read as plain text with LF line ends, and the headings and the cues (the lines that
+// name the speaker of a speech) that its format marks, in ascending order of line. A plain-text
+// or PDF script marks none. A PDF script also gives the position
 // of each line that ends with LF, in the order of the lines, and its pages as its reader showed
 // them, in their order; other formats give none.
 struct ScriptText {
@@ -40,6 +45,7 @@ struct ScriptText {
   // Need not be named where a script is built.
   std::vector<LinePosition> line_positions{};
   std::vector<PdfPage> pdf_pages{};
+  std::vector<std::size_t> cue_lines{};  // zero-based
 };
 
 // The UTF-8 encoding of U+FEFF, which some editors write at the start of a text.
