@@ -1,7 +1,9 @@
 #include "engine/analysis/standard_page.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/unicode_text.h"
 
@@ -82,8 +84,9 @@ std::size_t rows_of(LineKind kind, std::string_view line, const SceneHeading* he
 
 class StandardLayout {
  public:
-  // Sets a line of `rows` rows after `blanks` blank lines, and gives its position.
-  LinePosition set(LineKind kind, std::size_t rows, std::size_t blanks) {
+  // Sets a line of `rows` rows after `blanks` blank lines, and gives its position. A speech goes
+  // on after the line when `speech_goes_on`.
+  LinePosition set(LineKind kind, std::size_t rows, std::size_t blanks, bool speech_goes_on) {
     if (row_ == 0) {
       blanks = 0;
     } else if (kind == LineKind::heading) {
@@ -97,7 +100,7 @@ class StandardLayout {
       blanks = 0;
     }
     row_ += blanks;
-    return place(rows, kind == LineKind::speech);
+    return place(rows, kind == LineKind::speech, speech_goes_on);
   }
 
   // A blank line stands without height at the foot of the line above it.
@@ -114,14 +117,19 @@ class StandardLayout {
   }
 
   // The rows from the current one on, those that the page has no room for on the pages after;
-  // a line that runs onto another page stands there, from the head of the page.
-  LinePosition place(std::size_t rows, bool speech) {
+  // a line that runs onto another page stands there, from the head of the page. A speech leaves
+  // a row for (MORE) at the foot of a page that it goes on from, and takes one for its repeated
+  // cue at the head of the next.
+  LinePosition place(std::size_t rows, bool speech, bool speech_goes_on) {
     double top = foot();
-    while (rows > kLinesPerPage - row_) {
+    for (;;) {
       const std::size_t room = kLinesPerPage - row_;
-      rows -= speech && room > 0 ? room - 1 : room;  // a row for (MORE)
+      if (speech ? rows < room || (rows == room && !speech_goes_on) : rows <= room) {
+        break;
+      }
+      rows -= speech && room > 0 ? room - 1 : room;
       new_page();
-      row_ = speech ? 1 : 0;  // the repeated cue
+      row_ = speech ? 1 : 0;
       top = kTextTop;
     }
     row_ += rows;
@@ -132,46 +140,95 @@ class StandardLayout {
   std::size_t row_ = 0;
 };
 
+// Tells each line of the script what it is, the lines asked for in ascending order.
+class LineKinds {
+ public:
+  LineKinds(std::span<const SceneHeading> headings, std::span<const std::size_t> cue_lines)
+      : heading_(headings.begin()),
+        headings_end_(headings.end()),
+        cue_(cue_lines.begin()),
+        cues_end_(cue_lines.end()) {}
+
+  // The heading on the line, or null.
+  const SceneHeading* heading_at(std::size_t line) {
+    while (heading_ != headings_end_ && heading_->line < line) {
+      ++heading_;
+    }
+    return heading_ != headings_end_ && heading_->line == line ? &*heading_ : nullptr;
+  }
+
+  bool is_cue(std::size_t line) {
+    while (cue_ != cues_end_ && *cue_ < line) {
+      ++cue_;
+    }
+    return cue_ != cues_end_ && *cue_ == line;
+  }
+
+ private:
+  std::span<const SceneHeading>::iterator heading_, headings_end_;
+  std::span<const std::size_t>::iterator cue_, cues_end_;
+};
+
+bool is_blank(std::string_view line) {
+  return unicode::trim(line).empty();
+}
+
+class StandardPagesMaker {
+ public:
+  StandardPagesMaker(std::span<const SceneHeading> headings, std::span<const std::size_t> cue_lines)
+      : kinds_(headings, cue_lines) {}
+
+  // Sets the line; a line of text follows it when `text_follows`.
+  void set(std::size_t index, std::string_view line, bool text_follows) {
+    const SceneHeading* heading = kinds_.heading_at(index);
+    started_ = started_ || heading != nullptr;
+    if (!started_ || is_blank(line)) {
+      pages_.positions.push_back(layout_.blank());
+      blanks_ += started_ ? 1 : 0;
+      in_speech_ = false;
+      return;
+    }
+    const LineKind kind = heading != nullptr     ? LineKind::heading
+                          : kinds_.is_cue(index) ? LineKind::cue
+                          : in_speech_           ? LineKind::speech
+                                                 : LineKind::other;
+    in_speech_ = kind == LineKind::cue || kind == LineKind::speech;
+    pages_.positions.push_back(
+        layout_.set(kind, rows_of(kind, line, heading), blanks_, in_speech_ && text_follows));
+    blanks_ = 0;
+  }
+
+  StandardPages pages() && {
+    for (std::size_t page = 0; page < layout_.pages(); ++page) {
+      pages_.pages.push_back({std::to_string(page + 1), PageStretch{kTextTop, kTextBottom}});
+    }
+    return std::move(pages_);
+  }
+
+ private:
+  LineKinds kinds_;
+  StandardLayout layout_;
+  StandardPages pages_;
+  std::size_t blanks_ = 0;
+  bool started_ = false, in_speech_ = false;
+};
+
 }  // namespace
 
 StandardPages standard_pages(std::string_view text, std::span<const SceneHeading> headings,
                              std::span<const std::size_t> cue_lines) {
-  StandardPages standard;
-  StandardLayout layout;
-  auto heading = headings.begin();
-  auto cue = cue_lines.begin();
-  std::size_t index = 0, blanks = 0;
-  bool started = false, in_speech = false;
+  StandardPagesMaker maker(headings, cue_lines);
+  std::optional<std::string_view> held;
+  std::size_t index = 0;
   for (const std::string_view line : Lines(text)) {
-    while (heading != headings.end() && heading->line < index) {
-      ++heading;
+    if (held) {
+      maker.set(index - 1, *held, !is_blank(line));
     }
-    while (cue != cue_lines.end() && *cue < index) {
-      ++cue;
-    }
-    const bool is_heading = heading != headings.end() && heading->line == index;
-    started = started || is_heading;
-    if (!started || unicode::trim(line).empty()) {
-      standard.positions.push_back(layout.blank());
-      blanks += started ? 1 : 0;
-      in_speech = false;
-    } else {
-      const bool is_cue = cue != cue_lines.end() && *cue == index;
-      const LineKind kind = is_heading  ? LineKind::heading
-                            : is_cue    ? LineKind::cue
-                            : in_speech ? LineKind::speech
-                                        : LineKind::other;
-      standard.positions.push_back(
-          layout.set(kind, rows_of(kind, line, is_heading ? &*heading : nullptr), blanks));
-      blanks = 0;
-      in_speech = kind == LineKind::cue || kind == LineKind::speech;
-    }
+    held = line;
     ++index;
   }
-  for (std::size_t page = 0; page < layout.pages(); ++page) {
-    standard.pages.push_back({std::to_string(page + 1), PageStretch{kTextTop, kTextBottom}});
-  }
-  return standard;
+  maker.set(index - 1, *held, false);
+  return std::move(maker).pages();
 }
 
 }  // namespace tavrin
