@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -153,6 +152,32 @@ TEST(PrintedSceneFacts, PdfOfFinalDraftPagesAgreesWithItsSceneProperties) {
       EXPECT_EQ(measured[i].set, stated[i].set) << i;
       EXPECT_EQ(measured[i].time_of_day, stated[i].time_of_day) << i;
     }
+  }
+}
+
+// The sample feature printed with all its furniture: the cues found on its pages give the cast of
+// every scene; its text form set on standard pages comes within 1/8 of the lengths measured on
+// its pages for at least 19 scenes in 20; and the scenes' lengths sum to the pages they cover.
+TEST(PrintedSceneFacts, PdfOfTheSampleFeatureGivesItsCastAndLengths) {
+  for (const samples::Screenplay& screenplay :
+       {samples::sample_feature(150), samples::sample_unnumbered(60)}) {
+    const std::vector<SceneFacts> measured = pdf_facts(samples::screenplay_as_pdf(screenplay));
+    const std::vector<SceneFacts> estimated =
+        facts_of(ScriptText{samples::screenplay_as_text(screenplay), {}});
+    ASSERT_EQ(measured.size(), estimated.size());
+    const std::vector<std::vector<std::string>> speakers = samples::speakers_by_scene(screenplay);
+    std::size_t close = 0;
+    int all_but_last = 0;
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+      EXPECT_EQ(measured[i].cast, speakers[i]) << i;
+      close += std::abs(measured[i].eighths - estimated[i].eighths) <= 1 ? 1 : 0;
+      all_but_last += i + 1 < measured.size() ? measured[i].eighths : 0;
+    }
+    EXPECT_GE(close * 20, measured.size() * 19);
+    // From the first heading to the last, which stands somewhere on its page.
+    const int pages = std::stoi(measured.back().page) - std::stoi(measured.front().page);
+    EXPECT_GE(all_but_last, 8 * pages - 4);
+    EXPECT_LE(all_but_last, 8 * (pages + 1) + 4);
   }
 }
 

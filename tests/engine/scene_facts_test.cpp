@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -142,21 +143,6 @@ TEST(SceneFacts, ScriptsWithoutPrintedPagesAreSetOnStandardPages) {
   }
 }
 
-// Each scene's speakers in order of first speech, as the model of the screenplay has them.
-std::vector<std::vector<std::string>> casts_of(const samples::Screenplay& screenplay) {
-  std::vector<std::vector<std::string>> casts;
-  for (const samples::Paragraph& paragraph : screenplay.body) {
-    if (paragraph.kind == samples::Element::heading) {
-      casts.emplace_back();
-    } else if (paragraph.kind == samples::Element::character &&
-               std::find(casts.back().begin(), casts.back().end(), paragraph.text) ==
-                   casts.back().end()) {
-      casts.back().push_back(paragraph.text);
-    }
-  }
-  return casts;
-}
-
 std::vector<std::vector<std::string>> casts_of(const std::vector<SceneFacts>& facts) {
   std::vector<std::vector<std::string>> casts;
   for (const SceneFacts& scene : facts) {
@@ -170,7 +156,7 @@ std::vector<std::vector<std::string>> casts_of(const std::vector<SceneFacts>& fa
 TEST(SceneFacts, EveryFormatGivesTheSameCast) {
   for (const samples::Screenplay& screenplay :
        {samples::sample_feature(150), samples::sample_unnumbered(60)}) {
-    const auto expected = casts_of(screenplay);
+    const auto expected = samples::speakers_by_scene(screenplay);
     EXPECT_EQ(casts_of(facts_of(final_draft_script_text(
                   samples::screenplay_as_final_draft(screenplay), "Feature.fdx"))),
               expected);
@@ -179,6 +165,33 @@ TEST(SceneFacts, EveryFormatGivesTheSameCast) {
     EXPECT_EQ(casts_of(facts_of(ScriptText{samples::screenplay_as_text(screenplay), {}})),
               expected);
   }
+}
+
+// The document without its scene properties.
+std::string without_scene_properties(std::string document) {
+  for (std::size_t at = document.find("<SceneProperties"); at != std::string::npos;
+       at = document.find("<SceneProperties", at)) {
+    document.erase(at, document.find("/>", at) + 2 - at);
+  }
+  return document;
+}
+
+// A Final Draft file without scene properties, set on standard pages, comes within 1/8 of the
+// lengths that Final Draft stated for at least 9 scenes in 10, on the pages it stated.
+TEST(SceneFacts, StandardPagesComeCloseToFinalDraftsOwn) {
+  const std::string document = test::read_file(kScreenplays / "lantern_bay.fdx");
+  const std::vector<SceneFacts> stated = facts_of(final_draft_script_text(document, "A.fdx"));
+  const std::vector<SceneFacts> estimated =
+      facts_of(final_draft_script_text(without_scene_properties(document), "A.fdx"));
+  ASSERT_EQ(estimated.size(), stated.size());
+  std::size_t close = 0;
+  for (std::size_t i = 0; i < stated.size(); ++i) {
+    EXPECT_TRUE(estimated[i].estimated);
+    EXPECT_FALSE(stated[i].estimated);
+    EXPECT_EQ(estimated[i].page, stated[i].page) << i;
+    close += std::abs(estimated[i].eighths - stated[i].eighths) <= 1 ? 1 : 0;
+  }
+  EXPECT_GE(close * 10, stated.size() * 9);
 }
 
 }  // namespace
