@@ -65,6 +65,7 @@ TEST(TimeOfDay, IsSplitOutOfTheLocation) {
       {"INT. KITCHEN - [NIGHT]", "KITCHEN", "NIGHT"},
       {"INT. KITCHEN (1979)", "KITCHEN (1979)", ""},
       {"INT -- KITCHEN -- DAY", "KITCHEN", "DAY"},
+      {"INT -- KITCHEN -- DAY -- CONTINUOUS", "KITCHEN", "DAY"},
       {"12 INT. KITCHEN - DAY 12", "KITCHEN", "DAY"},
       {"5 EXT. ST. BRIDE'S CHAPEL - DUSK 5 *", "ST. BRIDE'S CHAPEL", "DUSK"},
       {"int. kitchen - day", "kitchen", "day"},
