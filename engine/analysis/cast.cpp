@@ -217,10 +217,19 @@ std::vector<std::size_t> find_cue_lines(std::string_view text,
   return cues;
 }
 
+void add_to_cast(std::vector<std::string>& cast, std::string_view name) {
+  if (std::find(cast.begin(), cast.end(), name) == cast.end()) {
+    cast.emplace_back(name);
+  }
+}
+
 std::vector<std::vector<std::string>> scene_casts(std::string_view text,
                                                   std::span<const SceneHeading> headings,
                                                   std::span<const std::size_t> cue_lines) {
   std::vector<std::vector<std::string>> casts(headings.size());
+  if (headings.empty()) {
+    return casts;
+  }
   auto cue = cue_lines.begin();
   auto heading = headings.begin();
   std::size_t index = 0;
@@ -239,9 +248,7 @@ std::vector<std::vector<std::string>> scene_casts(std::string_view text,
         std::vector<std::string>& cast =
             casts[static_cast<std::size_t>(heading - headings.begin())];
         for (const std::string_view name : names_on_cue_line(line)) {
-          if (std::find(cast.begin(), cast.end(), name) == cast.end()) {
-            cast.emplace_back(name);
-          }
+          add_to_cast(cast, name);
         }
       }
     }

@@ -24,6 +24,10 @@ std::vector<std::string_view> names_on_cue_line(std::string_view line);
 std::vector<std::size_t> find_cue_lines(std::string_view text,
                                         std::span<const SceneHeading> headings);
 
+// Adds the name to the cast unless it is there already: a cast names each character once, in
+// order of first speech.
+void add_to_cast(std::vector<std::string>& cast, std::string_view name);
+
 // For each heading, the characters who speak from it to the next heading: the names of the cue
 // lines there, in order of first speech, each once (a speech broken across a page with its cue
 // repeated counts once, ANN and ANNA are two).

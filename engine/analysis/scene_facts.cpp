@@ -1,7 +1,7 @@
 #include "engine/analysis/scene_facts.h"
 
-#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "engine/analysis/cast.h"
 #include "engine/analysis/eighths.h"
@@ -106,9 +106,7 @@ SceneFacts summed_facts(std::span<const SceneFacts* const> parts) {
     row.eighths += part->eighths;
     row.estimated = row.estimated || part->estimated;
     for (const std::string& name : part->cast) {
-      if (std::find(row.cast.begin(), row.cast.end(), name) == row.cast.end()) {
-        row.cast.push_back(name);
-      }
+      add_to_cast(row.cast, name);
     }
   }
   if (parts.size() > 1) {

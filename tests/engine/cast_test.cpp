@@ -159,6 +159,8 @@ TEST(Cast, EachSceneListsItsSpeakersInOrderOfFirstSpeech) {
   const std::vector<SceneHeading> headings = analyze_script_headings(script).headings;
   EXPECT_EQ(scene_casts(text, headings, find_cue_lines(text, headings)),
             (std::vector<std::vector<std::string>>{{"ANNA", "ANN"}, {}, {"DENNIS", "ANNA"}}));
+  const std::vector<std::size_t> first_cue = {0};
+  EXPECT_TRUE(scene_casts(text, {}, first_cue).empty());
 }
 
 }  // namespace
