@@ -102,30 +102,6 @@ std::vector<Heading> headings_of(const std::string& file) {
   return headings;
 }
 
-// Each page's runs of text, split where two blanks or more stand between them, set where the
-// page puts them: column 0 an inch from the left edge, line 0 half an inch from the top.
-std::vector<samples::TextPage> printed_pages(const std::string& pages_text) {
-  std::vector<samples::TextPage> pages(1);
-  double line = 3;
-  for (const std::string_view row : Lines(pages_text)) {
-    std::string_view rest = row;
-    if (rest.starts_with('\f')) {
-      pages.emplace_back();
-      line = 3;
-      rest.remove_prefix(1);
-    }
-    for (std::size_t begin = rest.find_first_not_of(' '); begin != std::string_view::npos;) {
-      std::size_t end = rest.find("  ", begin);
-      end = end == std::string_view::npos ? rest.size() : end;
-      pages.back().push_back(
-          {10 + static_cast<double>(begin), line, std::string(rest.substr(begin, end - begin))});
-      begin = rest.find_first_not_of(' ', end);
-    }
-    ++line;
-  }
-  return pages;
-}
-
 // A scene file begins with empty lines, then the heading of its first part.
 std::string_view first_line(std::string_view text) {
   const std::size_t begin = std::min(text.find_first_not_of('\n'), text.size());
@@ -143,9 +119,8 @@ class ScreenplayFixtureTest : public testing::TestWithParam<FixtureCase> {
     const FixtureCase& fixture = GetParam();
     if (fixture.source == Source::cairo_pages) {
       script_ = folder_.path() / (fs::path(fixture.fixture).stem().string() + ".pdf");
-      test::write_file(
-          script_,
-          samples::text_pdf(printed_pages(test::read_file(kScreenplays / fixture.fixture))));
+      test::write_file(script_, samples::text_pdf(samples::printed_pages(
+                                    test::read_file(kScreenplays / fixture.fixture))));
     } else {
       script_ = folder_.path() / fixture.fixture;
       fs::copy_file(kScreenplays / fixture.fixture, script_);
@@ -346,6 +321,13 @@ INSTANTIATE_TEST_SUITE_P(
         // empty heading at the end.
         FixtureCase{"FinalDraftNumbered", "night_ferry.fdx", "night_ferry.fdx.headings",
                     Source::file, true},
+        // Final Draft 12 paginated on its default page, with the scene properties that it
+        // computed, and the same pages printed, set by groff and drawn by cairo.
+        FixtureCase{"FinalDraftPaginated", "lantern_bay.fdx", "lantern_bay.headings", Source::file,
+                    true},
+        FixtureCase{"PdfGroffFinalDraftPages", "lantern_bay.groff.pdf", "lantern_bay.headings"},
+        FixtureCase{"PdfCairoFinalDraftPages", "lantern_bay.pages", "lantern_bay.headings",
+                    Source::cairo_pages},
         // Final Draft 8: unnumbered, headings without type words.
         FixtureCase{"FinalDraftUnnumbered", "glass_orchard.fdx", "glass_orchard.fdx.headings",
                     Source::file, true},

@@ -2,6 +2,7 @@
 // of the script formats, in their table's order, so that the formats told from the name are
 // reached too; the rest is the file's content.
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <span>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/analysis.h"
+#include "engine/analysis/scene_facts.h"
 #include "engine/script_format.h"
 #include "engine/script_text.h"
 #include "engine/unicode_text.h"
@@ -53,6 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::require(heading.scene_number.find_first_of("\r\n") == std::string::npos &&
                         !unicode::find_invalid_utf8(heading.scene_number),
                     "a marked scene number is one line of valid UTF-8");
+    }
+    fuzz::require(std::is_sorted(read.cue_lines.begin(), read.cue_lines.end()) &&
+                      (read.cue_lines.empty() || read.cue_lines.back() < index),
+                  "marked cues stand on lines of the text, in ascending order");
+    const std::vector<SceneHeading> headings = analyze_script_headings(read).headings;
+    const std::vector<SceneFacts> facts = scene_facts(read, headings);
+    fuzz::require(facts.size() == headings.size(), "every heading has its facts");
+    for (const SceneFacts& scene : facts) {
+      fuzz::require(scene.eighths >= 0 && !scene.page.empty() && !scene.pages.empty(),
+                    "every scene has a length and a start page");
     }
   });
   return 0;
