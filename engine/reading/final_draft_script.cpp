@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -229,22 +230,27 @@ std::string paragraph_text(pugi::xml_node paragraph) {
   return with_lf_line_ends(std::move(text));
 }
 
-// A scene number written with line breaks in it ("12&#10;") stands on one line all the same.
-std::string one_line_number(std::string_view number) {
-  std::string line(unicode::trim(number));
+// An attribute written with line breaks in it (a scene number "12&#10;") stands on one line all
+// the same.
+std::string one_line_value(std::string_view value) {
+  std::string line(unicode::trim(value));
   std::replace_if(
       line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   return line;
 }
 
-// A heading stays on one line, with its scene number on both sides when it has one.
+// A heading stays on one line, with its scene number on both sides when it has one. Its scene
+// properties state the scene's printed length and page, as Final Draft paginated it.
 ScriptParagraph heading(pugi::xml_node paragraph, std::string text) {
   std::replace(text.begin(), text.end(), '\n', ' ');
-  std::string number = one_line_number(decoded(paragraph.attribute("Number").value()));
+  std::string number = one_line_value(decoded(paragraph.attribute("Number").value()));
   if (!number.empty()) {
     text = number + " " + text + " " + number;
   }
-  return {ParagraphKind::scene_heading, std::move(text), std::move(number)};
+  const pugi::xml_node properties = paragraph.child("SceneProperties");
+  return {ParagraphKind::scene_heading, std::move(text), std::move(number),
+          one_line_value(decoded(properties.attribute("Length").value())),
+          one_line_value(decoded(properties.attribute("Page").value()))};
 }
 
 void append_paragraph(pugi::xml_node paragraph, std::vector<ScriptParagraph>& paragraphs) {
@@ -382,6 +388,18 @@ void parse(pugi::xml_document& document, std::string& text, std::string bytes,
   }
 }
 
+// The paragraphs that the content holds, each speech of a dual dialogue counted, so that their
+// list is made at its size.
+std::size_t paragraph_count(pugi::xml_node content) {
+  std::size_t count = 0;
+  for (const pugi::xml_node paragraph : content.children("Paragraph")) {
+    const pugi::xml_node dual = paragraph.child("DualDialogue");
+    const auto speeches = dual.children("Paragraph");
+    count += dual ? static_cast<std::size_t>(std::distance(speeches.begin(), speeches.end())) : 1;
+  }
+  return count;
+}
+
 // The paragraphs of the title page and of the script, in order.
 std::vector<ScriptParagraph> paragraphs_of(std::string bytes, const std::filesystem::path& script) {
   std::string text;
@@ -389,6 +407,8 @@ std::vector<ScriptParagraph> paragraphs_of(std::string bytes, const std::filesys
   parse(document, text, std::move(bytes), script);
   const pugi::xml_node root = document.document_element();
   std::vector<ScriptParagraph> paragraphs;
+  paragraphs.reserve(paragraph_count(root.child("TitlePage").child("Content")) +
+                     paragraph_count(root.child("Content")));
   append_title_page(root.child("TitlePage").child("Content"), paragraphs);
   append_script(root.child("Content"), paragraphs);
   return paragraphs;

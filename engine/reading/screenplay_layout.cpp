@@ -83,9 +83,9 @@ void append_line(std::string& out, ParagraphKind kind, std::string_view line) {
 }
 
 // An empty heading, such as the one a Final Draft user leaves at the end of a script by pressing
-// Enter twice, heads no scene.
-bool is_marked_heading(const ScriptParagraph& paragraph) {
-  return paragraph.kind == ParagraphKind::scene_heading && !unicode::trim(paragraph.text).empty();
+// Enter twice, heads no scene, and an empty cue names nobody.
+bool is_marked(const ScriptParagraph& paragraph, ParagraphKind kind) {
+  return paragraph.kind == kind && !unicode::trim(paragraph.text).empty();
 }
 
 }  // namespace
@@ -99,8 +99,11 @@ ScriptText lay_out_screenplay(const std::vector<ScriptParagraph>& paragraphs) {
       out.text += '\n';
       ++lines;
     }
-    if (is_marked_heading(paragraph)) {
-      out.marked_headings.push_back({lines, paragraph.scene_number});
+    if (is_marked(paragraph, ParagraphKind::scene_heading)) {
+      out.marked_headings.push_back(
+          {lines, paragraph.scene_number, paragraph.scene_length, paragraph.scene_page});
+    } else if (is_marked(paragraph, ParagraphKind::character)) {
+      out.cue_lines.push_back(lines);
     }
     for (const std::string_view line : Lines(paragraph.text)) {
       append_line(out.text, paragraph.kind, line);

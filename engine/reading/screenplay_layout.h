@@ -22,6 +22,9 @@ struct ScriptParagraph {
   ParagraphKind kind = ParagraphKind::action;
   std::string text;  // one paragraph; a line break inside it starts a new line at the same indent
   std::string scene_number{};  // a scene heading's, as the file gives it; empty when none
+  // A scene heading's printed length and page as the file states them; empty when it does not.
+  std::string scene_length{};
+  std::string scene_page{};
 };
 
 // Lays the paragraphs out as a printed screenplay page in plain text: each paragraph at its usual
@@ -29,7 +32,8 @@ struct ScriptParagraph {
 // indented, transitions to the right, centred text centred), with a blank line before each
 // paragraph but a parenthetical or dialogue that continues a speech. Nothing is wrapped, so no
 // line starts where the paragraph does not. Every scene heading with some text is a marked
-// heading: the format marks it, whatever its words.
+// heading: the format marks it, whatever its words. The first line of every cue with some text
+// is a marked cue line.
 ScriptText lay_out_screenplay(const std::vector<ScriptParagraph>& paragraphs);
 
 }  // namespace tavrin

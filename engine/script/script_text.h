@@ -13,6 +13,10 @@ namespace tavrin {
 struct MarkedHeading {
   std::size_t line = 0;      // zero-based line number in the script's text
   std::string scene_number;  // as the file gives it; empty when it gives none
+  // The scene's printed length and the page it starts on, as the file states them ("1 2/8",
+  // "12A"; a Final Draft file's scene properties); empty where it states none.
+  std::string length{};
+  std::string page{};
 
   friend bool operator==(const MarkedHeading&, const MarkedHeading&) = default;
 };
@@ -27,16 +31,47 @@ struct LinePosition {
   friend bool operator==(const LinePosition&, const LinePosition&) = default;
 };
 
-// A script read as plain text with LF line ends, and the headings that its format marks, in
-// ascending order of line. A plain-text script marks none. A PDF script also gives the position
-// of each line that ends with LF, in the order of the lines, and its pages as its reader showed
-// them, in their order; other formats give none.
+// What the furniture of a printed page of a PDF script tells about the page.
+struct PageFacts {
+  // The page number as printed, without its trailing dot: "12", "12A" for a page inserted after
+  // 12; empty where the page prints none.
+  std::string label;
+  // The stretch of the page that the script's lines may fill, the furniture of its margins left
+  // out: the page's length when scenes are measured on it.
+  PageStretch text_area{};
+  // The revision label printed in the page's margin, its words as printed ("Blue Rev.
+  // (11/02/26)", "PINK REVISIONS", a date), and its colour ("Blue", "Pink", "Double Blue" for a
+  // second round of blue pages); each empty where the page prints none.
+  std::string revision_label{};
+  std::string revision_colour{};
+
+  friend bool operator==(const PageFacts&, const PageFacts&) = default;
+};
+
+// A line of a PDF script's text beside which the page's right margin printed revision asterisks,
+// and how many: a script that marks later rounds of revisions with more asterisks prints "**".
+struct RevisionMark {
+  std::size_t line = 0;  // zero-based line number in the script's text
+  std::size_t asterisks = 0;
+
+  friend bool operator==(const RevisionMark&, const RevisionMark&) = default;
+};
+
+// A script read as plain text with LF line ends, and the headings and the cues (the lines that
+// name the speaker of a speech) that its format marks, in ascending order of line. A plain-text
+// or PDF script marks none. A PDF script also gives the position of each line that ends with LF,
+// in the order of the lines, its pages as its reader showed them and what their furniture told,
+// both in the order of the pages, and its lines that carry revision marks, in ascending order of
+// line; other formats give none.
 struct ScriptText {
   std::string text;
   std::vector<MarkedHeading> marked_headings;
   // Need not be named where a script is built.
   std::vector<LinePosition> line_positions{};
   std::vector<PdfPage> pdf_pages{};
+  std::vector<PageFacts> page_facts{};
+  std::vector<RevisionMark> revision_marks{};
+  std::vector<std::size_t> cue_lines{};  // zero-based
 };
 
 }  // namespace tavrin

@@ -2,6 +2,7 @@
 // of the script formats, in their table's order, so that the formats told from the name are
 // reached too; the rest is the file's content.
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <span>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/analysis/scene_facts.h"
 #include "engine/analysis/script_analysis.h"
 #include "engine/reading/script_format.h"
 #include "engine/reading/script_reading.h"
@@ -56,6 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::require(heading.scene_number.find_first_of("\r\n") == std::string::npos &&
                         !unicode::find_invalid_utf8(heading.scene_number),
                     "a marked scene number is one line of valid UTF-8");
+    }
+    fuzz::require(std::is_sorted(read.cue_lines.begin(), read.cue_lines.end()) &&
+                      (read.cue_lines.empty() || read.cue_lines.back() < index),
+                  "marked cues stand on lines of the text, in ascending order");
+    const HeadingAnalysis analysis = analyze_headings(read);
+    const std::vector<SceneHeading>& headings = analysis.headings;
+    const std::vector<SceneFacts> facts = scene_facts(read, headings);
+    fuzz::require(facts.size() == headings.size(), "every heading has its facts");
+    for (const SceneFacts& scene : facts) {
+      fuzz::require(scene.eighths >= 0 && !scene.page.empty() && !scene.pages.empty(),
+                    "every scene has a length and a start page");
     }
   });
   return 0;

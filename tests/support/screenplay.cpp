@@ -1,5 +1,6 @@
 #include "tests/support/screenplay.h"
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string_view>
@@ -182,6 +183,20 @@ Screenplay sample_feature(std::size_t scene_count, unsigned seed) {
 
 Screenplay sample_unnumbered(std::size_t scene_count, unsigned seed) {
   return Generator(seed, false).feature(scene_count);
+}
+
+std::vector<std::vector<std::string>> speakers_by_scene(const Screenplay& screenplay) {
+  std::vector<std::vector<std::string>> speakers;
+  for (const Paragraph& paragraph : screenplay.body) {
+    if (paragraph.kind == Element::heading) {
+      speakers.emplace_back();
+    } else if (paragraph.kind == Element::character && !speakers.empty() &&
+               std::find(speakers.back().begin(), speakers.back().end(), paragraph.text) ==
+                   speakers.back().end()) {
+      speakers.back().push_back(paragraph.text);
+    }
+  }
+  return speakers;
 }
 
 std::string screenplay_as_text(const Screenplay& screenplay) {

@@ -31,6 +31,9 @@ Screenplay sample_feature(std::size_t scene_count, unsigned seed = 2024);
 // The same kind of script with unnumbered headings ("INT -- KITCHEN -- DAY").
 Screenplay sample_unnumbered(std::size_t scene_count, unsigned seed = 2024);
 
+// The characters who speak after each heading, up to the next one, in order of first speech.
+std::vector<std::vector<std::string>> speakers_by_scene(const Screenplay& screenplay);
+
 // As a plain-text script: the title page, then each paragraph at its printed indentation, action
 // and dialogue wrapped as on the page, numbered headings as "12 INT. KITCHEN - DAY 12".
 std::string screenplay_as_text(const Screenplay& screenplay);

@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <numbers>
 
 namespace tavrin::samples {
@@ -71,6 +72,29 @@ std::string text_pdf(const std::vector<TextPage>& pages) {
       cairo_restore(cairo);
     }
   });
+}
+
+std::vector<TextPage> printed_pages(std::string_view pages_text) {
+  std::vector<TextPage> pages(1);
+  double line = 3;
+  while (!pages_text.empty()) {
+    const std::size_t end_of_row = std::min(pages_text.find('\n'), pages_text.size());
+    std::string_view rest = pages_text.substr(0, end_of_row);
+    pages_text.remove_prefix(std::min(end_of_row + 1, pages_text.size()));
+    if (rest.starts_with('\f')) {
+      pages.emplace_back();
+      line = 3;
+      rest.remove_prefix(1);
+    }
+    for (std::size_t begin = rest.find_first_not_of(' '); begin != std::string_view::npos;) {
+      const std::size_t end = std::min(rest.find("  ", begin), rest.size());
+      pages.back().push_back(
+          {10 + static_cast<double>(begin), line, std::string(rest.substr(begin, end - begin))});
+      begin = rest.find_first_not_of(' ', end);
+    }
+    ++line;
+  }
+  return pages;
 }
 
 std::string scanned_pdf(std::size_t page_count) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavrin::samples {
@@ -22,6 +23,12 @@ struct PlacedText {
 using TextPage = std::vector<PlacedText>;
 
 std::string text_pdf(const std::vector<TextPage>& pages);
+
+// The pages of a text of printed pages, a form feed before each page after the first (the
+// screenplay fixtures' NAME.pages): each run of text, split where two blanks or more stand
+// between runs, set where the page puts it, column 0 an inch from the left edge and line 0 half
+// an inch from the top.
+std::vector<TextPage> printed_pages(std::string_view pages_text);
 
 // A PDF whose pages hold nothing but a picture, as a scanner makes them.
 std::string scanned_pdf(std::size_t page_count);

@@ -8,7 +8,8 @@
 namespace tavrin {
 namespace {
 
-constexpr std::string_view kText = "text", kHeading = "heading", kLine = "line", kPage = "page";
+constexpr std::string_view kText = "text", kHeading = "heading", kLine = "line", kPage = "page",
+                           kPageFacts = "page_facts", kRevisionMark = "revision_mark";
 
 // "{line} {scene number}"
 MarkedHeading heading_of(std::string_view value) {
@@ -28,6 +29,38 @@ LinePosition position_of(std::string_view value) {
   return {page, extent[0], extent[1]};
 }
 
+// "{top} {bottom}\n{label}\n{revision label}\n{revision colour}": the texts hold no LF, as the
+// words of a line do not.
+std::string page_facts_field(const PageFacts& facts) {
+  return decimals({facts.text_area.top, facts.text_area.bottom}) + '\n' + facts.label + '\n' +
+         facts.revision_label + '\n' + facts.revision_colour;
+}
+
+PageFacts page_facts_of(std::string_view value) {
+  std::array<std::string_view, 4> parts;
+  for (std::size_t part = 0; part + 1 < parts.size(); ++part) {
+    const std::size_t end = value.find('\n');
+    if (end == std::string_view::npos) {
+      malformed_fields();
+    }
+    parts[part] = value.substr(0, end);
+    value.remove_prefix(end + 1);
+  }
+  parts.back() = value;
+  if (value.find('\n') != std::string_view::npos) {
+    malformed_fields();
+  }
+  std::array<double, 2> area{};
+  read_decimals(parts[0], area);
+  return {std::string(parts[1]), {area[0], area[1]}, std::string(parts[2]), std::string(parts[3])};
+}
+
+// "{line} {asterisks}"
+RevisionMark revision_mark_of(std::string_view value) {
+  const std::size_t line = leading_whole_number(value);
+  return {line, whole_number(value)};
+}
+
 }  // namespace
 
 std::string encode_script_text(const ScriptText& script) {
@@ -41,6 +74,13 @@ std::string encode_script_text(const ScriptText& script) {
   }
   for (const PdfPage& page : script.pdf_pages) {
     append_field(bytes, kPage, pdf_page_value(page));
+  }
+  for (const PageFacts& facts : script.page_facts) {
+    append_field(bytes, kPageFacts, page_facts_field(facts));
+  }
+  for (const RevisionMark& mark : script.revision_marks) {
+    append_field(bytes, kRevisionMark,
+                 std::to_string(mark.line) + ' ' + std::to_string(mark.asterisks));
   }
   return bytes;
 }
@@ -59,6 +99,10 @@ ScriptText decode_script_text(std::string_view bytes) {
       script.line_positions.push_back(position_of(field->value));
     } else if (field->name == kPage) {
       script.pdf_pages.push_back(pdf_page_of(field->value));
+    } else if (field->name == kPageFacts) {
+      script.page_facts.push_back(page_facts_of(field->value));
+    } else if (field->name == kRevisionMark) {
+      script.revision_marks.push_back(revision_mark_of(field->value));
     }
   }
   if (!has_text) {

@@ -1,12 +1,14 @@
 // Screenplays as different screenwriting programs write them, read, listed and exported from end
 // to end: every heading that the writer meant is found, and every word from the first heading on
-// lands in exactly one scene file.
+// lands in exactly one scene file. Of a printed script, no page furniture lands in any, and each
+// page tells its number and revision label as printed.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -40,10 +42,39 @@ struct FixtureCase {
   std::string headings;  // the headings the writer meant, in script order: "{number}\t{line}"
   Source source = Source::file;
   bool marked = false;  // whether the format marks its headings itself
+  // The texts of the page furniture, none of which may stand in a scene file.
+  std::vector<std::string> furniture = {};
+  // The scene numbers of headings meant that today's heading forms do not read (a scene range
+  // omitted at once, a numbered heading without a type word): their lines stay in the scene
+  // before them.
+  std::vector<std::string> later = {};
+  // For a printed script, the facts of its pages (NAME.pages.facts: each page's number, revision
+  // label and colour, tab-separated) and its pages (NAME.pages), whose margin holds the revision
+  // asterisks.
+  std::string facts = "";
+  std::string pages = "";
 };
+
+// A printed script NAME.pages, as groff set it (NAME.groff.pdf) or drawn by cairo.
+FixtureCase printed(const char* name, const std::string& stem, Source source,
+                    std::vector<std::string> furniture, std::vector<std::string> later = {}) {
+  return {name,
+          stem + (source == Source::file ? ".groff.pdf" : ".pages"),
+          stem + ".pages.headings",
+          source,
+          false,
+          std::move(furniture),
+          std::move(later),
+          stem + ".pages.facts",
+          stem + ".pages"};
+}
 
 std::ostream& operator<<(std::ostream& out, const FixtureCase& param) {
   return out << param.name;
+}
+
+std::string case_name(const testing::TestParamInfo<FixtureCase>& info) {
+  return info.param.name;
 }
 
 struct Heading {
@@ -72,30 +103,6 @@ std::vector<Heading> headings_of(const std::string& file) {
   return headings;
 }
 
-// Each page's runs of text, split where two blanks or more stand between them, set where the
-// page puts them: column 0 an inch from the left edge, line 0 half an inch from the top.
-std::vector<samples::TextPage> printed_pages(const std::string& pages_text) {
-  std::vector<samples::TextPage> pages(1);
-  double line = 3;
-  for (const std::string_view row : Lines(pages_text)) {
-    std::string_view rest = row;
-    if (rest.starts_with('\f')) {
-      pages.emplace_back();
-      line = 3;
-      rest.remove_prefix(1);
-    }
-    for (std::size_t begin = rest.find_first_not_of(' '); begin != std::string_view::npos;) {
-      std::size_t end = rest.find("  ", begin);
-      end = end == std::string_view::npos ? rest.size() : end;
-      pages.back().push_back(
-          {10 + static_cast<double>(begin), line, std::string(rest.substr(begin, end - begin))});
-      begin = rest.find_first_not_of(' ', end);
-    }
-    ++line;
-  }
-  return pages;
-}
-
 // A scene file begins with empty lines, then the heading of its first part.
 std::string_view first_line(std::string_view text) {
   const std::size_t begin = std::min(text.find_first_not_of('\n'), text.size());
@@ -113,18 +120,29 @@ class ScreenplayFixtureTest : public testing::TestWithParam<FixtureCase> {
     const FixtureCase& fixture = GetParam();
     if (fixture.source == Source::cairo_pages) {
       script_ = folder_.path() / (fs::path(fixture.fixture).stem().string() + ".pdf");
-      test::write_file(
-          script_,
-          samples::text_pdf(printed_pages(test::read_file(kScreenplays / fixture.fixture))));
+      test::write_file(script_, samples::text_pdf(samples::printed_pages(
+                                    test::read_file(kScreenplays / fixture.fixture))));
     } else {
       script_ = folder_.path() / fixture.fixture;
       fs::copy_file(kScreenplays / fixture.fixture, script_);
     }
   }
 
+  // The headings meant that the analysis reads today.
+  std::vector<Heading> read_headings() const {
+    const std::vector<std::string>& later = GetParam().later;
+    std::vector<Heading> headings;
+    std::copy_if(headings_.begin(), headings_.end(), std::back_inserter(headings),
+                 [&](const Heading& heading) {
+                   return std::find(later.begin(), later.end(), heading.scene_number) ==
+                          later.end();
+                 });
+    return headings;
+  }
+
   std::vector<std::string> expected_numbers() const {
     std::vector<std::string> numbers;
-    for (const Heading& heading : headings_) {
+    for (const Heading& heading : read_headings()) {
       numbers.push_back(heading.scene_number);
     }
     return sorted(numbers);
@@ -132,10 +150,19 @@ class ScreenplayFixtureTest : public testing::TestWithParam<FixtureCase> {
 
   std::vector<std::string> expected_lines() const {
     std::vector<std::string> lines;
-    for (const Heading& heading : headings_) {
+    for (const Heading& heading : read_headings()) {
       lines.push_back(heading.line);
     }
     return sorted(lines);
+  }
+
+  // Exported without bundles, folders or leaving out omitted scenes, so that each heading begins
+  // a file of its own.
+  ExportSummary export_every_part() const {
+    ExportOptions everything;
+    everything.ignore_omitted = everything.bundle_multipart = everything.bundle_lettered =
+        everything.group_folders = false;
+    return ScriptSession(script_).export_scenes(everything);
   }
 
   test::TemporaryFolder folder_;
@@ -180,12 +207,8 @@ TEST_P(ScreenplayFixtureTest, ListShowsEveryHeading) {
 // Exported without bundles, folders or leaving out omitted scenes, each heading begins a file of
 // its own; the files together hold the words of the script from its first heading on, each once.
 TEST_P(ScreenplayFixtureTest, EveryWordLandsInExactlyOneSceneFile) {
-  ExportOptions everything;
-  everything.ignore_omitted = everything.bundle_multipart = everything.bundle_lettered =
-      everything.group_folders = false;
-  const ExportSummary summary = ScriptSession(script_).export_scenes(everything);
   std::vector<std::string> numbers, first_lines, file_words;
-  for (const CreatedFile& file : summary.created_files) {
+  for (const CreatedFile& file : export_every_part().created_files) {
     numbers.insert(numbers.end(), file.scene_numbers.begin(), file.scene_numbers.end());
     const std::string text = test::read_file(file.path);
     first_lines.push_back(normalized(first_line(text)));
@@ -208,6 +231,91 @@ TEST_P(ScreenplayFixtureTest, EveryWordLandsInExactlyOneSceneFile) {
             sorted(test::words_of(std::string_view(text).substr(first_heading))));
 }
 
+// "23." or "23A." alone on a line: a page number.
+bool is_page_number(const std::vector<std::string>& words) {
+  if (words.size() != 1 || !words.front().ends_with('.')) {
+    return false;
+  }
+  const std::string_view word = std::string_view(words.front()).substr(0, words.front().size() - 1);
+  const std::size_t letters = std::min(word.find_first_not_of("0123456789"), word.size());
+  return letters > 0 && word.size() - letters <= 1;
+}
+
+// The printed scripts, PDFs of their pages.
+class PrintedScreenplayTest : public ScreenplayFixtureTest {};
+
+TEST_P(PrintedScreenplayTest, NoSceneFileHoldsFurniture) {
+  for (const CreatedFile& file : export_every_part().created_files) {
+    const std::string text = test::read_file(file.path);
+    for (const std::string& furniture : GetParam().furniture) {
+      EXPECT_EQ(text.find(furniture), std::string::npos)
+          << file.path.filename() << " holds " << furniture;
+    }
+    for (const std::string_view line : Lines(text)) {
+      EXPECT_FALSE(is_page_number(test::words_of(line))) << file.path.filename() << ": " << line;
+    }
+  }
+}
+
+std::vector<std::string> fields_of(std::string_view line) {
+  std::vector<std::string> fields;
+  for (std::size_t begin = 0;;) {
+    const std::size_t tab = std::min(line.find('\t', begin), line.size());
+    fields.emplace_back(line.substr(begin, tab - begin));
+    if (tab == line.size()) {
+      return fields;
+    }
+    begin = tab + 1;
+  }
+}
+
+// The asterisks that the printed pages set in the right margin, from this column on.
+constexpr std::size_t kMarginAsteriskColumn = 66;
+
+std::size_t margin_asterisks(const std::string& pages) {
+  std::size_t asterisks = 0;
+  for (std::string_view row : Lines(pages)) {
+    if (row.starts_with('\f')) {
+      row.remove_prefix(1);
+    }
+    const std::string_view margin = row.substr(std::min(row.size(), kMarginAsteriskColumn));
+    if (margin.find_first_not_of("* ") == std::string_view::npos) {
+      asterisks += static_cast<std::size_t>(std::count(margin.begin(), margin.end(), '*'));
+    }
+  }
+  return asterisks;
+}
+
+// Each page tells the number and the revision label that its program printed, and each revision
+// asterisk in the margin marks a line.
+TEST_P(PrintedScreenplayTest, PagesTellTheirFacts) {
+  const ScriptText script = read_script(script_).script;
+  std::vector<std::vector<std::string>> facts;
+  for (const PageFacts& page : script.page_facts) {
+    facts.push_back({page.label, page.revision_label, page.revision_colour});
+  }
+  const std::string expected = test::read_file(kScreenplays / GetParam().facts);
+  std::vector<std::vector<std::string>> expected_facts;
+  for (const std::string_view line :
+       Lines(std::string_view(expected).substr(0, expected.size() - 1))) {
+    expected_facts.push_back(fields_of(line));
+  }
+  EXPECT_EQ(facts, expected_facts);
+
+  std::size_t marks = 0;
+  for (const RevisionMark& mark : script.revision_marks) {
+    marks += mark.asterisks;
+  }
+  EXPECT_EQ(marks, margin_asterisks(test::read_file(kScreenplays / GetParam().pages)));
+}
+
+// The furniture of the printed scripts, in the ways of their programs: the continuations of
+// scenes and speeches across pages, and what else their programs print.
+std::vector<std::string> furniture(std::vector<std::string> more) {
+  more.insert(more.end(), {"CONTINUED", "(MORE)", "(CONT'D)"});
+  return more;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screenplays, ScreenplayFixtureTest,
     testing::Values(
@@ -215,6 +323,13 @@ INSTANTIATE_TEST_SUITE_P(
         // empty heading at the end.
         FixtureCase{"FinalDraftNumbered", "night_ferry.fdx", "night_ferry.fdx.headings",
                     Source::file, true},
+        // Final Draft 12 paginated on its default page, with the scene properties that it
+        // computed, and the same pages printed, set by groff and drawn by cairo.
+        FixtureCase{"FinalDraftPaginated", "lantern_bay.fdx", "lantern_bay.headings", Source::file,
+                    true},
+        FixtureCase{"PdfGroffFinalDraftPages", "lantern_bay.groff.pdf", "lantern_bay.headings"},
+        FixtureCase{"PdfCairoFinalDraftPages", "lantern_bay.pages", "lantern_bay.headings",
+                    Source::cairo_pages},
         // Final Draft 8: unnumbered, headings without type words.
         FixtureCase{"FinalDraftUnnumbered", "glass_orchard.fdx", "glass_orchard.fdx.headings",
                     Source::file, true},
@@ -223,16 +338,35 @@ INSTANTIATE_TEST_SUITE_P(
                     Source::file, true},
         // Beat and Slugline: unnumbered, forced and lower-case headings.
         FixtureCase{"FountainUnnumbered", "kettle_island.fountain",
-                    "kettle_island.fountain.headings", Source::file, true},
-        // A shooting script with revised pages, set by groff and drawn by cairo.
-        FixtureCase{"PdfGroffNumbered", "salt_road.groff.pdf", "salt_road.pages.headings"},
-        FixtureCase{"PdfCairoNumbered", "salt_road.pages", "salt_road.pages.headings",
-                    Source::cairo_pages},
-        // A draft without scene numbers, set by groff and drawn by cairo.
-        FixtureCase{"PdfGroffUnnumbered", "quiet_mile.groff.pdf", "quiet_mile.pages.headings"},
-        FixtureCase{"PdfCairoUnnumbered", "quiet_mile.pages", "quiet_mile.pages.headings",
-                    Source::cairo_pages}),
-    [](const testing::TestParamInfo<FixtureCase>& info) { return info.param.name; });
+                    "kettle_island.fountain.headings", Source::file, true}),
+    case_name);
+
+const std::vector<FixtureCase> kPrintedScreenplays = {
+    // A shooting script with revised pages as Final Draft prints it, set by groff and drawn
+    // by cairo.
+    printed("PdfGroffNumbered", "salt_road", Source::file, furniture({"Blue Rev."})),
+    printed("PdfCairoNumbered", "salt_road", Source::cairo_pages, furniture({"Blue Rev."})),
+    // A draft without scene numbers, set by groff and drawn by cairo.
+    printed("PdfGroffUnnumbered", "quiet_mile", Source::file, furniture({})),
+    printed("PdfCairoUnnumbered", "quiet_mile", Source::cairo_pages, furniture({})),
+    // Long shooting scripts (make-long-scripts) with revised pages, A-pages, lettered and
+    // omitted scenes: as Fade In prints without a licence, its stamp on every page, and as
+    // Movie Magic Screenwriter prints with a running header and a watermark footer.
+    printed("PdfGroffFadeIn", "lantern_coast", Source::file,
+            furniture({"Printed with", "Fade In", "Blue Revision", "Pink Revision"}), {"63-64"}),
+    printed("PdfCairoFadeIn", "lantern_coast", Source::cairo_pages,
+            furniture({"Printed with", "Fade In", "Blue Revision", "Pink Revision"}), {"63-64"}),
+    printed("PdfGroffMovieMagic", "harrow_lane", Source::file,
+            furniture({"SHOOTING SCRIPT", "Property", "BLUE REVISIONS", "PINK REVISIONS"}),
+            {"53", "88"}),
+    printed("PdfCairoMovieMagic", "harrow_lane", Source::cairo_pages,
+            furniture({"SHOOTING SCRIPT", "Property", "BLUE REVISIONS", "PINK REVISIONS"}),
+            {"53", "88"})};
+
+INSTANTIATE_TEST_SUITE_P(PrintedScreenplays, ScreenplayFixtureTest,
+                         testing::ValuesIn(kPrintedScreenplays), case_name);
+INSTANTIATE_TEST_SUITE_P(PrintedScreenplays, PrintedScreenplayTest,
+                         testing::ValuesIn(kPrintedScreenplays), case_name);
 
 }  // namespace
 }  // namespace tavrin

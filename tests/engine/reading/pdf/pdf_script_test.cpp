@@ -18,6 +18,7 @@
 
 #include "engine/process/bounded_process.h"
 #include "engine/reading/script_reading.h"
+#include "engine/script/script_text.h"
 #include "tavrin/engine_error.h"
 #include "tavrin/script_session.h"
 #include "tavrin/type_words.h"
@@ -31,6 +32,11 @@
 extern char** environ;
 
 namespace tavrin {
+
+std::ostream& operator<<(std::ostream& out, const RevisionMark& mark) {
+  return out << mark.line << ':' << mark.asterisks;
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,6 +49,8 @@ constexpr double kSceneNumber = 10, kAction = 15, kDialogue = 25, kParenthetical
                  kRightSceneNumber = 73, kAsterisk = 80;
 // Lines from the page's top: the margins' furniture, the script's first and last lines.
 constexpr double kHeader = 3, kFirst = 6, kLast = 59, kFoot = 60, kFooter = 62;
+// Points down from the top of the page of a line's middle, as text_pdf sets it.
+constexpr double kPointsPerLine = 12;
 
 std::string spaces(std::size_t count) {
   return std::string(count, ' ');
@@ -143,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"InsertedPageNumber", {page_with({{71, kHeader, "23A."}})}, kPageText},
         ConversionCase{"PageNumberAtFoot", {page_with({{40, kFooter, "Page 23"}})}, kPageText},
         ConversionCase{"PageOfPages", {page_with({{36, kFooter, "Page 23 of 120"}})}, kPageText},
+        ConversionCase{"PageOfPagesWithSlash", {page_with({{78, kFooter, "23/120"}})}, kPageText},
         ConversionCase{"DashedPageNumber", {page_with({{40, kFooter, "- 23 -"}})}, kPageText},
         ConversionCase{
             "RevisionLabelAndPageNumber",
@@ -229,10 +238,389 @@ INSTANTIATE_TEST_SUITE_P(
                        "He waits. *\n" + spaces(25) + "* * *\n"}),
     case_name<ConversionCase>);
 
-// ---- Where the lines stand
+// Three pages of the script, each with a line of action at its top and its foot and the furniture
+// that `furniture` gives for its page number, 1 to 3.
+template <typename Furniture>
+std::vector<TextPage> three_pages(Furniture furniture) {
+  std::vector<TextPage> pages;
+  for (int page = 1; page <= 3; ++page) {
+    pages.push_back(page_with(furniture(page)));
+  }
+  return pages;
+}
+const std::string kThreePagesText = kPageText + kPageText + kPageText;
 
-// Points down from the top of the page of a line's middle, as text_pdf sets it.
-constexpr double kPointsPerLine = 12;
+using Placed = std::vector<samples::PlacedText>;
+
+std::string page_number(int page, const char* after = ".") {
+  return std::to_string(page) + after;
+}
+
+// Lines at the same place on most pages, apart from their page numbers, as programs set headers,
+// footers and the stamp of an unregistered copy.
+INSTANTIATE_TEST_SUITE_P(
+    RunningFurniture, PdfConversionTest,
+    testing::Values(
+        // Final Draft's header: the title at the left, the page number at the right.
+        ConversionCase{"HeaderBesideItsPageNumber", three_pages([](int page) {
+                         return Placed{{kAction, kHeader, "A Legal Mind"},
+                                       {72, kHeader, page_number(76 + page)}};
+                       }),
+                       kThreePagesText},
+        ConversionCase{
+            "HeaderAndPageNumberInOneText", three_pages([](int page) {
+              return Placed{{kAction, kHeader, "BIG FISH - FINAL  " + page_number(67 + page)}};
+            }),
+            kThreePagesText},
+        ConversionCase{"HeaderOverInsertedPages", three_pages([](int page) {
+                         const char* const labels[] = {"", "68.", "68A.", "69."};
+                         return Placed{{5, kHeader,
+                                        "\"Community\" - #303 - \"Remedial Chaos Theory\"  " +
+                                            std::string(labels[page])}};
+                       }),
+                       kThreePagesText},
+        ConversionCase{
+            "HeaderOnLeftAndRightPages", three_pages([](int page) {
+              return Placed{{page % 2 == 0 ? 60.0 : kAction, kHeader, "THE LONG HARBOUR"}};
+            }),
+            kThreePagesText},
+        // Fade In marks every page of a copy printed without a licence.
+        ConversionCase{
+            "StampOfAnUnregisteredCopy", three_pages([](int) {
+              return Placed{{18, 1, "(Printed with an unregistered version of Fade In)"}};
+            }),
+            kThreePagesText},
+        ConversionCase{"WatermarkLineAtTheFoot", three_pages([](int page) {
+                         return Placed{{20, kFooter + 1, "Property of Harbour Films - Copy 7"},
+                                       {40, kFooter, "- " + page_number(page, "") + " -"}};
+                       }),
+                       kThreePagesText},
+        // A browser printing a script written as HTML: the date and title at the top, the
+        // file's address and the page of pages at the foot.
+        ConversionCase{"BrowsersHeaderAndFooter", three_pages([](int page) {
+                         return Placed{{2, 1, "1/2/26, 10:14 PM"},
+                                       {38, 1, "The Long Harbour"},
+                                       {2, kFooter + 2, "file:///home/orla/long_harbour.html"},
+                                       {79, kFooter + 2, std::to_string(page) + "/3"}};
+                       }),
+                       kThreePagesText},
+        ConversionCase{
+            "MarginLineOnFewPagesStays", three_pages([](int page) {
+              return page == 1 ? Placed{{kAction, kHeader, "THE LONG HARBOUR"}} : Placed{};
+            }),
+            "THE LONG HARBOUR\n\n\n" + kThreePagesText},
+        ConversionCase{"HeaderAboveTheContinuedLine",
+                       {{{kAction, kHeader, "A Legal Mind"},
+                         {kAction, kFirst, "He waits."},
+                         {64, kFoot, "(CONTINUED)"}},
+                        {{kAction, kHeader, "A Legal Mind"},
+                         {72, kHeader, "2."},
+                         {kSceneNumber, kFirst, "12"},
+                         {kAction, kFirst, "CONTINUED:"},
+                         {kRightSceneNumber, kFirst, "12"},
+                         {kAction, kFirst + 2, "She comes."}}},
+                       "He waits.\nShe comes.\n"}),
+    case_name<ConversionCase>);
+
+// The page after one that ends in "(CONTINUED)", whose head is `head`.
+std::vector<TextPage> continued_onto(Placed head) {
+  head.push_back({kAction, kFirst + 2, "She comes."});
+  return {{{kAction, kFirst, "He waits."}, {64, kFoot, "(CONTINUED)"}}, head};
+}
+
+// CONTINUED lines that share their line with the page number, or stand below margin text.
+INSTANTIATE_TEST_SUITE_P(
+    ContinuedLines, PdfConversionTest,
+    testing::Values(
+        // afterwriting sets the scene number, CONTINUED: and the page number on one line.
+        ConversionCase{"BesideThePageNumber",
+                       continued_onto({{kSceneNumber, kHeader, "2"},
+                                       {kAction, kHeader, "CONTINUED:"},
+                                       {72, kHeader, "2."}}),
+                       "He waits.\nShe comes.\n"},
+        ConversionCase{"WithSceneNumbersAndCountBesideThePageNumber",
+                       continued_onto({{kSceneNumber, kFirst, "12"},
+                                       {kAction, kFirst, "CONTINUED: (2)"},
+                                       {kRightSceneNumber, kFirst, "12"},
+                                       {77, kFirst, "13A."}}),
+                       "He waits.\nShe comes.\n"},
+        ConversionCase{"BelowMarginText",
+                       continued_onto({{kAction, kHeader, "THE LONG HARBOUR"},
+                                       {kAction, kFirst, "CONTINUED:"}}),
+                       "He waits.\nTHE LONG HARBOUR\n\n\n\n\nShe comes.\n"},
+        ConversionCase{
+            "AtTheFootBesideThePageNumber",
+            {{{kAction, kFirst, "He waits."}, {60, kFooter, "(CONTINUED)"}, {74, kFooter, "1."}},
+             {{kAction, kFirst, "CONTINUED:"}, {kAction, kFirst + 2, "She comes."}}},
+            "He waits.\nShe comes.\n"},
+        ConversionCase{"WithOtherWordsStays",
+                       continued_onto({{kAction, kFirst, "CONTINUED: THE CHASE"}}),
+                       "He waits.\nCONTINUED: THE CHASE\n\nShe comes.\n"}),
+    case_name<ConversionCase>);
+
+// A word that a program set in two pieces, the second drawn first: poppler gives two words whose
+// boxes overlap or touch, and they read as one, as `pdftotext -layout` reads them.
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, PdfConversionTest,
+    testing::Values(
+        ConversionCase{
+            "Overlapping",
+            {{{kCue + 0.96, kFirst, "ATHAN"}, {kCue, kFirst, "N"}, {kAction, kFirst + 1, "Go."}}},
+            spaces(20) + "NATHAN\nGo.\n"},
+        ConversionCase{
+            "Touching",
+            {{{kCue + 1, kFirst, "ATHAN"}, {kCue, kFirst, "N"}, {kAction, kFirst + 1, "Go."}}},
+            spaces(20) + "NATHAN\nGo.\n"},
+        ConversionCase{
+            "ApartStayApart",
+            {{{kCue + 1.3, kFirst, "ATHAN"}, {kCue, kFirst, "N"}, {kAction, kFirst + 1, "Go."}}},
+            spaces(20) + "N ATHAN\nGo.\n"}),
+    case_name<ConversionCase>);
+
+// ---- What the furniture tells of each page
+
+// A page's facts apart from its text area, as printed.
+struct PrintedFacts {
+  std::string label, revision_label, revision_colour;
+
+  friend bool operator==(const PrintedFacts&, const PrintedFacts&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const PrintedFacts& facts) {
+    return out << '"' << facts.label << "\" \"" << facts.revision_label << "\" \""
+               << facts.revision_colour << '"';
+  }
+};
+
+std::vector<PrintedFacts> printed_facts(const ScriptText& script) {
+  std::vector<PrintedFacts> facts;
+  for (const PageFacts& page : script.page_facts) {
+    facts.push_back({page.label, page.revision_label, page.revision_colour});
+  }
+  return facts;
+}
+
+struct PageFactsCase : NamedCase {
+  std::vector<TextPage> pages;
+  std::vector<PrintedFacts> facts;
+};
+
+class PdfPageFactsTest : public testing::TestWithParam<PageFactsCase> {};
+
+TEST_P(PdfPageFactsTest, TellsEachPagesLabelAndRevision) {
+  const ScriptText script = read_pdf_script(samples::text_pdf(GetParam().pages), "Pilot.pdf");
+  EXPECT_EQ(printed_facts(script), GetParam().facts);
+}
+
+const Placed kTitle = {{30, 20, "THE LONG HARBOUR"}, {35, 24, "Written by"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, PdfPageFactsTest,
+    testing::Values(
+        // Final Draft: no number on the title page or the script's first page, the revision label
+        // at the left of the header, the page number at its right; A-pages and later rounds.
+        PageFactsCase{
+            "FinalDraft",
+            {page_with(kTitle), page_with({}),
+             page_with({{kAction, kHeader, "Blue Rev. (11/02/26)"}, {72, kHeader, "2."}}),
+             page_with({{kAction, kHeader, "Pink Rev. (11/09/26)"}, {71, kHeader, "2A."}}),
+             page_with({{kAction, kHeader, "2nd Blue Rev. 12/01/26"}, {72, kHeader, "3."}}),
+             page_with({{72, kHeader, "4."}})},
+            {{},
+             {},
+             {"2", "Blue Rev. (11/02/26)", "Blue"},
+             {"2A", "Pink Rev. (11/09/26)", "Pink"},
+             {"3", "2nd Blue Rev. 12/01/26", "Double Blue"},
+             {"4", "", ""}}},
+        // Movie Magic Screenwriter: the revision at the right of the header, the page of pages at
+        // the foot.
+        PageFactsCase{
+            "MovieMagic",
+            {page_with({{50, kHeader, "PINK REVISIONS 12/03/26"}, {36, kFooter, "Page 1 of 2"}}),
+             page_with({{50, kHeader, "GOLDENROD REVISIONS"}, {36, kFooter, "Page 2 of 2"}})},
+            {{"1", "PINK REVISIONS 12/03/26", "Pink"}, {"2", "GOLDENROD REVISIONS", "Goldenrod"}}},
+        // A running header, the revision label and the page number on one line, and afterwriting's
+        // CONTINUED line, each with the page's number; a draft's label names no colour.
+        PageFactsCase{"PageNumberBesideOtherFurniture",
+                      {page_with({{kAction, kHeader, "A Legal Mind"}, {72, kHeader, "77."}}),
+                       page_with({{kAction, kHeader, "A Legal Mind"},
+                                  {72, kHeader, "78."},
+                                  {kAction, kHeader + 1, "Shooting Draft 11/02/26"}}),
+                       {{kAction, kHeader, "A Legal Mind"},
+                        {kAction, kHeader + 1, "Blue Rev. (11/02/26)      79."},
+                        {kAction, kFirst, "He waits."}},
+                       {{kAction, kHeader, "A Legal Mind"},
+                        {kSceneNumber, kHeader + 1, "5"},
+                        {kAction, kHeader + 1, "CONTINUED:"},
+                        {72, kHeader + 1, "80."},
+                        {kAction, kFirst, "He waits."}}},
+                      {{"77", "", ""},
+                       {"78", "Shooting Draft 11/02/26", ""},
+                       {"79", "Blue Rev. (11/02/26)", "Blue"},
+                       {"80", "", ""}}},
+        // A colour in the title of a header is no colour of revised pages.
+        PageFactsCase{
+            "ColourOfTheRevisionNotOfTheTitle",
+            {page_with({{kAction, kHeader, "BLUE VALENTINE - Final"}, {72, kHeader, "2."}}),
+             page_with({{kAction, kHeader, "WHITE NOISE - Pink Rev. 11/02/26"},
+                        {72, kHeader, "3."}}),
+             page_with({{kAction, kHeader, "Revised Pages - Green"}, {72, kHeader, "4."}})},
+            {{"2", "BLUE VALENTINE - Final", ""},
+             {"3", "WHITE NOISE - Pink Rev. 11/02/26", "Pink"},
+             {"4", "Revised Pages - Green", "Green"}}}),
+    case_name<PageFactsCase>);
+
+// The text area is where the script's lines stand on nearly every page, the lines that the
+// positions of the lines reach over (CONTINUED: and (CONTINUED)) included: a short page, the title
+// page and a page of furniture alone have the area of the full pages, and a page whose lines
+// reach further has its own.
+TEST(PdfPageFactsTest, TextAreaIsWhereTheLinesOfNearlyEveryPageStand) {
+  std::vector<TextPage> pages = {kTitle};
+  for (int page = 2; page <= 10; ++page) {
+    pages.push_back({{kAction, kFirst, "CONTINUED:"},
+                     {kAction, kFirst + 2, "He waits."},
+                     {kAction, kLast, "She comes."},
+                     {64, kFoot, "(CONTINUED)"},
+                     {72, kHeader, page_number(page)}});
+  }
+  pages.push_back({{kAction, kFirst, "He waits."}, {kAction, 30, "She comes."}});
+  pages.push_back({{kAction, kFirst - 2, "NOTES"},
+                   {kAction, kFirst, "He waits."},
+                   {kAction, kFooter, "THE END"}});
+  pages.push_back({{72, kHeader, "13."}});
+  const ScriptText script = read_pdf_script(samples::text_pdf(pages), "Pilot.pdf");
+  ASSERT_EQ(script.page_facts.size(), pages.size());
+
+  // The second page's first line reaches over CONTINUED: and its last over (CONTINUED).
+  const std::vector<LinePosition>& lines = script.line_positions;
+  const auto on_page = [&](std::size_t page) {
+    std::vector<LinePosition> positions;
+    std::copy_if(
+        lines.begin(), lines.end(), std::back_inserter(positions),
+        [&](const LinePosition& line) { return line.page == page && line.top < line.bottom; });
+    return positions;
+  };
+  const PageStretch full = {on_page(1).front().top, on_page(1).back().bottom};
+  EXPECT_LT(full.top, kFirst * kPointsPerLine);
+  EXPECT_GT(full.bottom, kFoot * kPointsPerLine);
+  for (const std::size_t page : {0, 1, 5, 10, 12}) {
+    EXPECT_EQ(script.page_facts[page].text_area, full) << page;
+  }
+  const PageStretch own = script.page_facts[11].text_area;
+  EXPECT_EQ(own, (PageStretch{on_page(11).front().top, on_page(11).back().bottom}));
+  EXPECT_LT(own.top, full.top);
+  EXPECT_GT(own.bottom, full.bottom);
+}
+
+// A script whose pages are all short measures them against a standard page: from an inch below
+// the top to an inch above the foot of a US letter page.
+TEST(PdfPageFactsTest, ShortPagesHaveTheTextAreaOfAStandardPage) {
+  const ScriptText script = read_pdf_script(
+      samples::text_pdf({{{kAction, kFirst, "He waits."}, {kAction, 20, "She comes."}},
+                         {{kAction, kFirst, "He waits."}, {kAction, 25, "She comes."}}}),
+      "Pilot.pdf");
+  ASSERT_EQ(script.page_facts.size(), 2U);
+  for (const PageFacts& page : script.page_facts) {
+    EXPECT_EQ(page.text_area, (PageStretch{script.line_positions.front().top, 792 - 72}));
+  }
+}
+
+// ---- Revision marks
+
+struct RevisionMarkCase : NamedCase {
+  std::vector<TextPage> pages;
+  std::vector<RevisionMark> marks;
+};
+
+class PdfRevisionMarkTest : public testing::TestWithParam<RevisionMarkCase> {};
+
+TEST_P(PdfRevisionMarkTest, MarksTheLinesBesideRevisionAsterisks) {
+  EXPECT_EQ(read_pdf_script(samples::text_pdf(GetParam().pages), "Pilot.pdf").revision_marks,
+            GetParam().marks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, PdfRevisionMarkTest,
+    testing::Values(RevisionMarkCase{"BesideLines",
+                                     {{{kSceneNumber, kFirst, "5"},
+                                       {kAction, kFirst, "EXT. CHAPEL - DUSK"},
+                                       {kRightSceneNumber, kFirst, "5"},
+                                       {kAsterisk, kFirst, "*"},
+                                       {kAction, kFirst + 2, "A chapel."},
+                                       {kAction, kFirst + 3, "No village."},
+                                       {kAsterisk, kFirst + 3, "*"}}},
+                                     {{0, 1}, {3, 1}}},
+                    // Final Draft prints more asterisks for later rounds of revisions.
+                    RevisionMarkCase{"LaterRounds",
+                                     {{{kAction, kFirst, "He waits."},
+                                       {kAsterisk, kFirst, "**"},
+                                       {kAction, kFirst + 1, "She comes."},
+                                       {kAsterisk, kFirst + 1, "* *"}}},
+                                     {{0, 2}, {1, 2}}},
+                    // Beside no line: the blank line where it stands, or the line nearest to it.
+                    RevisionMarkCase{"WhereLinesWereTakenOut",
+                                     {{{kAction, kFirst, "He waits."},
+                                       {kAsterisk, kFirst + 1, "*"},
+                                       {kAction, kFirst + 2, "She comes."},
+                                       {kAsterisk, kFirst + 3.6, "*"}},
+                                      {{kAsterisk, kFirst - 1, "*"}, {kAction, kFirst, "Now."}}},
+                                     {{1, 1}, {2, 1}, {3, 1}}},
+                    RevisionMarkCase{"AsteriskInTheTextIsNoMark",
+                                     {{{kCue, kFirst, "MARA"},
+                                       {kDialogue, kFirst + 1, "It boils. *"},
+                                       {kDialogue, kFirst + 2, "* * *"}}},
+                                     {}},
+                    // Marks beside the page number, the revision label, CONTINUED lines, (MORE) and
+                    // the repeated cue go with them, not to the lines beside them.
+                    RevisionMarkCase{"BesideFurnitureIsNoMark",
+                                     {{{kAction, kHeader, "Blue Rev. (11/02/26)"},
+                                       {kAsterisk, kHeader, "*"},
+                                       {kCue, kLast - 2, "MARA"},
+                                       {kDialogue, kLast - 1, "It boils."},
+                                       {kCue, kLast, "(MORE)"},
+                                       {kAsterisk, kLast, "*"},
+                                       {64, kFoot, "(CONTINUED)"},
+                                       {kAsterisk, kFoot, "*"}},
+                                      {{72, kHeader, "2."},
+                                       {kAsterisk, kHeader, "*"},
+                                       {kAction, kFirst, "CONTINUED:"},
+                                       {kAsterisk, kFirst, "*"},
+                                       {kCue, kFirst + 2, "MARA (CONT'D)"},
+                                       {kAsterisk, kFirst + 2, "*"},
+                                       {kDialogue, kFirst + 3, "Now."}}},
+                                     {}}),
+    case_name<RevisionMarkCase>);
+
+// The sample feature as a program prints it: a revision label on every page, page numbers from
+// the script's second page on, and asterisks beside some lines, which leave the text as it was.
+TEST(PdfRevisionMarkTest, MarksAndLabelsOfAPrintedFeatureLeaveItsTextAsItWas) {
+  const samples::Screenplay feature = samples::sample_feature(40);
+  samples::PageFurniture without_marks;
+  without_marks.revision_asterisks = false;
+  const ScriptText marked = read_pdf_script(samples::screenplay_as_pdf(feature), "Pilot.pdf");
+  const ScriptText unmarked =
+      read_pdf_script(samples::screenplay_as_pdf(feature, without_marks), "Pilot.pdf");
+  EXPECT_EQ(marked.text, unmarked.text);
+  EXPECT_TRUE(unmarked.revision_marks.empty());
+
+  const std::vector<std::string_view> lines(Lines(marked.text).begin(), Lines(marked.text).end());
+  ASSERT_GT(marked.revision_marks.size(), 10U);
+  std::size_t after = 0;
+  for (const RevisionMark& mark : marked.revision_marks) {
+    EXPECT_GE(mark.line, after);
+    ASSERT_LT(mark.line, lines.size());
+    EXPECT_NE(lines[mark.line].find_first_not_of(' '), std::string_view::npos) << mark;
+    EXPECT_EQ(mark.asterisks, 1U) << mark;
+    after = mark.line + 1;
+  }
+  ASSERT_GT(marked.page_facts.size(), 20U);
+  for (std::size_t page = 0; page < marked.page_facts.size(); ++page) {
+    const PageFacts& facts = marked.page_facts[page];
+    EXPECT_EQ(facts.label, page < 2 ? "" : std::to_string(page)) << page;
+    EXPECT_EQ(facts.revision_label, "Blue Rev. (03/04/24)") << page;
+    EXPECT_EQ(facts.revision_colour, "Blue") << page;
+  }
+}
+
+// ---- Where the lines stand
 
 // A page of action with a gap, then one that begins with a CONTINUED: line and a cue, which
 // starts a new paragraph one blank line below the page before.

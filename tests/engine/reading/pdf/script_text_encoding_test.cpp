@@ -35,6 +35,16 @@ TEST(ScriptTextEncoding, GivesBackThePagesAsTheReaderShowedThem) {
   EXPECT_EQ(decode_script_text(encode_script_text(script)).pdf_pages, script.pdf_pages);
 }
 
+TEST(ScriptTextEncoding, GivesBackThePageFactsAndRevisionMarks) {
+  ScriptText script{"A\nB\n", {}, {{0, 72, 84}, {1, 72, 84}}};
+  script.page_facts = {{"", {70.5, 1.0 / 3}, "", ""},
+                       {"12A", {0, 792}, "2nd Blue Rev. (11/02/26)", "Double Blue"}};
+  script.revision_marks = {{0, 1}, {1, 3}};
+  const ScriptText decoded = decode_script_text(encode_script_text(script));
+  EXPECT_EQ(decoded.page_facts, script.page_facts);
+  EXPECT_EQ(decoded.revision_marks, script.revision_marks);
+}
+
 TEST(ScriptTextEncoding, SkipsFieldsItDoesNotKnow) {
   const std::string bytes = "positions 3\n1 2\ntext 2\nx\n\n";
   EXPECT_EQ(decode_script_text(bytes).text, "x\n");
@@ -54,14 +64,45 @@ TEST(ScriptTextEncoding, AFailureIsThrownWithItsPathAndReason) {
 }
 
 TEST(ScriptTextEncoding, RefusesWhatIsNoEncodedScript) {
-  for (const std::string bytes :
-       {"", "text 5\nabc\n", "text 3\nabcd\n", "text x\nabc\n", "text 3 abc\n", "heading 2\n1\n",
-        "text 1\na\nheading 1\n7\n", "text 99999999999999999999\n", "text 0\n\nline 4\n0 72\n",
-        "text 0\n\nline 8\n0 72 8,5\n", "text 0\n\nline 8\n0 72 84 \n",
-        "text 0\n\nline 8\n-1 72 84\n", "text 0\n\npage 19\n3 0 360 1 0 0 612 792\n",
-        "text 0\n\npage 14\n3 0 0 1 0 0 612\n", "text 0\n\npage 20\n-3 0 0 1 0 0 612 792\n",
-        "text 0\n\npage 28\n2147483648 0 0 1 0 0 612 792\n"}) {
+  for (const std::string bytes : {"",
+                                  "text 5\nabc\n",
+                                  "text 3\nabcd\n",
+                                  "text x\nabc\n",
+                                  "text 3 abc\n",
+                                  "heading 2\n1\n",
+                                  "text 1\na\nheading 1\n7\n",
+                                  "text 99999999999999999999\n",
+                                  "text 0\n\nline 4\n0 72\n",
+                                  "text 0\n\nline 8\n0 72 8,5\n",
+                                  "text 0\n\nline 8\n0 72 84 \n",
+                                  "text 0\n\nline 8\n-1 72 84\n",
+                                  "text 0\n\npage 19\n3 0 360 1 0 0 612 792\n",
+                                  "text 0\n\npage 14\n3 0 0 1 0 0 612\n",
+                                  "text 0\n\npage 20\n-3 0 0 1 0 0 612 792\n",
+                                  "text 0\n\npage 28\n2147483648 0 0 1 0 0 612 792\n",
+                                  "text 0\n\npage_facts 9\n72 84\n\n\n\n",
+                                  "text 0\n\npage_facts 7\n72 84\n\n\n",
+                                  "text 0\n\npage_facts 5\n72\n\n\n",
+                                  "text 0\n\nrevision_mark 1\n3\n",
+                                  "text 0\n\nrevision_mark 4\n3 -1\n"}) {
     EXPECT_THROW(decode_script_text(bytes), std::invalid_argument) << bytes;
+  }
+}
+
+// Well-formed fields whose values are none of a page's facts or a revision mark.
+TEST(ScriptTextEncoding, RefusesWhatIsNoPageFactsOrRevisionMark) {
+  const struct {
+    const char* name;
+    const char* value;
+  } fields[] = {{"page_facts", "72 84\n\n\n\n"}, {"page_facts", "72 84\n\n"},
+                {"page_facts", "72\n\n\n"},      {"page_facts", "72 x\n12\n\n"},
+                {"revision_mark", "3"},          {"revision_mark", "3 -1"},
+                {"revision_mark", "3 1 2"}};
+  for (const auto& field : fields) {
+    std::string bytes;
+    append_field(bytes, "text", "");
+    append_field(bytes, field.name, field.value);
+    EXPECT_THROW(decode_script_text(bytes), std::invalid_argument) << field.value;
   }
 }
 

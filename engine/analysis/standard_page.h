@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/analysis/printed_length.h"
+#include "engine/analysis/scene_headings.h"
+#include "engine/script/script_text.h"
+
+namespace tavrin {
+
+// A script set on standard screenplay pages, for the scripts that come without printed pages:
+// where each line of the text would stand (as ScriptText::line_positions gives them for a PDF),
+// and the pages, numbered from 1.
+struct StandardPages {
+  std::vector<LinePosition> positions;
+  std::vector<PageFacts> pages;
+};
+
+// The script from its first heading on, set on US Letter pages in 12-point Courier, six lines to
+// the inch between margins of an inch at the top and the bottom (54 lines), as screenwriting
+// programs set it: each line of the text at its element's width, wrapped where it is longer
+// (action and headings 60 characters, dialogue 35, parentheticals 25, the speech being the lines
+// right under a cue), two blank lines before a heading and the text's own blank lines elsewhere,
+// none at the head of a page. A heading is kept with two lines after it and a cue with two lines
+// of its speech; a speech broken across pages takes a line for (MORE) at the foot and one for
+// the repeated cue at the head. The lines before the first heading stand at the head of the
+// first page, without height.
+StandardPages standard_pages(std::string_view text, std::span<const SceneHeading> headings,
+                             std::span<const std::size_t> cue_lines);
+
+}  // namespace tavrin
