@@ -1,11 +1,13 @@
 #include "engine/analysis/scene_facts.h"
 
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/analysis/cast.h"
 #include "engine/analysis/eighths.h"
 #include "engine/analysis/heading_match.h"
+#include "engine/analysis/scene_parts.h"
 #include "engine/analysis/standard_page.h"
 #include "engine/analysis/time_of_day.h"
 
@@ -111,6 +113,36 @@ SceneFacts summed_facts(std::span<const SceneFacts* const> parts) {
     row.pages = written_eighths(row.eighths);
   }
   return row;
+}
+
+ScriptFacts script_facts(const ScriptText& script, const HeadingAnalysis& found) {
+  const std::vector<AnalysisRow>& rows = found.analysis.rows;
+  std::unordered_map<std::string_view, std::size_t> row_index;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    row_index.emplace(rows[i].scene_number, i);
+  }
+  ScriptFacts all;
+  std::vector<SceneFacts> facts = scene_facts(script, found.headings);
+  std::vector<std::size_t> row_of;
+  all.headings.reserve(facts.size());
+  row_of.reserve(facts.size());
+  for (std::size_t i = 0; i < facts.size(); ++i) {
+    const SceneHeading& heading = found.headings[i];
+    row_of.push_back(
+        row_index.at(row_key(heading.scene_number, found.analysis.has_explicit_numbers)));
+    all.headings.push_back({heading.scene_number, rows[row_of.back()].scene_number,
+                            heading.type_word, is_omitted_type_word(heading.type_word),
+                            std::move(facts[i])});
+  }
+  std::vector<std::vector<const SceneFacts*>> parts(rows.size());
+  for (std::size_t i = 0; i < all.headings.size(); ++i) {
+    parts[row_of[i]].push_back(&all.headings[i].facts);
+  }
+  all.rows.reserve(rows.size());
+  for (const std::vector<const SceneFacts*>& row : parts) {
+    all.rows.push_back(summed_facts(row));
+  }
+  return all;
 }
 
 }  // namespace tavrin

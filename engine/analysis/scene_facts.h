@@ -1,29 +1,15 @@
 #pragma once
 
 #include <span>
-#include <string>
 #include <vector>
 
 #include "engine/analysis/printed_length.h"
 #include "engine/analysis/scene_headings.h"
+#include "engine/analysis/script_analysis.h"
 #include "engine/script/script_text.h"
+#include "tavrin/scene_facts.h"
 
 namespace tavrin {
-
-// What a breakdown lists of a scene: of each heading's scene, or summed over a row's parts.
-struct SceneFacts {
-  int eighths = 0;    // its length in eighths of a page; 0 for an omitted scene
-  std::string pages;  // the same as productions write it, "1 3/8", or as the script states it
-  std::string page;   // the page where it starts, as printed ("12", "12A")
-  std::string set;    // the location without the time of day
-  std::string time_of_day;
-  bool time_inherited = false;  // CONTINUOUS, LATER ...: the time of the scene before
-  // The characters who speak in it, as their cues name them, in order of first speech.
-  std::vector<std::string> cast;
-  bool estimated = false;  // the length or the page is estimated rather than printed or stated
-
-  friend bool operator==(const SceneFacts&, const SceneFacts&) = default;
-};
 
 // The facts of each heading's scene, the headings being those of the script's analysis
 // (find_scene_headings), in script order.
@@ -46,5 +32,8 @@ std::vector<SceneFacts> scene_facts(const ScriptText& script,
 // set and time of day of the first part, the casts in order of first speech, estimated when any
 // part is.
 SceneFacts summed_facts(std::span<const SceneFacts* const> parts);
+
+// The facts of the script's headings, and of the rows of its scene list summed over their parts.
+ScriptFacts script_facts(const ScriptText& script, const HeadingAnalysis& found);
 
 }  // namespace tavrin

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/analysis/scene_facts.h"
 #include "engine/analysis/scene_parts.h"
 #include "engine/analysis/script_analysis.h"
 #include "engine/export/output_folder.h"
@@ -52,6 +53,10 @@ ScriptFormat ScriptSession::format() const {
 
 const ScriptAnalysis& ScriptSession::analysis() const {
   return state_->found.analysis;
+}
+
+ScriptFacts ScriptSession::facts() const {
+  return script_facts(state_->file.script, state_->found);
 }
 
 std::filesystem::path ScriptSession::output_folder() const {

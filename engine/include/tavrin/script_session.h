@@ -8,6 +8,7 @@
 
 #include "tavrin/export_options.h"
 #include "tavrin/export_summary.h"
+#include "tavrin/scene_facts.h"
 #include "tavrin/scene_part.h"
 #include "tavrin/script_analysis.h"
 #include "tavrin/script_formats.h"
@@ -37,6 +38,10 @@ class ScriptSession {
   bool has_explicit_numbers() const { return analysis().has_explicit_numbers; }
   const std::vector<AnalysisRow>& rows() const { return analysis().rows; }
   const std::vector<std::string>& warnings() const { return analysis().warnings; }
+
+  // What a breakdown lists of each heading and each row: lengths, start pages, sets, times of
+  // day and casts. Worked out when asked, since only some callers need them.
+  ScriptFacts facts() const;
 
   // The folder beside the script that its export writes into unless told otherwise,
   // "{script name} (Tavrin)".

@@ -53,6 +53,30 @@ TEST_F(ScriptSessionTest, RowsAndPartsComeFromOneReading) {
   EXPECT_TRUE(session.parts_of(std::vector<std::string>{"9"}).empty());
 }
 
+// Each heading's facts under the key of its row, and each row's summed over its parts.
+TEST_F(ScriptSessionTest, FactsOfHeadingsAndOfTheirRows) {
+  const std::string cue = "\n                    ", speech = "\n          ";
+  const ScriptSession session(write_script("1 INT. KITCHEN - DAY 1\n" + cue + "ANNA" + speech +
+                                           "Hello.\n\n" + "2 EXT. YARD - NIGHT 2\n" + cue + "TOM" +
+                                           speech + "Hi.\n\n" + "2A INT. HALL - CONTINUOUS 2A\n" +
+                                           cue + "ANNA (V.O.)" + speech + "Bye.\n\n" +
+                                           "3 OMITTED 3\n"));
+  const ScriptFacts facts = session.facts();
+  std::vector<std::string> rows, omitted;
+  for (const HeadingFacts& heading : facts.headings) {
+    rows.emplace_back(heading.row);
+    omitted.push_back(heading.omitted ? "omitted" : "");
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"1", "2", "2", "3"}));
+  EXPECT_EQ(omitted, (std::vector<std::string>{"", "", "", "omitted"}));
+  EXPECT_EQ(facts.headings[2].facts.time_of_day, "NIGHT");
+  ASSERT_EQ(facts.rows.size(), session.rows().size());
+  const SceneFacts& second = facts.rows[1];
+  EXPECT_EQ(second.eighths, facts.headings[1].facts.eighths + facts.headings[2].facts.eighths);
+  EXPECT_EQ(second.cast, (std::vector<std::string>{"TOM", "ANNA"}));
+  EXPECT_EQ(facts.rows[2].eighths, 0);
+}
+
 TEST_F(ScriptSessionTest, ChangedFileIsReadAgainInItsNewNumberingMode) {
   ScriptSession session(write_script("1 INT. KITCHEN - DAY 1\nA.\n"));
   const ScriptSession copy = session;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrin {
+
+// What a breakdown lists of a scene: of each heading's scene, or summed over a row's parts.
+struct SceneFacts {
+  int eighths = 0;    // its length in eighths of a page; 0 for an omitted scene
+  std::string pages;  // the same as productions write it, "1 3/8", or as the script states it
+  std::string page;   // the page where it starts, as printed ("12", "12A")
+  std::string set;    // the location without the time of day
+  std::string time_of_day;
+  bool time_inherited = false;  // CONTINUOUS, LATER ...: the time of the scene before
+  // The characters who speak in it, as their cues name them, in order of first speech.
+  std::vector<std::string> cast;
+  bool estimated = false;  // the length or the page is estimated rather than printed or stated
+
+  friend bool operator==(const SceneFacts&, const SceneFacts&) = default;
+};
+
+// A heading's scene part as a breakdown lists it. Its texts view the script as its session read
+// it, and live as long as a copy of the session.
+struct HeadingFacts {
+  std::string_view scene_number;  // as written; in auto-numbering the running number
+  std::string_view row;           // the key of its row in the scene list
+  std::string_view type_word;     // as written; empty for a marked heading without one
+  bool omitted = false;
+  SceneFacts facts;
+};
+
+// The facts of a script's scenes: of each heading, in script order, and of each row of the scene
+// list, in the order of the rows, summed over the row's parts.
+struct ScriptFacts {
+  std::vector<HeadingFacts> headings;
+  std::vector<SceneFacts> rows;
+};
+
+}  // namespace tavrin
