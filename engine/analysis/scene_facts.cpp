@@ -1,7 +1,6 @@
 #include "engine/analysis/scene_facts.h"
 
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/analysis/cast.h"
@@ -117,22 +116,14 @@ SceneFacts summed_facts(std::span<const SceneFacts* const> parts) {
 
 ScriptFacts script_facts(const ScriptText& script, const HeadingAnalysis& found) {
   const std::vector<AnalysisRow>& rows = found.analysis.rows;
-  std::unordered_map<std::string_view, std::size_t> row_index;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    row_index.emplace(rows[i].scene_number, i);
-  }
   ScriptFacts all;
   std::vector<SceneFacts> facts = scene_facts(script, found.headings);
-  std::vector<std::size_t> row_of;
+  const std::vector<std::size_t> row_of = rows_of_headings(found);
   all.headings.reserve(facts.size());
-  row_of.reserve(facts.size());
   for (std::size_t i = 0; i < facts.size(); ++i) {
     const SceneHeading& heading = found.headings[i];
-    row_of.push_back(
-        row_index.at(row_key(heading.scene_number, found.analysis.has_explicit_numbers)));
-    all.headings.push_back({heading.scene_number, rows[row_of.back()].scene_number,
-                            heading.type_word, is_omitted_type_word(heading.type_word),
-                            std::move(facts[i])});
+    all.headings.push_back({heading.scene_number, rows[row_of[i]].scene_number, heading.type_word,
+                            is_omitted_type_word(heading.type_word), std::move(facts[i])});
   }
   std::vector<std::vector<const SceneFacts*>> parts(rows.size());
   for (std::size_t i = 0; i < all.headings.size(); ++i) {

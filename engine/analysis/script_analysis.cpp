@@ -288,4 +288,19 @@ HeadingAnalysis analyze_headings(const ScriptText& script) {
   return found;
 }
 
+std::vector<std::size_t> rows_of_headings(const HeadingAnalysis& found) {
+  const std::vector<AnalysisRow>& rows = found.analysis.rows;
+  std::unordered_map<std::string_view, std::size_t> row_index;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    row_index.emplace(rows[i].scene_number, i);
+  }
+  std::vector<std::size_t> row_of;
+  row_of.reserve(found.headings.size());
+  for (const SceneHeading& heading : found.headings) {
+    row_of.push_back(
+        row_index.at(row_key(heading.scene_number, found.analysis.has_explicit_numbers)));
+  }
+  return row_of;
+}
+
 }  // namespace tavrin

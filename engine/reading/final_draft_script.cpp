@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/reading/screenplay_layout.h"
+#include "engine/script/revision_colours.h"
 #include "engine/script/script_text.h"
 #include "engine/text/ascii_text.h"
 #include "engine/text/lines.h"
@@ -211,25 +212,6 @@ ParagraphKind title_page_kind(pugi::xml_node paragraph) {
   return alignment == "Right" ? ParagraphKind::transition : ParagraphKind::action;
 }
 
-// The paragraph's Text runs joined as written, each line break in them as one LF: the text that
-// begins a run, then its other text and CDATA. The paragraph's other children (scene properties,
-// script notes, dynamic labels) are no part of the printed text.
-std::string paragraph_text(pugi::xml_node paragraph) {
-  std::string text;
-  for (const pugi::xml_node run : paragraph.children("Text")) {
-    decoded_into(text, run.value());
-    for (const pugi::xml_node part : run.children()) {
-      if (part.type() == pugi::node_pcdata) {
-        decoded_into(text, part.value());
-      } else if (part.type() == pugi::node_cdata) {
-        text += part.value();
-      }
-    }
-  }
-  // pugixml turns the line ends written in the file into LF, but not a CR written as &#13;.
-  return with_lf_line_ends(std::move(text));
-}
-
 // An attribute written with line breaks in it (a scene number "12&#10;") stands on one line all
 // the same.
 std::string one_line_value(std::string_view value) {
@@ -239,50 +221,178 @@ std::string one_line_value(std::string_view value) {
   return line;
 }
 
+// The colour of each revision of the document's revision set by its ID, as its name gives it
+// ("Blue Rev.", "2nd Pink Revision"); the first, ID 0, is the unrevised script.
+class RevisionSet {
+ public:
+  explicit RevisionSet(pugi::xml_node root) {
+    for (const pugi::xml_node revision : root.child("Revisions").children("Revision")) {
+      const std::string name = decoded(revision.attribute("Name").value());
+      colours_.emplace_back(one_line_value(decoded(revision.attribute("ID").value())),
+                            revision_colour_in(unicode::words_of(name)));
+    }
+  }
+
+  // The colour of the revision that a text run carries (its Revision or RevisionID), empty when
+  // it names none; nothing when the run is not revised.
+  std::optional<std::string> of(pugi::xml_node run) const {
+    pugi::xml_attribute attribute = run.attribute("Revision");
+    if (!attribute) {
+      attribute = run.attribute("RevisionID");
+    }
+    const std::string id = one_line_value(decoded(attribute.value()));
+    if (id.empty() || id == "0") {
+      return std::nullopt;
+    }
+    const auto found = std::find_if(colours_.begin(), colours_.end(),
+                                    [&](const auto& revision) { return revision.first == id; });
+    return found == colours_.end() ? std::string() : found->second;
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> colours_;
+};
+
+// Whether the later of two colours is the first, an unknown colour counting as the earliest.
+bool is_later(const std::string& colour, const std::string& than) {
+  return revision_rank(colour).value_or(-1) > revision_rank(than).value_or(-1);
+}
+
+// The stretch of a paragraph's text that a revised run holds, but for its white space.
+struct RevisedStretch {
+  std::size_t first = 0, last = 0;  // byte offsets of its first and last characters
+  std::string colour;
+};
+
+// The marks of the lines that the stretches touch, the lines counted as with_lf_line_ends cuts
+// them: at each LF, and at each CR that no LF follows.
+std::vector<RevisionMark> marks_of(std::string_view text,
+                                   const std::vector<RevisedStretch>& stretches) {
+  std::vector<RevisionMark> marks;
+  const auto mark = [&](std::size_t line, const std::string& colour) {
+    if (!marks.empty() && marks.back().line == line) {
+      if (is_later(colour, marks.back().colour)) {
+        marks.back().colour = colour;
+      }
+    } else {
+      marks.push_back({line, 1, colour});
+    }
+  };
+  std::size_t line = 0, offset = 0;
+  const auto line_at = [&](std::size_t target) {
+    for (; offset < target; ++offset) {
+      const char c = text[offset];
+      line += c == '\n' || (c == '\r' && (offset + 1 == text.size() || text[offset + 1] != '\n'));
+    }
+    return line;
+  };
+  for (const RevisedStretch& stretch : stretches) {
+    const std::size_t first = line_at(stretch.first);
+    for (std::size_t at = first, last = line_at(stretch.last); at <= last; ++at) {
+      mark(at, stretch.colour);
+    }
+  }
+  return marks;
+}
+
+// A paragraph's text and the marks of its revised lines.
+struct ParagraphText {
+  std::string text;
+  std::vector<RevisionMark> revision_marks;
+};
+
+// The paragraph's Text runs joined as written, each line break in them as one LF: the text that
+// begins a run, then its other text and CDATA. The paragraph's other children (scene properties,
+// script notes, dynamic labels) are no part of the printed text. A run that carries a revision
+// marks the lines that its text stands on.
+ParagraphText paragraph_text(pugi::xml_node paragraph, const RevisionSet& revisions) {
+  std::string text;
+  std::vector<RevisedStretch> stretches;
+  for (const pugi::xml_node run : paragraph.children("Text")) {
+    const std::size_t start = text.size();
+    decoded_into(text, run.value());
+    for (const pugi::xml_node part : run.children()) {
+      if (part.type() == pugi::node_pcdata) {
+        decoded_into(text, part.value());
+      } else if (part.type() == pugi::node_cdata) {
+        text += part.value();
+      }
+    }
+    const std::string_view added = std::string_view(text).substr(start);
+    const std::size_t first = added.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+      continue;
+    }
+    if (std::optional<std::string> colour = revisions.of(run)) {
+      stretches.push_back(
+          {start + first, start + added.find_last_not_of(" \t\r\n"), std::move(*colour)});
+    }
+  }
+  std::vector<RevisionMark> marks = marks_of(text, stretches);
+  // pugixml turns the line ends written in the file into LF, but not a CR written as &#13;.
+  return {with_lf_line_ends(std::move(text)), std::move(marks)};
+}
+
 // A heading stays on one line, with its scene number on both sides when it has one. Its scene
 // properties state the scene's printed length and page, as Final Draft paginated it.
-ScriptParagraph heading(pugi::xml_node paragraph, std::string text) {
+ScriptParagraph heading(pugi::xml_node paragraph, ParagraphText read) {
+  std::string text = std::move(read.text);
   std::replace(text.begin(), text.end(), '\n', ' ');
   std::string number = one_line_value(decoded(paragraph.attribute("Number").value()));
   if (!number.empty()) {
     text = number + " " + text + " " + number;
   }
   const pugi::xml_node properties = paragraph.child("SceneProperties");
-  return {ParagraphKind::scene_heading, std::move(text), std::move(number),
+  std::vector<RevisionMark> marks;
+  for (RevisionMark& mark : read.revision_marks) {
+    if (marks.empty()) {
+      marks.push_back({0, 1, std::move(mark.colour)});
+    } else if (is_later(mark.colour, marks.back().colour)) {
+      marks.back().colour = std::move(mark.colour);
+    }
+  }
+  return {ParagraphKind::scene_heading,
+          std::move(text),
+          std::move(number),
           one_line_value(decoded(properties.attribute("Length").value())),
-          one_line_value(decoded(properties.attribute("Page").value()))};
+          one_line_value(decoded(properties.attribute("Page").value())),
+          std::move(marks)};
 }
 
-void append_paragraph(pugi::xml_node paragraph, std::vector<ScriptParagraph>& paragraphs) {
+void append_paragraph(pugi::xml_node paragraph, const RevisionSet& revisions,
+                      std::vector<ScriptParagraph>& paragraphs) {
   const std::optional<ParagraphKind> kind = kind_of(decoded(paragraph.attribute("Type").value()));
   if (!kind) {
     return;
   }
-  std::string text = paragraph_text(paragraph);
+  ParagraphText read = paragraph_text(paragraph, revisions);
   if (*kind == ParagraphKind::scene_heading) {
-    paragraphs.push_back(heading(paragraph, std::move(text)));
+    paragraphs.push_back(heading(paragraph, std::move(read)));
   } else {
-    paragraphs.push_back({*kind, std::move(text)});
+    paragraphs.push_back({*kind, std::move(read.text), {}, {}, {}, std::move(read.revision_marks)});
   }
 }
 
 // A dual dialogue stands as one paragraph that holds the speeches of both speakers, the left one
 // first; they are laid out one after the other.
-void append_script(pugi::xml_node content, std::vector<ScriptParagraph>& paragraphs) {
+void append_script(pugi::xml_node content, const RevisionSet& revisions,
+                   std::vector<ScriptParagraph>& paragraphs) {
   for (const pugi::xml_node paragraph : content.children("Paragraph")) {
     if (const pugi::xml_node dual = paragraph.child("DualDialogue")) {
       for (const pugi::xml_node speech : dual.children("Paragraph")) {
-        append_paragraph(speech, paragraphs);
+        append_paragraph(speech, revisions, paragraphs);
       }
     } else {
-      append_paragraph(paragraph, paragraphs);
+      append_paragraph(paragraph, revisions, paragraphs);
     }
   }
 }
 
+// The title page belongs to no scene: its revisions mark nothing.
 void append_title_page(pugi::xml_node content, std::vector<ScriptParagraph>& paragraphs) {
+  const RevisionSet none{pugi::xml_node()};
   for (const pugi::xml_node paragraph : content.children("Paragraph")) {
-    paragraphs.push_back({title_page_kind(paragraph), paragraph_text(paragraph)});
+    paragraphs.push_back({title_page_kind(paragraph), paragraph_text(paragraph, none).text});
   }
 }
 
@@ -410,7 +520,7 @@ std::vector<ScriptParagraph> paragraphs_of(std::string bytes, const std::filesys
   paragraphs.reserve(paragraph_count(root.child("TitlePage").child("Content")) +
                      paragraph_count(root.child("Content")));
   append_title_page(root.child("TitlePage").child("Content"), paragraphs);
-  append_script(root.child("Content"), paragraphs);
+  append_script(root.child("Content"), RevisionSet(root), paragraphs);
   return paragraphs;
 }
 

@@ -105,6 +105,9 @@ ScriptText lay_out_screenplay(const std::vector<ScriptParagraph>& paragraphs) {
     } else if (is_marked(paragraph, ParagraphKind::character)) {
       out.cue_lines.push_back(lines);
     }
+    for (const RevisionMark& mark : paragraph.revision_marks) {
+      out.revision_marks.push_back({lines + mark.line, mark.asterisks, mark.colour});
+    }
     for (const std::string_view line : Lines(paragraph.text)) {
       append_line(out.text, paragraph.kind, line);
       ++lines;

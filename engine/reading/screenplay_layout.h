@@ -25,6 +25,9 @@ struct ScriptParagraph {
   // A scene heading's printed length and page as the file states them; empty when it does not.
   std::string scene_length{};
   std::string scene_page{};
+  // The lines of the paragraph that hold revised text, each once and in order, counted from 0
+  // within the paragraph.
+  std::vector<RevisionMark> revision_marks{};
 };
 
 // Lays the paragraphs out as a printed screenplay page in plain text: each paragraph at its usual
@@ -33,7 +36,7 @@ struct ScriptParagraph {
 // paragraph but a parenthetical or dialogue that continues a speech. Nothing is wrapped, so no
 // line starts where the paragraph does not. Every scene heading with some text is a marked
 // heading: the format marks it, whatever its words. The first line of every cue with some text
-// is a marked cue line.
+// is a marked cue line. The paragraphs' revision marks are those of their lines.
 ScriptText lay_out_screenplay(const std::vector<ScriptParagraph>& paragraphs);
 
 }  // namespace tavrin

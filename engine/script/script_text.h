@@ -48,11 +48,17 @@ struct PageFacts {
   friend bool operator==(const PageFacts&, const PageFacts&) = default;
 };
 
-// A line of a PDF script's text beside which the page's right margin printed revision asterisks,
-// and how many: a script that marks later rounds of revisions with more asterisks prints "**".
+// A line of a script's text that carries a revision mark: in a PDF script, the line beside which
+// the page's right margin printed revision asterisks, and how many (a script that marks later
+// rounds of revisions with more asterisks prints "**"); in a Final Draft file, a line that holds
+// revised text, with the colour of its revision.
 struct RevisionMark {
   std::size_t line = 0;  // zero-based line number in the script's text
   std::size_t asterisks = 0;
+  // The normalised colour of the revision that marks the line, where the file names it beside
+  // the line ("Blue", "Double Pink"); empty where the page's colour tells it, and where the
+  // revision names no colour. The PDF reader leaves it empty.
+  std::string colour{};
 
   friend bool operator==(const RevisionMark&, const RevisionMark&) = default;
 };
@@ -60,9 +66,9 @@ struct RevisionMark {
 // A script read as plain text with LF line ends, and the headings and the cues (the lines that
 // name the speaker of a speech) that its format marks, in ascending order of line. A plain-text
 // or PDF script marks none. A PDF script also gives the position of each line that ends with LF,
-// in the order of the lines, its pages as its reader showed them and what their furniture told,
-// both in the order of the pages, and its lines that carry revision marks, in ascending order of
-// line; other formats give none.
+// in the order of the lines, and its pages as its reader showed them and what their furniture
+// told, both in the order of the pages; other formats give none. A PDF or Final Draft script
+// gives its lines that carry revision marks, in ascending order of line, each once.
 struct ScriptText {
   std::string text;
   std::vector<MarkedHeading> marked_headings;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/analysis/revision_facts.h"
 #include "engine/analysis/scene_facts.h"
 #include "engine/analysis/scene_parts.h"
 #include "engine/analysis/script_analysis.h"
@@ -57,6 +58,10 @@ const ScriptAnalysis& ScriptSession::analysis() const {
 
 ScriptFacts ScriptSession::facts() const {
   return script_facts(state_->file.script, state_->found);
+}
+
+ScriptRevisions ScriptSession::revisions() const {
+  return script_revisions(state_->file.script, state_->found);
 }
 
 std::filesystem::path ScriptSession::output_folder() const {

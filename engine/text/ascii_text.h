@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
 #include <string_view>
 
 namespace tavrin {
@@ -13,6 +14,12 @@ inline char ascii_lower(char c) {
 inline bool equals_caseless(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+}
+
+inline bool equals_one_of_caseless(std::string_view text,
+                                   std::initializer_list<std::string_view> others) {
+  return std::any_of(others.begin(), others.end(),
+                     [&](std::string_view other) { return equals_caseless(text, other); });
 }
 
 inline bool starts_with_caseless(std::string_view text, std::string_view prefix) {
@@ -32,6 +39,14 @@ inline bool is_ascii(std::string_view text) {
 inline bool is_ascii_digits(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The text without the characters of `marks` at its ends.
+inline std::string_view trimmed(std::string_view text, std::string_view marks) {
+  const std::size_t begin = text.find_first_not_of(marks);
+  return begin == std::string_view::npos
+             ? std::string_view()
+             : text.substr(begin, text.find_last_not_of(marks) + 1 - begin);
 }
 
 // The text from its first character that is none of blank, tab, CR and LF.

@@ -204,4 +204,23 @@ std::string_view trim(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
+std::vector<std::string_view> words_of(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t begin = 0;
+  for (std::size_t offset = 0; offset < text.size();) {
+    const CodePoint c = decode(text, offset);
+    if (is_space(c.value)) {
+      if (offset > begin) {
+        words.push_back(text.substr(begin, offset - begin));
+      }
+      begin = offset + c.length;
+    }
+    offset += c.length;
+  }
+  if (text.size() > begin) {
+    words.push_back(text.substr(begin));
+  }
+  return words;
+}
+
 }  // namespace tavrin::unicode

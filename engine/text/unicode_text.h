@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tavrin/utf8.h"
 
@@ -81,5 +82,8 @@ bool matches_letter(char32_t c, char lower_letter);
 
 // The text without white space at either end.
 std::string_view trim(std::string_view text);
+
+// The runs of the text between white space, in order.
+std::vector<std::string_view> words_of(std::string_view text);
 
 }  // namespace tavrin::unicode

@@ -17,6 +17,9 @@ struct Paragraph {
   // unnumbered script "INT -- KITCHEN -- DAY"); a parenthetical's includes its parentheses.
   std::string text;
   std::string scene_number;  // headings only; empty in an unnumbered script
+  // The round of revisions that last changed it: 0 for the first draft. The Final Draft form
+  // marks its text with that revision.
+  std::size_t revision = 0;
 };
 
 struct Screenplay {

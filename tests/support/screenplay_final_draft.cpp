@@ -1,5 +1,7 @@
 #include "tests/support/screenplay.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -63,6 +65,7 @@ class Writer {
     body(screenplay.body);
     out_ += "  </Content>\n\n";
     furniture();
+    revision_set(screenplay.body);
     title_page(screenplay.title_page);
     out_ += "</FinalDraft>\n";
     return std::move(out_);
@@ -118,7 +121,7 @@ class Writer {
     if (paragraph.kind == Element::heading) {
       scene_properties();
     }
-    runs(paragraph.text);
+    runs(paragraph.text, std::to_string(paragraph.revision));
     if (paragraph.kind == Element::action && paragraphs_ % 17 == 0) {
       out_ += "      <ScriptNote ID=\"" + std::to_string(paragraphs_) +
               "\">\n        <Paragraph><Text>Check the continuity here</Text></Paragraph>\n"
@@ -127,17 +130,19 @@ class Writer {
     out_ += "    </Paragraph>\n";
   }
 
-  // Every third paragraph changes style in the middle of its text, mostly inside a word.
-  void runs(std::string_view text) {
+  // Every third paragraph changes style in the middle of its text, mostly inside a word. A
+  // revised paragraph's runs carry its revision, the unrevised ones of a style change revision 0.
+  void runs(std::string_view text, const std::string& revision) {
+    const std::string revised = revision == "0" ? "" : " Revision=\"" + revision + "\"";
     if (paragraphs_ % 3 != 0 || text.size() < 8) {
-      out_ += "      <Text>" + escaped(text) + "</Text>\n";
+      out_ += "      <Text" + revised + ">" + escaped(text) + "</Text>\n";
       return;
     }
     const std::size_t middle = text.size() / 2;
-    out_ += "      <Text>" + escaped(text.substr(0, middle)) + "</Text>\n";
-    out_ += paragraphs_ % 2 == 0
-                ? "      <Text Style=\"Bold+Underline\">"
-                : "      <Text AdornmentStyle=\"0\" Revision=\"1\" Style=\"Italic\">";
+    out_ += "      <Text" + revised + ">" + escaped(text.substr(0, middle)) + "</Text>\n";
+    out_ += paragraphs_ % 2 == 0 ? "      <Text" + revised + " Style=\"Bold+Underline\">"
+                                 : "      <Text AdornmentStyle=\"0\" Revision=\"" + revision +
+                                       "\" Style=\"Italic\">";
     out_ += escaped(text.substr(middle)) + "</Text>\n";
   }
 
@@ -172,6 +177,30 @@ class Writer {
         "      <Character>JONAH</Character>\n    </Characters>\n"
         "    <TimesOfDay Separator=\" - \">\n      <TimeOfDay>DAY</TimeOfDay>\n"
         "    </TimesOfDay>\n  </SmartType>\n\n";
+  }
+
+  // The revisions that the paragraphs carry, as Final Draft lists them with their colours.
+  void revision_set(const std::vector<Paragraph>& paragraphs) {
+    std::size_t last = 0;
+    for (const Paragraph& paragraph : paragraphs) {
+      last = std::max(last, paragraph.revision);
+    }
+    if (last == 0) {
+      return;
+    }
+    static constexpr std::array<std::string_view, 3> kNames = {"White Draft", "Blue Rev.",
+                                                               "Pink Rev."};
+    static constexpr std::array<std::string_view, 3> kColours = {"#FFFFFFFFFFFF", "#00000000FFFF",
+                                                                 "#FFFF0000FFFF"};
+    out_ += "  <Revisions ActiveSet=\"" + std::to_string(last) +
+            "\" Location=\"7.75\" RevisionMode=\"Yes\" RevisionsShown=\"Active\" "
+            "ShowAllMarks=\"No\" ShowAllSets=\"No\">\n";
+    for (std::size_t id = 0; id <= last && id < kNames.size(); ++id) {
+      out_ += "    <Revision Color=\"" + std::string(kColours[id]) +
+              "\" FullRevision=\"No\" ID=\"" + std::to_string(id) + "\" Mark=\"*\" Name=\"" +
+              std::string(kNames[id]) + "\" Style=\"\"/>\n";
+    }
+    out_ += "  </Revisions>\n\n";
   }
 
   void title_page(const std::vector<std::string>& lines) {

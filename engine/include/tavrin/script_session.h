@@ -8,6 +8,7 @@
 
 #include "tavrin/export_options.h"
 #include "tavrin/export_summary.h"
+#include "tavrin/revisions.h"
 #include "tavrin/scene_facts.h"
 #include "tavrin/scene_part.h"
 #include "tavrin/script_analysis.h"
@@ -42,6 +43,9 @@ class ScriptSession {
   // What a breakdown lists of each heading and each row: lengths, start pages, sets, times of
   // day and casts. Worked out when asked, since only some callers need them.
   ScriptFacts facts() const;
+
+  // The revision marks of each heading and each row: how many lines are marked, in which colours.
+  ScriptRevisions revisions() const;
 
   // The folder beside the script that its export writes into unless told otherwise,
   // "{script name} (Tavrin)".

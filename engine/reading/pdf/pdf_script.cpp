@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/script/revision_colours.h"
 #include "engine/script/scene_number_grammar.h"
 #include "engine/script/type_words.h"
 #include "engine/text/ascii_text.h"
@@ -224,11 +225,6 @@ Grid grid_of(const std::vector<PrintedPage>& pages) {
 
 // ---- Rebuilding the lines
 
-bool equals_one_of_caseless(std::string_view text, std::initializer_list<std::string_view> uppers) {
-  return std::any_of(uppers.begin(), uppers.end(),
-                     [&](std::string_view upper) { return equals_caseless(text, upper); });
-}
-
 // A scene number set so close to its heading that the two came out as one word
 // ("12Apt1/2INT.") gets its space back.
 void set_scene_number_apart(Word& word) {
@@ -304,13 +300,6 @@ std::vector<Line> lines_of(std::vector<Word> words, const Grid& grid) {
 }
 
 // ---- Recognising the page furniture
-
-std::string_view trimmed(std::string_view word, std::string_view marks) {
-  const std::size_t begin = word.find_first_not_of(marks);
-  return begin == std::string_view::npos
-             ? std::string_view()
-             : word.substr(begin, word.find_last_not_of(marks) + 1 - begin);
-}
 
 bool is_letters(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
@@ -432,105 +421,12 @@ BesidePageNumber apart_from_page_number(const Line& line, const Grid& grid) {
   return {words, {}};
 }
 
-// "03/04/24", "3.4.2024", "2024-03-04", possibly in brackets.
-bool is_date(std::string_view word) {
-  word = trimmed(word, "()[],");
-  const std::size_t first = word.find_first_not_of("0123456789");
-  if (first == std::string_view::npos ||
-      std::string_view("/.-").find(word[first]) == std::string_view::npos) {
-    return false;
-  }
-  std::vector<std::size_t> lengths;
-  for (std::size_t begin = 0; begin <= word.size();) {
-    const std::size_t end = std::min(word.find(word[first], begin), word.size());
-    if (!is_ascii_digits(word.substr(begin, end - begin))) {
-      return false;
-    }
-    lengths.push_back(end - begin);
-    begin = end + 1;
-  }
-  const auto within = [](std::size_t length, std::size_t low, std::size_t high) {
-    return length >= low && length <= high;
-  };
-  return lengths.size() == 3 &&
-         ((within(lengths[0], 1, 2) && within(lengths[1], 1, 2) &&
-           (lengths[2] == 2 || lengths[2] == 4)) ||
-          (lengths[0] == 4 && within(lengths[1], 1, 2) && within(lengths[2], 1, 2)));
-}
-
-// The colours of revised pages, as a colour is named once normalised.
-constexpr std::string_view kRevisionColours[] = {"White",  "Blue",      "Pink", "Yellow",
-                                                 "Green",  "Goldenrod", "Buff", "Salmon",
-                                                 "Cherry", "Tan",       "Gray", "Grey"};
-
-std::string_view word_of_label(std::string_view word) {
-  return trimmed(word, "().,:-");
-}
-
-std::optional<std::string_view> revision_colour_of(std::string_view word) {
-  for (const std::string_view colour : kRevisionColours) {
-    if (equals_caseless(word_of_label(word), colour)) {
-      return colour;
-    }
-  }
-  return std::nullopt;
-}
-
-bool is_revision_word(std::string_view word) {
-  return equals_one_of_caseless(word_of_label(word),
-                                {"REV", "REVISED", "REVISION", "REVISIONS", "DRAFT"});
-}
-
 // "Blue Rev. (03/04/24)", "PINK REVISIONS 3/4/24", "Shooting Draft", "Goldenrod": a date, a
 // word of revision or a colour of revised pages.
 bool is_revision_label(const Line& line) {
   return std::any_of(line.words.begin(), line.words.end(), [](const Word& word) {
-    return is_date(word.text) || revision_colour_of(word.text) || is_revision_word(word.text);
+    return is_date(word.text) || colour_of_word(word.text) || is_revision_word(word.text);
   });
-}
-
-// The round of revisions that the word before a colour names: "2nd Blue" is the second round of
-// blue pages.
-std::string_view round_of(std::string_view word) {
-  if (equals_one_of_caseless(word_of_label(word), {"2ND", "SECOND", "DOUBLE", "DBL"})) {
-    return "Double ";
-  }
-  if (equals_one_of_caseless(word_of_label(word), {"3RD", "THIRD", "TRIPLE"})) {
-    return "Triple ";
-  }
-  return "";
-}
-
-// The colour that a revision label names, with its round ("Double Blue" for "2nd Blue Rev."):
-// the colour nearest to a word of revision or a date ("WHITE NOISE - Pink Rev.", "Revised Pages -
-// Green"), or a colour alone ("SALMON"), so that a title in the header ("BLUE VALENTINE") names
-// none.
-std::string revision_colour_in(const Texts& label) {
-  std::vector<std::size_t> revisions;
-  for (std::size_t index = 0; index < label.size(); ++index) {
-    if (is_revision_word(label[index]) || is_date(label[index])) {
-      revisions.push_back(index);
-    }
-  }
-  std::string nearest;
-  std::size_t nearest_distance = label.size();
-  for (std::size_t index = 0; index < label.size(); ++index) {
-    const std::optional<std::string_view> colour = revision_colour_of(label[index]);
-    if (!colour) {
-      continue;
-    }
-    const std::string_view round = index > 0 ? round_of(label[index - 1]) : "";
-    const bool alone = index + 1 == label.size() && index == (round.empty() ? 0 : 1);
-    std::size_t distance = alone ? 0 : label.size();
-    for (const std::size_t revision : revisions) {
-      distance = std::min(distance, revision > index ? revision - index : index - revision);
-    }
-    if (distance < nearest_distance) {
-      nearest = std::string(round) + std::string(*colour);
-      nearest_distance = distance;
-    }
-  }
-  return nearest;
 }
 
 bool is_in_top_margin(const Line& line) {

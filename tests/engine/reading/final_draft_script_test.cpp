@@ -255,6 +255,76 @@ INSTANTIATE_TEST_SUITE_P(
             {}}),
     [](const testing::TestParamInfo<MarkCase>& info) { return info.param.name; });
 
+struct RevisionCase {
+  const char* name;
+  std::string document;
+  std::vector<RevisionMark> marks;
+};
+
+class FinalDraftRevisionTest : public testing::TestWithParam<RevisionCase> {};
+
+TEST_P(FinalDraftRevisionTest, MarksTheLinesOfRevisedText) {
+  EXPECT_EQ(final_draft_script_text(GetParam().document, kScript).revision_marks, GetParam().marks);
+}
+
+std::string revised_run(const std::string& attribute, const std::string& id,
+                        const std::string& text) {
+  return "<Text " + attribute + "=\"" + id + "\">" + text + "</Text>";
+}
+
+const std::string kRevisionSet =
+    "<Revisions ActiveSet=\"2\" RevisionMode=\"Yes\" ShowAllMarks=\"No\">\n"
+    "<Revision Color=\"#000000000000\" ID=\"0\" Mark=\"*\" Name=\"White\"/>\n"
+    "<Revision Color=\"#00000000FFFF\" ID=\"1\" Mark=\"*\" Name=\"Blue Rev.\"/>\n"
+    "<Revision Color=\"#FFFF0000FFFF\" ID=\"2\" Mark=\"*\" Name=\"2nd Pink Revision\"/>\n"
+    "<Revision ID=\"3\" Mark=\"*\" Name=\"Revision 3\"/>\n"
+    "</Revisions>\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Revisions, FinalDraftRevisionTest,
+    testing::Values(
+        // Final Draft writes Revision on a run; files of other programs RevisionID.
+        RevisionCase{"ColourFromTheRevisionSet",
+                     final_draft("<Paragraph Type=\"Action\"><Text>Rain </Text>" +
+                                     revised_run("Revision", "1", "falls.") + "</Paragraph>\n" +
+                                     "<Paragraph Type=\"Action\">" +
+                                     revised_run("RevisionID", "2", "Wind.") + "</Paragraph>\n",
+                                 kRevisionSet),
+                     {{0, 1, "Blue"}, {2, 1, "Double Pink"}}},
+        RevisionCase{
+            "OnlyTheLinesThatHoldIt",
+            final_draft("<Paragraph Type=\"Character\"><Text>MARA</Text></Paragraph>\n"
+                        "<Paragraph Type=\"Dialogue\"><Text>One\ntwo\n</Text>" +
+                            revised_run("Revision", "1", "three\nfour.") + "</Paragraph>\n",
+                        kRevisionSet),
+            {{3, 1, "Blue"}, {4, 1, "Blue"}}},
+        RevisionCase{
+            "UnrevisedAndBlankRunsMarkNothing",
+            final_draft("<Paragraph Type=\"Action\">" + revised_run("Revision", "0", "Rain.") +
+                            revised_run("Revision", "1", " ") + "</Paragraph>\n",
+                        kRevisionSet),
+            {}},
+        RevisionCase{"AHeadingOnItsOneLineTheLatestColour",
+                     final_draft("<Paragraph Number=\"4\" Type=\"Scene Heading\">" +
+                                     revised_run("Revision", "2", "INT.\n") +
+                                     revised_run("Revision", "1", "HALL") + "</Paragraph>\n",
+                                 kRevisionSet),
+                     {{0, 1, "Double Pink"}}},
+        RevisionCase{
+            "ARevisionWithoutColourOrSet",
+            final_draft("<Paragraph Type=\"Action\">" + revised_run("Revision", "3", "Rain.") +
+                            "</Paragraph>\n" + "<Paragraph Type=\"Action\">" +
+                            revised_run("Revision", "7", "Wind.") + "</Paragraph>\n",
+                        kRevisionSet),
+            {{0, 1, ""}, {2, 1, ""}}},
+        RevisionCase{"NotOnTheTitlePage",
+                     final_draft(paragraph("Action", "Rain."),
+                                 kRevisionSet + "<TitlePage><Content>\n<Paragraph>" +
+                                     revised_run("Revision", "1", "TITLE") +
+                                     "</Paragraph>\n</Content></TitlePage>\n"),
+                     {}}),
+    [](const testing::TestParamInfo<RevisionCase>& info) { return info.param.name; });
+
 // A text of the Basic Multilingual Plane in UTF-16, with its byte-order mark.
 std::string utf16(std::string_view utf8, bool big_endian) {
   std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
