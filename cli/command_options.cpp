@@ -2,7 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
+
+#include "tavrin/revisions.h"
 
 namespace tavrin::cli {
 
@@ -23,6 +27,67 @@ void add_scene_choice(CLI::App& command, std::optional<ChosenScenes>& scenes) {
           },
           "Only these scenes, such as 12,14-20 (12 names 012 and 12A too)")
       ->type_name("LIST");
+}
+
+namespace {
+
+std::string listed_colours() {
+  std::string colours;
+  for (const std::string_view colour : revision_colours()) {
+    colours += std::string(colour) + ", ";
+  }
+  return colours + "...";
+}
+
+}  // namespace
+
+void add_revised_choice(CLI::App& command, std::optional<RevisedChoice>& revised) {
+  command
+      .add_option_function<std::string>(
+          "--revised",
+          [&revised](const std::string& text) {
+            if (text == "any") {
+              revised.emplace();
+            } else if (std::optional<std::string> colour = revision_colour_named(text)) {
+              revised.emplace(RevisedChoice{std::move(colour)});
+            } else {
+              throw CLI::ValidationError("--revised", "\"" + text +
+                                                          "\" names no colour of revised pages (" +
+                                                          listed_colours() + ") nor any");
+            }
+          },
+          "Only the scenes that carry revision marks of this colour (Blue, Pink, 2nd Blue ...), "
+          "or of any colour")
+      ->type_name("COLOUR|any");
+}
+
+SceneChoice chosen_scenes_of(const ScriptSession& session,
+                             const std::optional<ChosenScenes>& scenes,
+                             const std::optional<RevisedChoice>& revised) {
+  SceneChoice choice;
+  if (scenes) {
+    choice.rows = scenes->chosen_rows(session.analysis());
+    if (choice.rows.empty()) {
+      throw std::runtime_error("no scenes selected by --scenes");
+    }
+  }
+  if (!revised) {
+    return choice;
+  }
+  for (const HeadingRevisions& heading : session.revisions().headings) {
+    const bool chosen_row = choice.rows.empty() || std::find(choice.rows.begin(), choice.rows.end(),
+                                                             heading.row) != choice.rows.end();
+    if (chosen_row && heading.revisions.carries(revised->colour)) {
+      choice.parts.emplace_back(heading.scene_number);
+    }
+  }
+  if (choice.parts.empty()) {
+    const std::string marks =
+        revised->colour ? *revised->colour + " revision marks" : std::string("revision marks");
+    throw std::runtime_error(scenes ? "none of the scenes selected by --scenes carries " + marks
+                                    : "no scene carries " + marks);
+  }
+  return choice;
 }
 
 }  // namespace tavrin::cli

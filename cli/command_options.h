@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tavrin/chosen_scenes.h"
+#include "tavrin/script_session.h"
 
 namespace CLI {
 class App;
@@ -16,5 +18,25 @@ extern const std::string kProgramFooter;
 
 // --scenes LIST, into `scenes`: a list that ChosenScenes refuses is a usage error.
 void add_scene_choice(CLI::App& command, std::optional<ChosenScenes>& scenes);
+
+// The colour of --revised COLOUR, or nothing for --revised any.
+struct RevisedChoice {
+  std::optional<std::string> colour;
+};
+
+// --revised COLOUR|any, into `revised`: a text that names no colour of revised pages is a usage
+// error.
+void add_revised_choice(CLI::App& command, std::optional<RevisedChoice>& revised);
+
+// What --scenes and --revised choose of a script: the keys of the rows, and the scene numbers of
+// the parts among theirs; both empty when neither is given.
+struct SceneChoice {
+  std::vector<std::string> rows, parts;
+};
+
+// Throws std::runtime_error, saying which, when they choose no scene of the script.
+SceneChoice chosen_scenes_of(const ScriptSession& session,
+                             const std::optional<ChosenScenes>& scenes,
+                             const std::optional<RevisedChoice>& revised);
 
 }  // namespace tavrin::cli

@@ -33,6 +33,7 @@ ExportCommand::ExportCommand(CLI::App& program)
                        std::string(option.help));
   }
   add_scene_choice(*command_, scenes_);
+  add_revised_choice(*command_, revised_);
   command_
       ->add_option_function<std::string>(
           "-o,--output", [this](const std::string& folder) { output_folder_ = folder; },
@@ -50,8 +51,8 @@ ExportCommand::ExportCommand(CLI::App& program)
       "  {\"script\": ..., \"output_folder\": ..., \"group_count\": n, \"part_count\": n,\n"
       "   \"created_files\": [{\"path\": ..., \"part_count\": n, \"scene_numbers\": [...]}, ...]}\n"
       "with \"pdf_path\" in each file's object when --pdf wrote one.\n"
-      "A script without scenes, or without any scene that --scenes names, fails and nothing of\n"
-      "it is written; the other scripts still run.\n\n" +
+      "A script without scenes, or without any scene that --scenes and --revised choose, fails\n"
+      "and nothing of it is written; the other scripts still run.\n\n" +
       kProgramFooter);
 }
 
@@ -72,13 +73,9 @@ ExportCommand::Export ExportCommand::export_script(
   if (session.rows().empty()) {
     throw std::runtime_error(no_scenes_detected());
   }
-  ExportRequest request{{}, output_folder_, earlier};
-  if (scenes_) {
-    request.chosen_rows = scenes_->chosen_rows(session.analysis());
-    if (request.chosen_rows.empty()) {
-      throw std::runtime_error("no scenes selected by --scenes");
-    }
-  }
+  SceneChoice choice = chosen_scenes_of(session, scenes_, revised_);
+  const ExportRequest request{std::move(choice.rows), output_folder_, earlier,
+                              std::move(choice.parts)};
   ExportSummary summary = session.export_scenes(options_, request);
   return {session, std::move(summary)};
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_options.h"
 #include "cli/console.h"
 #include "tavrin/chosen_scenes.h"
 #include "tavrin/earlier_exports.h"
@@ -25,7 +26,7 @@ namespace tavrin::cli {
 class ExportCommand {
  public:
   // Adds the command and its options to the program's command line, which keeps them here: the
-  // export options of kExportOptions, --scenes, -o, --json and the scripts.
+  // export options of kExportOptions, --scenes, --revised, -o, --json and the scripts.
   explicit ExportCommand(CLI::App& program);
   ExportCommand(const ExportCommand&) = delete;
   ExportCommand& operator=(const ExportCommand&) = delete;
@@ -46,6 +47,7 @@ class ExportCommand {
   // When given, the folder that receives the files of every script.
   std::filesystem::path output_folder_;
   std::optional<ChosenScenes> scenes_;
+  std::optional<RevisedChoice> revised_;
   bool json_ = false;
 };
 

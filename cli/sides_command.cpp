@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "cli/command_options.h"
 #include "tavrin/script_session.h"
@@ -23,6 +24,7 @@ SidesCommand::SidesCommand(CLI::App& program)
     : command_(
           program.add_subcommand("sides", "Copy the pages of chosen scenes from a PDF script")) {
   add_scene_choice(*command_, scenes_);
+  add_revised_choice(*command_, revised_);
   command_->add_flag("--two-up", two_up_, "Two pages side by side on a landscape sheet");
   command_->add_option("-o,--output", output_, "The sides' file")->type_name("FILE");
   command_->add_option("SCRIPT", script_, "A PDF script")->required();
@@ -50,12 +52,9 @@ SidesSummary SidesCommand::sides() const {
   SidesOptions options;
   options.two_up = two_up_;
   options.output = output_;
-  if (scenes_) {
-    options.chosen_rows = scenes_->chosen_rows(session.analysis());
-    if (options.chosen_rows.empty()) {
-      throw std::runtime_error("no scenes selected by --scenes");
-    }
-  }
+  SceneChoice choice = chosen_scenes_of(session, scenes_, revised_);
+  options.chosen_rows = std::move(choice.rows);
+  options.chosen_parts = std::move(choice.parts);
   return session.write_sides(options);
 }
 

@@ -40,22 +40,30 @@ class SceneCut {
 std::vector<ScenePart> cut_scene_parts(std::string_view text,
                                        std::span<const SceneHeading> headings);
 
-// The rows chosen by their keys (row_key), asked of each scene part whether its row is among
-// them: preview, export and sides take the parts of the chosen rows through it. No key chooses
-// every row.
+// The rows chosen by their keys (row_key), and among their parts those chosen by their scene
+// numbers as written, asked of each scene part whether it is among them: preview, export and
+// sides take the parts of the chosen rows through it. No key chooses every row, and no scene
+// number every part of the chosen rows.
 class ChosenRows {
  public:
-  ChosenRows(std::span<const std::string> row_keys, bool has_explicit_numbers)
-      : keys_(row_keys.begin(), row_keys.end()), has_explicit_numbers_(has_explicit_numbers) {}
+  ChosenRows(std::span<const std::string> row_keys, bool has_explicit_numbers,
+             std::span<const std::string> part_numbers = {})
+      : keys_(row_keys.begin(), row_keys.end()),
+        parts_(part_numbers.begin(), part_numbers.end()),
+        has_explicit_numbers_(has_explicit_numbers) {}
 
   // Whether the row of a heading or a part of this scene number is chosen.
-  bool take(std::string_view scene_number) const {
+  bool take_row(std::string_view scene_number) const {
     return keys_.empty() ||
            keys_.contains(std::string(row_key(scene_number, has_explicit_numbers_)));
   }
+  // Whether the heading or the part of this scene number is chosen.
+  bool take(std::string_view scene_number) const {
+    return take_row(scene_number) && (parts_.empty() || parts_.contains(std::string(scene_number)));
+  }
 
  private:
-  std::unordered_set<std::string> keys_;
+  std::unordered_set<std::string> keys_, parts_;
   bool has_explicit_numbers_;
 };
 

@@ -43,20 +43,20 @@ struct ExportedParts {
   std::vector<std::string> missing_rows;
 };
 
-// With chosen rows, only their parts stay; with ignore_omitted, parts whose type word is OMITTED in
-// any case are dropped, as the scene list greys their rows.
+// With chosen rows and parts, only those parts stay; with ignore_omitted, parts whose type word is
+// OMITTED in any case are dropped, as the scene list greys their rows.
 ExportedParts exported_parts(std::span<const SceneHeading> headings, bool has_explicit_numbers,
-                             const ExportOptions& options,
-                             const std::vector<std::string>& chosen_rows) {
-  const ChosenRows chosen(chosen_rows, has_explicit_numbers);
+                             const ExportOptions& options, const ExportRequest& request) {
+  const std::vector<std::string>& chosen_rows = request.chosen_rows;
+  const ChosenRows chosen(chosen_rows, has_explicit_numbers, request.chosen_parts);
   std::unordered_set<std::string> found;
   ExportedParts exported;
   for (const SceneHeading& heading : headings) {
+    if (!chosen_rows.empty() && chosen.take_row(heading.scene_number)) {
+      found.emplace(row_key(heading.scene_number, has_explicit_numbers));
+    }
     if (!chosen.take(heading.scene_number)) {
       continue;
-    }
-    if (!chosen_rows.empty()) {
-      found.emplace(row_key(heading.scene_number, has_explicit_numbers));
     }
     if (options.ignore_omitted && is_omitted_type_word(heading.type_word)) {
       ++exported.omitted;
@@ -277,8 +277,7 @@ ExportSummary export_scenes(const ExportedScript& exported, const SceneCut& cut,
   const std::string base_name = base_name_of(input_file.filename().string());
   const std::string output_prefix = base_name + " SC";
 
-  ExportedParts written =
-      exported_parts(cut.headings(), has_explicit_numbers, options, request.chosen_rows);
+  ExportedParts written = exported_parts(cut.headings(), has_explicit_numbers, options, request);
   const Groups groups(written.headings, FileKey(has_explicit_numbers, options));
   check_file_names(groups, output_prefix);
   std::optional<std::vector<std::string>> pdfs;  // copied before anything is written

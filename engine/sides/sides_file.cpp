@@ -13,13 +13,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The parts that the rows choose, in script order.
+// The parts that the rows and the parts' numbers choose, in script order.
 std::vector<const ScenePart*> chosen_parts(const SidesScript& script,
                                            std::span<const ScenePart> parts,
                                            bool has_explicit_numbers,
-                                           std::span<const std::string> chosen_rows) {
+                                           std::span<const std::string> chosen_rows,
+                                           std::span<const std::string> part_numbers = {}) {
   require_pdf(script);
-  const ChosenRows chosen(chosen_rows, has_explicit_numbers);
+  const ChosenRows chosen(chosen_rows, has_explicit_numbers, part_numbers);
   std::vector<const ScenePart*> chosen_parts;
   for (const ScenePart& part : parts) {
     if (chosen.take(part.scene_number)) {
@@ -69,7 +70,7 @@ fs::path default_sides_path(const SidesScript& script, std::span<const ScenePart
 SidesSummary write_sides(const SidesScript& script, std::span<const ScenePart> parts,
                          bool has_explicit_numbers, const SidesOptions& options) {
   const std::vector<const ScenePart*> chosen =
-      chosen_parts(script, parts, has_explicit_numbers, options.chosen_rows);
+      chosen_parts(script, parts, has_explicit_numbers, options.chosen_rows, options.chosen_parts);
   const std::vector<ChosenPage> pages =
       chosen_pages(script.script.text, script.script.line_positions, chosen);
   const std::string sides = std::move(

@@ -9,6 +9,7 @@
 #include "cli/command_line.h"
 #include "tavrin/engine_error.h"
 #include "tests/support/printed_pdf.h"
+#include "tests/support/revised_drafts.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/tagged_screenplay.h"
 #include "tests/support/test_files.h"
@@ -68,6 +69,15 @@ TEST_F(SidesCommandTest, EveryScenePutTwoUpIntoTheGivenFile) {
   const std::vector<test::PageSize> sheets = test::page_sizes(test::read_file(sides));
   ASSERT_EQ(sheets.size(), 3U);
   EXPECT_GT(sheets.front().width, sheets.front().height);
+}
+
+// The scenes of a revised PDF that carry marks of the colour, as its pages print them.
+TEST_F(SidesCommandTest, RevisedTakesTheScenesThatCarryMarksOfTheColour) {
+  const fs::path pink = folder_ / "pink.pdf";
+  test::write_file(pink, samples::draft_file(2, samples::DraftForm::pdf_current_round).bytes);
+  const Outcome outcome = run({"sides", "--revised", "Pink", pink.string()});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find(" pages, scenes 2, 3, 8, 10A\n"), std::string::npos) << outcome.out;
 }
 
 // -o writes a regular file only: a FIFO or a device named, or at the end of a link, is refused

@@ -33,6 +33,10 @@ struct ExportRequest {
   // What the earlier exports of the same command wrote: a file that would replace one of another
   // script's fails the export before anything is written. None for an export on its own.
   std::shared_ptr<const EarlierExports> earlier_exports;
+  // The scene numbers, as written, of the parts among those of the chosen rows that are
+  // exported: the parts that a revision colour or a comparison with an earlier draft chooses.
+  // Empty exports every part of the chosen rows.
+  std::vector<std::string> chosen_parts{};
 };
 
 // Which scripts an option changes the export of; the window disables its box for the others.

@@ -14,6 +14,9 @@ struct SidesOptions {
   bool two_up = false;  // two pages to a landscape sheet
   // Where the sides go; empty for ScriptSession::sides_path, or the first free name after it.
   std::filesystem::path output;
+  // The scene numbers, as written, of the parts among those of the chosen rows that are taken
+  // (ExportRequest::chosen_parts); empty takes every part of the chosen rows.
+  std::vector<std::string> chosen_parts{};
 };
 
 struct SidesSummary {

@@ -1,0 +1,117 @@
+// The commands of a revised script, on the drafts of one screenplay: its Final Draft files for the
+// export of the scenes that carry marks of a colour.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "tests/support/revised_drafts.h"
+#include "tests/support/test_files.h"
+
+namespace tavrin::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using samples::DraftForm;
+using test::names_in;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+class RevisionsCommandTest : public ::testing::Test {
+ protected:
+  static Outcome run(const std::vector<std::string>& arguments) {
+    std::ostringstream out, err;
+    const int status = run_command_line(arguments, {out, err, false});
+    return {status, out.str(), err.str()};
+  }
+
+  std::string draft(std::size_t round, DraftForm form = DraftForm::final_draft) const {
+    const samples::DraftFile file = samples::draft_file(round, form);
+    test::write_file(folder_ / file.name, file.bytes);
+    return (folder_ / file.name).string();
+  }
+
+  test::TemporaryFolder temporary_{"tavrin-cli-revisions"};
+  const fs::path folder_ = temporary_.path();
+};
+
+// The scene numbers of the parts that an export wrote, from its JSON, in the order of the files.
+std::vector<std::string> exported_parts(const std::string& json_line) {
+  std::vector<std::string> parts;
+  const json exported = json::parse(json_line);
+  for (const json& file : exported["created_files"]) {
+    for (const json& number : file["scene_numbers"]) {
+      parts.push_back(number);
+    }
+  }
+  return parts;
+}
+
+struct RevisedCase {
+  const char* name;
+  std::size_t round;
+  std::vector<std::string> options;
+  std::vector<std::string> parts;
+};
+
+class RevisedExportTest : public RevisionsCommandTest,
+                          public ::testing::WithParamInterface<RevisedCase> {};
+
+// The parts that carry a mark of the colour, by scene number: 10A alone of row 10, the new 5B of
+// row 5; an omitted scene as the options say.
+TEST_P(RevisedExportTest, WritesThePartsThatCarryMarksOfTheColour) {
+  std::vector<std::string> arguments{"export", "--json"};
+  arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+  arguments.push_back(draft(GetParam().round));
+  const Outcome exported = run(arguments);
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported_parts(exported.out), GetParam().parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, RevisedExportTest,
+    ::testing::Values(
+        RevisedCase{"Pink", 2, {"--revised", "Pink"}, {"2", "3", "10A"}},
+        RevisedCase{
+            "PinkWithOmitted", 2, {"--revised", "pink", "--keep-omitted"}, {"2", "3", "8", "10A"}},
+        RevisedCase{"BlueOfThePinkDraft", 2, {"--revised", "BLUE"}, {"3", "4", "5B", "9"}},
+        RevisedCase{"Any", 1, {"--revised", "any"}, {"3", "4", "5B", "9"}},
+        RevisedCase{"AmongTheScenesChosen",
+                    2,
+                    {"--revised", "any", "--scenes", "1-4,10"},
+                    {"2", "3", "4", "10A"}}),
+    [](const ::testing::TestParamInfo<RevisedCase>& info) { return info.param.name; });
+
+TEST_F(RevisionsCommandTest, AColourThatNoSceneCarriesFailsAndWritesNothing) {
+  const std::string white = draft(0);
+  const Outcome none = run({"export", "--revised", "Pink", white});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "tavrin-cli: " + white + ": no scene carries Pink revision marks\n");
+  const std::string pink = draft(2);
+  const Outcome not_among = run({"export", "--revised", "Pink", "--scenes", "4-6", pink});
+  EXPECT_EQ(not_among.err, "tavrin-cli: " + pink +
+                               ": none of the scenes selected by --scenes carries Pink revision "
+                               "marks\n");
+  EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"pink.fdx", "white.fdx"}));
+}
+
+TEST_F(RevisionsCommandTest, AColourUnknownIsAUsageError) {
+  const Outcome refused = run({"sides", "--revised", "Bluish", draft(1)});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err.rfind("tavrin-cli: --revised: \"Bluish\" names no colour of revised pages "
+                              "(White, Blue, Pink, Yellow, Green, Goldenrod, Buff, Salmon, Cherry, "
+                              "Tan, Gray, ...) nor any\n",
+                              0),
+            0u)
+      << refused.err;
+}
+
+}  // namespace
+}  // namespace tavrin::cli
