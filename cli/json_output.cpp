@@ -238,4 +238,35 @@ void write_export_json(std::ostream& out, const std::string& script, const Expor
   json.finish();
 }
 
+void write_comparison_json(std::ostream& out, const DraftComparison& comparison) {
+  JsonText json(out);
+  json.begin_object()
+      .key("added")
+      .value(comparison.added)
+      .key("omitted")
+      .value(comparison.omitted)
+      .key("removed")
+      .value(comparison.removed)
+      .key("changed")
+      .begin_array();
+  for (const ChangedScene& scene : comparison.changed) {
+    json.begin_object()
+        .key("scene")
+        .value(scene.scene)
+        .key("lines_changed")
+        .value(scene.lines_changed)
+        .key("eighths_before")
+        .value(static_cast<std::size_t>(scene.eighths_before))
+        .key("eighths_after")
+        .value(static_cast<std::size_t>(scene.eighths_after))
+        .end_object();
+  }
+  json.end_array().key("renumbered").begin_array();
+  for (const RenumberedScene& scene : comparison.renumbered) {
+    json.begin_object().key("from").value(scene.from).key("to").value(scene.to).end_object();
+  }
+  json.end_array().end_object();
+  json.finish();
+}
+
 }  // namespace tavrin::cli

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tavrin/draft_comparison.h"
 #include "tavrin/export_summary.h"
 #include "tavrin/script_analysis.h"
 
@@ -20,5 +21,10 @@ void write_analysis_json(std::ostream& out, const ScriptAnalysis& analysis);
 // the analysis's warnings; written file by file, like the list.
 void write_export_json(std::ostream& out, const std::string& script, const ExportSummary& summary,
                        const std::vector<std::string>& warnings);
+
+// {"added": [...], "omitted": [...], "removed": [...], "changed": [{"scene", "lines_changed",
+// "eighths_before", "eighths_after"}, ...], "renumbered": [{"from", "to"}, ...]} on one line
+// without its line feed: the scene numbers of the newer draft, those of the older for removed.
+void write_comparison_json(std::ostream& out, const DraftComparison& comparison);
 
 }  // namespace tavrin::cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/analysis/draft_comparison.h"
 #include "engine/analysis/revision_facts.h"
 #include "engine/analysis/scene_facts.h"
 #include "engine/analysis/scene_parts.h"
@@ -62,6 +63,12 @@ ScriptFacts ScriptSession::facts() const {
 
 ScriptRevisions ScriptSession::revisions() const {
   return script_revisions(state_->file.script, state_->found);
+}
+
+DraftComparison ScriptSession::changes_since(const ScriptSession& older) const {
+  const std::vector<DraftScene> before =
+      draft_scenes(older.state_->file.script, older.state_->found);
+  return compare_drafts(before, draft_scenes(state_->file.script, state_->found));
 }
 
 std::filesystem::path ScriptSession::output_folder() const {

@@ -1,5 +1,5 @@
-// The commands of a revised script, on the drafts of one screenplay: its Final Draft files for the
-// export of the scenes that carry marks of a colour.
+// The commands of a revised script, on the drafts of one screenplay as Final Draft files: the
+// export of the scenes that carry marks of a colour, and the comparison of two drafts.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -111,6 +111,44 @@ TEST_F(RevisionsCommandTest, AColourUnknownIsAUsageError) {
                               0),
             0u)
       << refused.err;
+}
+
+// Final Draft files state every scene of these drafts at 1 2/8 pages.
+TEST_F(RevisionsCommandTest, CompareAsJsonListsEachKindOfChange) {
+  const Outcome compared = run({"compare", "--json", draft(0), draft(2)});
+  EXPECT_EQ(compared.status, 1);
+  EXPECT_EQ(compared.out,
+            "{\"added\":[\"5B\"],\"omitted\":[\"6\",\"8\"],\"removed\":[\"7\"],\"changed\":["
+            "{\"scene\":\"2\",\"lines_changed\":1,\"eighths_before\":10,\"eighths_after\":10},"
+            "{\"scene\":\"3\",\"lines_changed\":2,\"eighths_before\":10,\"eighths_after\":10},"
+            "{\"scene\":\"4\",\"lines_changed\":6,\"eighths_before\":10,\"eighths_after\":10},"
+            "{\"scene\":\"9\",\"lines_changed\":1,\"eighths_before\":10,\"eighths_after\":10}],"
+            "\"renumbered\":[{\"from\":\"8\",\"to\":\"10A\"}]}\n");
+}
+
+TEST_F(RevisionsCommandTest, CompareShowsATableAndEndsLikeDiff) {
+  const Outcome compared = run({"compare", draft(1), draft(2)});
+  EXPECT_EQ(compared.status, 1);
+  EXPECT_EQ(compared.out,
+            "Scene  Change      Lines changed  Pages before  Pages after  Also\n"
+            "8      omitted\n"
+            "7      removed                                               no OMITTED heading\n"
+            "10A    renumbered                                            was 8\n"
+            "2      changed     1              1 2/8         1 2/8\n"
+            "3      changed     1              1 2/8         1 2/8\n"
+            "\n"
+            "1 omitted, 1 removed, 1 renumbered, 2 changed\n");
+  const Outcome same = run({"compare", draft(1), draft(1)});
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.out,
+            "The drafts agree: no scene added, omitted, removed, renumbered or changed.\n");
+  EXPECT_EQ(run({"compare", draft(1)}).status, 2);
+  const std::string missing = (folder_ / "missing.fdx").string();
+  const Outcome unread = run({"compare", draft(1), missing});
+  EXPECT_EQ(unread.status, 2);
+  EXPECT_EQ(unread.out, "");
+  EXPECT_EQ(unread.err,
+            "tavrin-cli: " + missing + ": could not be read: No such file or directory\n");
 }
 
 }  // namespace

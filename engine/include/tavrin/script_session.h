@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tavrin/draft_comparison.h"
 #include "tavrin/export_options.h"
 #include "tavrin/export_summary.h"
 #include "tavrin/revisions.h"
@@ -46,6 +47,10 @@ class ScriptSession {
 
   // The revision marks of each heading and each row: how many lines are marked, in which colours.
   ScriptRevisions revisions() const;
+
+  // What changed, scene by scene, since an older draft of the script, whatever formats the two
+  // were read from.
+  DraftComparison changes_since(const ScriptSession& older) const;
 
   // The folder beside the script that its export writes into unless told otherwise,
   // "{script name} (Tavrin)".
