@@ -11,6 +11,7 @@
 #include "tavrin/chosen_scenes.h"
 #include "tavrin/earlier_exports.h"
 #include "tavrin/export_options.h"
+#include "tavrin/script_session.h"
 
 namespace CLI {
 class App;
@@ -26,7 +27,8 @@ namespace tavrin::cli {
 class ExportCommand {
  public:
   // Adds the command and its options to the program's command line, which keeps them here: the
-  // export options of kExportOptions, --scenes, --revised, -o, --json and the scripts.
+  // export options of kExportOptions, --scenes, --revised, --changed-since, -o, --json and the
+  // scripts.
   explicit ExportCommand(CLI::App& program);
   ExportCommand(const ExportCommand&) = delete;
   ExportCommand& operator=(const ExportCommand&) = delete;
@@ -39,7 +41,10 @@ class ExportCommand {
  private:
   struct Export;
   Export export_script(const std::string& script,
-                       const std::shared_ptr<const EarlierExports>& earlier) const;
+                       const std::shared_ptr<const EarlierExports>& earlier,
+                       const ScriptSession* older) const;
+  void report(const Console& console, const std::string& script, const Export& done,
+              bool first_report) const;
 
   CLI::App* command_;
   std::vector<std::string> scripts_;  // as typed
@@ -48,6 +53,7 @@ class ExportCommand {
   std::filesystem::path output_folder_;
   std::optional<ChosenScenes> scenes_;
   std::optional<RevisedChoice> revised_;
+  std::string changed_since_;  // the older draft as typed; empty when not given
   bool json_ = false;
 };
 

@@ -217,7 +217,8 @@ void write_analysis_json(std::ostream& out, const ScriptAnalysis& analysis) {
 }
 
 void write_export_json(std::ostream& out, const std::string& script, const ExportSummary& summary,
-                       const std::vector<std::string>& warnings) {
+                       const std::vector<std::string>& warnings,
+                       const std::vector<std::string>* unchanged) {
   JsonText json(out);
   json.begin_object()
       .key("script")
@@ -234,7 +235,11 @@ void write_export_json(std::ostream& out, const std::string& script, const Expor
     append_created_file(json, file);
     json.end_piece();
   }
-  json.end_array().key("warnings").value(warnings).end_object();
+  json.end_array();
+  if (unchanged != nullptr) {
+    json.key("unchanged").value(*unchanged);
+  }
+  json.key("warnings").value(warnings).end_object();
   json.finish();
 }
 

@@ -18,9 +18,11 @@ void write_analysis_json(std::ostream& out, const ScriptAnalysis& analysis);
 // {"script", "output_folder", "group_count", "part_count", "created_files": [{"path",
 // "part_count", "scene_numbers", "pdf_path" when a PDF was written}, ...], "warnings": [...]} on
 // one line without its line feed, with the script as typed, the paths as the engine gives them and
-// the analysis's warnings; written file by file, like the list.
+// the analysis's warnings; written file by file, like the list. An export of the scenes changed
+// since an older draft adds "unchanged", the scenes that it left out, before "warnings".
 void write_export_json(std::ostream& out, const std::string& script, const ExportSummary& summary,
-                       const std::vector<std::string>& warnings);
+                       const std::vector<std::string>& warnings,
+                       const std::vector<std::string>* unchanged = nullptr);
 
 // {"added": [...], "omitted": [...], "removed": [...], "changed": [{"scene", "lines_changed",
 // "eighths_before", "eighths_after"}, ...], "renumbered": [{"from", "to"}, ...]} on one line

@@ -43,12 +43,38 @@ struct ExportedParts {
   std::vector<std::string> missing_rows;
 };
 
+// The chosen parts, and with whole_files every part that shares a file with one of them.
+std::vector<std::string> parts_taken(std::span<const SceneHeading> headings,
+                                     bool has_explicit_numbers, const ExportOptions& options,
+                                     const ExportRequest& request) {
+  if (!request.whole_files || request.chosen_parts.empty()) {
+    return request.chosen_parts;
+  }
+  const FileKey key(has_explicit_numbers, options);
+  const std::unordered_set<std::string_view> chosen(request.chosen_parts.begin(),
+                                                    request.chosen_parts.end());
+  std::unordered_set<std::string_view> files;
+  for (const SceneHeading& heading : headings) {
+    if (chosen.contains(heading.scene_number)) {
+      files.insert(key(heading));
+    }
+  }
+  std::vector<std::string> parts;
+  for (const SceneHeading& heading : headings) {
+    if (files.contains(key(heading))) {
+      parts.emplace_back(heading.scene_number);
+    }
+  }
+  return parts;
+}
+
 // With chosen rows and parts, only those parts stay; with ignore_omitted, parts whose type word is
 // OMITTED in any case are dropped, as the scene list greys their rows.
 ExportedParts exported_parts(std::span<const SceneHeading> headings, bool has_explicit_numbers,
                              const ExportOptions& options, const ExportRequest& request) {
   const std::vector<std::string>& chosen_rows = request.chosen_rows;
-  const ChosenRows chosen(chosen_rows, has_explicit_numbers, request.chosen_parts);
+  const ChosenRows chosen(chosen_rows, has_explicit_numbers,
+                          parts_taken(headings, has_explicit_numbers, options, request));
   std::unordered_set<std::string> found;
   ExportedParts exported;
   for (const SceneHeading& heading : headings) {

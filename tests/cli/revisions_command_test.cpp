@@ -1,5 +1,6 @@
 // The commands of a revised script, on the drafts of one screenplay as Final Draft files: the
-// export of the scenes that carry marks of a colour, and the comparison of two drafts.
+// export of the scenes that carry marks of a colour, the comparison of two drafts and the export of
+// the scenes changed since an older one.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -149,6 +150,70 @@ TEST_F(RevisionsCommandTest, CompareShowsATableAndEndsLikeDiff) {
   EXPECT_EQ(unread.out, "");
   EXPECT_EQ(unread.err,
             "tavrin-cli: " + missing + ": could not be read: No such file or directory\n");
+}
+
+struct ChangedSinceCase {
+  const char* name;
+  std::vector<std::string> options;
+  std::vector<std::vector<std::string>> files;  // the scene numbers of each file written
+  std::vector<std::string> unchanged;
+};
+
+class ChangedSinceTest : public RevisionsCommandTest,
+                         public ::testing::WithParamInterface<ChangedSinceCase> {};
+
+// The files of the scenes added, changed or renumbered since the white draft, each written whole,
+// and the scenes that no file holds named unchanged.
+TEST_P(ChangedSinceTest, WritesTheFilesOfTheScenesChangedSinceTheOlderDraft) {
+  std::vector<std::string> arguments{"export", "--json", "--changed-since", draft(0)};
+  arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+  arguments.push_back(draft(2));
+  const Outcome exported = run(arguments);
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  const json summary = json::parse(exported.out);
+  std::vector<std::vector<std::string>> files;
+  for (const json& file : summary["created_files"]) {
+    files.push_back(file["scene_numbers"]);
+  }
+  EXPECT_EQ(files, GetParam().files);
+  EXPECT_EQ(summary["unchanged"], GetParam().unchanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bundling, ChangedSinceTest,
+    ::testing::Values(
+        ChangedSinceCase{"Bundled",
+                         {},
+                         {{"2"}, {"3"}, {"4"}, {"5", "5A", "5B"}, {"9"}, {"10", "10A"}},
+                         {"1", "11", "12"}},
+        ChangedSinceCase{"EachPartInAFile",
+                         {"--no-bundle-lettered", "--no-folders"},
+                         {{"2"}, {"3"}, {"4"}, {"5B"}, {"9"}, {"10A"}},
+                         {"1", "5", "5A", "10", "11", "12"}},
+        ChangedSinceCase{"AmongTheScenesChosen",
+                         {"--scenes", "1-4"},
+                         {{"2"}, {"3"}, {"4"}},
+                         {"1", "5", "5A", "10", "11", "12"}}),
+    [](const ::testing::TestParamInfo<ChangedSinceCase>& info) { return info.param.name; });
+
+TEST_F(RevisionsCommandTest, ChangedSinceTheSameDraftWritesNothing) {
+  const std::string pink = draft(2);
+  const Outcome exported = run({"export", "--changed-since", pink, pink});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out.rfind("No scene was added or changed since " + pink +
+                                   ": no file was written.\n\nUnchanged since " + pink +
+                                   ", not written: 1, 2, 3, 4, 5, 5A, 5B, 6, 8, 9, 10, 10A, 11, "
+                                   "12\n",
+                               0),
+            0u)
+      << exported.out;
+  EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"pink.fdx"}));
+  const std::string missing = (folder_ / "missing.fdx").string();
+  const Outcome unread = run({"export", "--changed-since", missing, pink});
+  EXPECT_EQ(unread.status, 1);
+  EXPECT_EQ(unread.err,
+            "tavrin-cli: " + missing + ": could not be read: No such file or directory\n");
+  EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"pink.fdx"}));
 }
 
 }  // namespace

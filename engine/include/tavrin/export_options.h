@@ -37,6 +37,10 @@ struct ExportRequest {
   // exported: the parts that a revision colour or a comparison with an earlier draft chooses.
   // Empty exports every part of the chosen rows.
   std::vector<std::string> chosen_parts{};
+  // Each file of the chosen parts whole: with the other parts of the chosen rows that the
+  // bundling options put into the same file, so that a file replaced by the export holds all it
+  // held.
+  bool whole_files = false;
 };
 
 // Which scripts an option changes the export of; the window disables its box for the others.
