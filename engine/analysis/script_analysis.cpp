@@ -8,6 +8,7 @@
 
 #include "engine/analysis/heading_match.h"
 #include "engine/analysis/natural_groups.h"
+#include "engine/analysis/numbering_audit.h"
 #include "engine/analysis/scene_headings.h"
 #include "engine/analysis/scene_parts.h"
 #include "engine/script/scene_file_name.h"
@@ -223,8 +224,22 @@ std::string repeated_warning(const RepeatedNumbers& repeated, const LineCitation
   return repeated.size() > kListedNumbers ? text + ", ..." : text;
 }
 
+// "{one or many}: {item} ({its lines}), ...", as the repeated numbers are told.
+std::string audit_warning(const AuditFinding& finding, const LineCitations& citations) {
+  std::string text = (finding.items.size() == 1 ? finding.one : finding.many) + ": ";
+  for (std::size_t i = 0; i < finding.items.size() && i < kListedNumbers; ++i) {
+    const AuditItem& item = finding.items[i];
+    text += (i == 0 ? "" : ", ") + item.text;
+    if (!item.lines.empty()) {
+      text += " (" + citations.list(item.lines) + ")";
+    }
+  }
+  return finding.items.size() > kListedNumbers ? text + ", ..." : text;
+}
+
 std::vector<std::string> warnings_of(const SceneHeadings& found, const Groups& groups,
-                                     const LinePlaces& places) {
+                                     const LinePlaces& places,
+                                     const std::vector<AuditFinding>& audit) {
   std::vector<std::string> warnings;
   // Before the first numbered heading there is no scene to belong to: the export leaves out
   // what stands there.
@@ -246,6 +261,11 @@ std::vector<std::string> warnings_of(const SceneHeadings& found, const Groups& g
   for (std::size_t i = 0; i < repeated.size() && i < kListedNumbers; ++i) {
     cite(repeated[i].second);
   }
+  for (const AuditFinding& finding : audit) {
+    for (std::size_t i = 0; i < finding.items.size() && i < kListedNumbers; ++i) {
+      cite(finding.items[i].lines);
+    }
+  }
   const LineCitations citations(places, std::move(cited));
 
   if (!before.empty()) {
@@ -259,6 +279,9 @@ std::vector<std::string> warnings_of(const SceneHeadings& found, const Groups& g
   }
   if (!repeated.empty()) {
     warnings.push_back(repeated_warning(repeated, citations));
+  }
+  for (const AuditFinding& finding : audit) {
+    warnings.push_back(audit_warning(finding, citations));
   }
   return warnings;
 }
@@ -277,7 +300,8 @@ HeadingAnalysis analyze_headings(const ScriptText& script) {
   const Groups groups(headings.headings, RowKey{analysis.has_explicit_numbers});
   if (analysis.has_explicit_numbers) {
     analysis.warnings =
-        warnings_of(headings, groups, LinePlaces{script.text, script.line_positions});
+        warnings_of(headings, groups, LinePlaces{script.text, script.line_positions},
+                    numbering_audit(script, headings.headings));
   }
   analysis.rows.reserve(groups.size());
   for (const Group& group : groups) {

@@ -103,9 +103,10 @@ TEST_F(SceneListAndSearch, WarningsStandBesideTheInfoLine) {
   choose(numbered_script + "INT. HALL - DAY\n12 INT. ATTIC 12\n");
   EXPECT_EQ(warnings(),
             "Warning: 1 heading without a scene number stays part of the scene before it "
-            "(line 8); a scene number stands on more than one heading: 12 (lines 5, 9)");
+            "(line 8); a scene number stands on more than one heading: 12 (lines 5, 9); scene "
+            "numbers are missing without an OMITTED heading for them: 4-11, 13-20");
   EXPECT_EQ(info_text(), "Total scenes: 5");
-  choose(numbered_script);
+  choose("1 INT. KITCHEN - DAY 1\n2 EXT. GARDEN - NIGHT 2\n2A EXT. GARDEN - LATER 2A\n");
   EXPECT_EQ(warnings(), "");
 }
 
