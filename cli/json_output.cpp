@@ -58,6 +58,11 @@ class JsonText {
     text_ += std::to_string(number);
     return *this;
   }
+  JsonText& value(int number) {
+    separate();
+    text_ += std::to_string(number);
+    return *this;
+  }
   JsonText& value(const std::vector<std::string>& texts) {
     begin_array();
     for (const std::string& text : texts) {
@@ -170,7 +175,27 @@ std::string path_text(const std::string& path) {
   return unicode::with_invalid_utf8_replaced(path);
 }
 
-void append_row(JsonText& json, const AnalysisRow& row) {
+// The members of a scene's facts, after those of its row or heading.
+void append_facts(JsonText& json, const SceneFacts& facts) {
+  json.key("eighths")
+      .value(facts.eighths)
+      .key("pages")
+      .value(facts.pages)
+      .key("page")
+      .value(facts.page)
+      .key("set")
+      .value(facts.set)
+      .key("time_of_day")
+      .value(facts.time_of_day)
+      .key("time_inherited")
+      .value(facts.time_inherited)
+      .key("cast")
+      .value(facts.cast)
+      .key("estimated")
+      .value(facts.estimated);
+}
+
+void append_row(JsonText& json, const AnalysisRow& row, const SceneFacts& facts) {
   json.begin_object()
       .key("scene")
       .value(row.scene_number)
@@ -181,8 +206,9 @@ void append_row(JsonText& json, const AnalysisRow& row) {
       .key("parts")
       .value(row.parts)
       .key("omitted")
-      .value(row.omitted)
-      .end_object();
+      .value(row.omitted);
+  append_facts(json, facts);
+  json.end_object();
 }
 
 void append_created_file(JsonText& json, const CreatedFile& file) {
@@ -201,15 +227,16 @@ void append_created_file(JsonText& json, const CreatedFile& file) {
 
 }  // namespace
 
-void write_analysis_json(std::ostream& out, const ScriptAnalysis& analysis) {
+void write_analysis_json(std::ostream& out, const ScriptAnalysis& analysis,
+                         std::span<const SceneFacts> facts) {
   JsonText json(out);
   json.begin_object()
       .key("has_explicit_numbers")
       .value(analysis.has_explicit_numbers)
       .key("rows")
       .begin_array();
-  for (const AnalysisRow& row : analysis.rows) {
-    append_row(json, row);
+  for (std::size_t i = 0; i < analysis.rows.size(); ++i) {
+    append_row(json, analysis.rows[i], facts[i]);
     json.end_piece();
   }
   json.end_array().key("warnings").value(analysis.warnings).end_object();

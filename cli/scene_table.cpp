@@ -10,7 +10,7 @@
 namespace tavrin::cli {
 namespace {
 
-constexpr std::size_t kColumns = 5;
+constexpr std::size_t kColumns = 7;
 constexpr std::size_t kColumnGap = 2;
 // Lines are handed on in pieces of about this size.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
@@ -18,10 +18,12 @@ constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
 using Cells = std::array<std::string_view, kColumns>;
 using Widths = std::array<std::size_t, kColumns>;
 
-constexpr Cells kHeadingLine = {"Scene#", "I/E", "Location", "Parts", "Omitted"};
+constexpr Cells kHeadingLine = {"Scene#", "I/E", "Location", "Pages", "Page", "Parts", "Omitted"};
 
-Cells cells_of(const AnalysisRow& row) {
-  return {row.scene_number, row.int_ext, row.location, row.parts, row.omitted ? "yes" : ""};
+// The pages are marked where estimated, a text of its own that lives as long as the cells.
+Cells cells_of(const AnalysisRow& row, const SceneFacts& facts, const std::string& pages) {
+  return {row.scene_number,        row.int_ext, row.location, pages, facts.page, row.parts,
+          row.omitted ? "yes" : ""};
 }
 
 void widen_to(Widths& widths, const Cells& cells) {
@@ -83,16 +85,22 @@ class TablePieces {
 
 }  // namespace
 
-void write_scene_table(std::ostream& out, const std::vector<AnalysisRow>& rows) {
+void write_scene_table(std::ostream& out, const std::vector<AnalysisRow>& rows,
+                       std::span<const SceneFacts> facts) {
+  std::vector<std::string> pages;
+  pages.reserve(rows.size());
+  for (const SceneFacts& row : facts) {
+    pages.push_back(marked_pages(row));
+  }
   Widths widths{};
   widen_to(widths, kHeadingLine);
-  for (const AnalysisRow& row : rows) {
-    widen_to(widths, cells_of(row));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    widen_to(widths, cells_of(rows[i], facts[i], pages[i]));
   }
   TablePieces table(out);
   table.line(kHeadingLine, widths);
-  for (const AnalysisRow& row : rows) {
-    table.line(cells_of(row), widths);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    table.line(cells_of(rows[i], facts[i], pages[i]), widths);
   }
 }
 

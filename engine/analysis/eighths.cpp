@@ -29,6 +29,16 @@ std::string written_eighths(int eighths) {
   return pages == 0 ? fraction : std::to_string(pages) + " " + fraction;
 }
 
+std::string marked_pages(const SceneFacts& scene) {
+  return (scene.estimated && scene.eighths > 0 ? std::string(kEstimatedMark) : std::string()) +
+         scene.pages;
+}
+
+std::string marked_total(int eighths, bool estimated) {
+  return (estimated && eighths > 0 ? std::string(kEstimatedMark) : std::string()) +
+         written_eighths(eighths);
+}
+
 std::optional<int> eighths_of(std::string_view written) {
   const std::size_t slash = written.find('/');
   const std::string_view whole = unicode::trim(written.substr(0, slash));

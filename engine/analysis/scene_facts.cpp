@@ -115,6 +115,11 @@ SceneFacts summed_facts(std::span<const SceneFacts* const> parts) {
   return row;
 }
 
+std::string int_ext_of(const HeadingFacts& heading) {
+  return heading.omitted || heading.type_word.empty() ? std::string()
+                                                      : std::string(heading.type_word) + ".";
+}
+
 ScriptFacts script_facts(const ScriptText& script, const HeadingAnalysis& found) {
   const std::vector<AnalysisRow>& rows = found.analysis.rows;
   std::unordered_map<std::string_view, std::size_t> row_index;

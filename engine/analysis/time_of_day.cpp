@@ -9,18 +9,37 @@
 
 #include "engine/text/ascii_text.h"
 #include "engine/text/unicode_text.h"
+#include "tavrin/scene_facts.h"
 
 namespace tavrin {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// Words that name a time of day by themselves.
-constexpr std::array<std::string_view, 17> kTimeWords = {
-    "DAY",      "NIGHT",    "MORNING",   "AFTERNOON", "EVENING",  "DAWN",
-    "DUSK",     "SUNRISE",  "SUNSET",    "NOON",      "MIDNIGHT", "MIDDAY",
-    "TWILIGHT", "DAYBREAK", "NIGHTFALL", "DAYTIME",   "NIGHTTIME"};
-// Words that name one after a word before them: MAGIC HOUR, FIRST LIGHT.
+// Words that name a time of day by themselves, and the light they name.
+struct TimeWord {
+  std::string_view word;
+  DayOrNight light;
+};
+constexpr std::array<TimeWord, 17> kTimeWords = {{{"DAY", DayOrNight::day},
+                                                  {"MORNING", DayOrNight::day},
+                                                  {"AFTERNOON", DayOrNight::day},
+                                                  {"NOON", DayOrNight::day},
+                                                  {"MIDDAY", DayOrNight::day},
+                                                  {"DAYTIME", DayOrNight::day},
+                                                  {"NIGHT", DayOrNight::night},
+                                                  {"EVENING", DayOrNight::night},
+                                                  {"MIDNIGHT", DayOrNight::night},
+                                                  {"NIGHTTIME", DayOrNight::night},
+                                                  {"DAWN", DayOrNight::dawn_or_dusk},
+                                                  {"DUSK", DayOrNight::dawn_or_dusk},
+                                                  {"SUNRISE", DayOrNight::dawn_or_dusk},
+                                                  {"SUNSET", DayOrNight::dawn_or_dusk},
+                                                  {"TWILIGHT", DayOrNight::dawn_or_dusk},
+                                                  {"DAYBREAK", DayOrNight::dawn_or_dusk},
+                                                  {"NIGHTFALL", DayOrNight::dawn_or_dusk}}};
+// Words that name one after a word before them, all of the light between day and night: MAGIC
+// HOUR, FIRST LIGHT.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kTimePairs = {
     {{"MAGIC", "HOUR"},
      {"GOLDEN", "HOUR"},
@@ -124,12 +143,22 @@ std::vector<std::string_view> words_of(std::string_view text) {
   return words;
 }
 
+// The light that the word at i names, with the word before it; none for a word of no time.
+DayOrNight light_of_word(const std::vector<std::string_view>& words, std::size_t i) {
+  for (const TimeWord& time : kTimeWords) {
+    if (equals_caseless(words[i], time.word)) {
+      return time.light;
+    }
+  }
+  const bool pair =
+      i > 0 && std::any_of(kTimePairs.begin(), kTimePairs.end(), [&](const auto& p) {
+        return equals_caseless(words[i - 1], p.first) && equals_caseless(words[i], p.second);
+      });
+  return pair ? DayOrNight::dawn_or_dusk : DayOrNight::none;
+}
+
 bool is_time_word(const std::vector<std::string_view>& words, std::size_t i) {
-  return is_one_of(words[i], kTimeWords) ||
-         (i > 0 && std::any_of(kTimePairs.begin(), kTimePairs.end(), [&](const auto& pair) {
-            return equals_caseless(words[i - 1], pair.first) &&
-                   equals_caseless(words[i], pair.second);
-          }));
+  return light_of_word(words, i) != DayOrNight::none;
 }
 
 enum class TimeKind { none, given, continuing };
@@ -216,6 +245,16 @@ std::optional<SetAndTime> split_at_brackets(std::string_view location) {
 }
 
 }  // namespace
+
+DayOrNight day_or_night(std::string_view time_of_day) {
+  const std::vector<std::string_view> words = words_of(time_of_day);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (const DayOrNight light = light_of_word(words, i); light != DayOrNight::none) {
+      return light;
+    }
+  }
+  return DayOrNight::none;
+}
 
 SetAndTime set_and_time(std::string_view location, std::string_view after_location) {
   location = unicode::trim(location);
