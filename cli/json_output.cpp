@@ -70,6 +70,13 @@ class JsonText {
     }
     return end_array();
   }
+  JsonText& value(const std::vector<std::string_view>& texts) {
+    begin_array();
+    for (const std::string_view text : texts) {
+      value(text);
+    }
+    return end_array();
+  }
 
  private:
   JsonText& open(char bracket) {
@@ -211,6 +218,56 @@ void append_row(JsonText& json, const AnalysisRow& row, const SceneFacts& facts)
   json.end_object();
 }
 
+void append_heading(JsonText& json, const HeadingFacts& heading) {
+  json.begin_object()
+      .key("scene")
+      .value(heading.scene_number)
+      .key("int_ext")
+      .value(int_ext_of(heading))
+      .key("omitted")
+      .value(heading.omitted);
+  append_facts(json, heading.facts);
+  json.key("row").value(heading.row).end_object();
+}
+
+void append_totals(JsonText& json, const BreakdownTotals& totals) {
+  json.begin_object()
+      .key("scenes")
+      .value(totals.scenes)
+      .key("omitted")
+      .value(totals.omitted)
+      .key("eighths")
+      .value(totals.eighths)
+      .key("pages")
+      .value(written_eighths(totals.eighths))
+      .key("estimated")
+      .value(totals.estimated)
+      .key("day")
+      .value(totals.day)
+      .key("night")
+      .value(totals.night)
+      .key("dawn_or_dusk")
+      .value(totals.dawn_or_dusk)
+      .key("no_time")
+      .value(totals.no_time)
+      .end_object();
+}
+
+void append_cast_member(JsonText& json, const CastMember& member) {
+  json.begin_object()
+      .key("name")
+      .value(member.name)
+      .key("scenes")
+      .value(member.scenes)
+      .key("eighths")
+      .value(member.eighths)
+      .key("pages")
+      .value(written_eighths(member.eighths))
+      .key("estimated")
+      .value(member.estimated)
+      .end_object();
+}
+
 void append_created_file(JsonText& json, const CreatedFile& file) {
   json.begin_object()
       .key("path")
@@ -240,6 +297,33 @@ void write_analysis_json(std::ostream& out, const ScriptAnalysis& analysis,
     json.end_piece();
   }
   json.end_array().key("warnings").value(analysis.warnings).end_object();
+  json.finish();
+}
+
+void write_breakdown_json(std::ostream& out, const std::string& script,
+                          std::span<const HeadingFacts> headings,
+                          const std::vector<std::string>& warnings) {
+  JsonText json(out);
+  json.begin_object().key("script").value(path_text(script)).key("rows").begin_array();
+  for (const HeadingFacts& heading : headings) {
+    append_heading(json, heading);
+    json.end_piece();
+  }
+  json.end_array().key("totals");
+  append_totals(json, breakdown_totals(headings));
+  json.key("warnings").value(warnings).end_object();
+  json.finish();
+}
+
+void write_cast_json(std::ostream& out, const std::string& script, std::span<const CastMember> cast,
+                     const std::vector<std::string>& warnings) {
+  JsonText json(out);
+  json.begin_object().key("script").value(path_text(script)).key("cast").begin_array();
+  for (const CastMember& member : cast) {
+    append_cast_member(json, member);
+    json.end_piece();
+  }
+  json.end_array().key("warnings").value(warnings).end_object();
   json.finish();
 }
 

@@ -5,14 +5,11 @@
 #include <span>
 #include <vector>
 
+#include "cli/aligned_table.h"
 #include "tavrin/scene_facts.h"
 #include "tavrin/script_analysis.h"
 
 namespace tavrin::cli {
-
-// A cell wider than this many code points, as wide as a terminal or wider, widens no column:
-// it stands unpadded, so that one long location does not pad every other line to its width.
-inline constexpr std::size_t kWidestPaddedCell = 100;
 
 // The scene list as an aligned table, one line per row under a heading line: the columns
 // Scene#, I/E and Location as the window shows them, the row's Pages (marked_pages) and the Page

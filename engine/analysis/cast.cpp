@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/script/script_text.h"
+#include "engine/text/ascii_text.h"
 #include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
 
@@ -159,10 +160,39 @@ struct CueCandidate {
   std::optional<int> column;  // a single cue's, from the margin; none for two side by side
 };
 
+// Whether the first word of the text, up to a blank or a bracket, tells in ASCII alone that the
+// text is no name in capitals (is_set_in_capitals): a word with a letter, and a small letter first
+// or after its last capital. Most lines of dialogue are turned away so, before their runs are
+// looked for.
+bool first_word_is_no_capitals(std::string_view text) {
+  bool letter = false, word_start = true, small_since_capital = false;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '(') {
+      break;
+    }
+    if ((static_cast<unsigned char>(c) & 0x80) != 0) {
+      return false;  // for the whole test to tell
+    }
+    const bool small = c >= 'a' && c <= 'z', capital = c >= 'A' && c <= 'Z';
+    if (small && word_start) {
+      return true;
+    }
+    small_since_capital = small || (small_since_capital && !capital);
+    letter = letter || small || capital;
+    word_start = false;
+  }
+  return letter && small_since_capital;
+}
+
 std::optional<CueCandidate> cue_candidate(std::size_t index, std::string_view line, int margin) {
-  const std::size_t start = line.find_first_not_of(" \t");
+  const std::size_t start = first_not_blank(line);
   if (start == std::string_view::npos || column_at(line, start) < margin + kFirstDualCueColumn) {
     return std::nullopt;  // as action, headings and blank lines are
+  }
+  // The first run names a character when its first word has a letter, and every cue's first
+  // named run must be in capitals.
+  if (first_word_is_no_capitals(line.substr(start))) {
+    return std::nullopt;
   }
   const std::vector<Run> runs = named_runs(line);
   if (runs.size() == 1) {
@@ -179,7 +209,7 @@ std::optional<CueCandidate> cue_candidate(std::size_t index, std::string_view li
 
 // A speech follows a cue on the next line: indented less than a single cue, but past the margin.
 bool speech_follows(const CueCandidate& cue, std::string_view next, int margin) {
-  const std::size_t start = next.find_first_not_of(" \t");
+  const std::size_t start = first_not_blank(next);
   if (start == std::string_view::npos) {
     return false;
   }

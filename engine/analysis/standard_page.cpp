@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/text/ascii_text.h"
 #include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
 
@@ -28,6 +29,9 @@ enum class LineKind { heading, cue, speech, other };
 // The rows that the words take when wrapped at `width` characters; a word longer than a row is
 // cut.
 std::size_t wrapped_rows(std::string_view text, std::size_t width) {
+  if (text.size() <= width) {
+    return 1;  // no more characters than bytes
+  }
   std::size_t rows = 1, column = 0;
   for (std::size_t begin = 0; begin < text.size();) {
     const std::size_t blank = std::min(text.find(' ', begin), text.size());
@@ -171,13 +175,21 @@ class LineKinds {
 };
 
 bool is_blank(std::string_view line) {
+  // Most lines begin with a printable ASCII character, or with blanks before one.
+  const std::size_t first = first_not_blank(line);
+  if (first != std::string_view::npos && line[first] > ' ' && line[first] < 0x7f) {
+    return false;
+  }
   return unicode::trim(line).empty();
 }
 
 class StandardPagesMaker {
  public:
-  StandardPagesMaker(std::span<const SceneHeading> headings, std::span<const std::size_t> cue_lines)
-      : kinds_(headings, cue_lines) {}
+  StandardPagesMaker(std::span<const SceneHeading> headings, std::span<const std::size_t> cue_lines,
+                     std::size_t line_count)
+      : kinds_(headings, cue_lines) {
+    pages_.positions.reserve(line_count);
+  }
 
   // Sets the line; a line of text follows it when `text_follows`.
   void set(std::size_t index, std::string_view line, bool text_follows) {
@@ -218,7 +230,7 @@ class StandardPagesMaker {
 
 StandardPages standard_pages(std::string_view text, std::span<const SceneHeading> headings,
                              std::span<const std::size_t> cue_lines) {
-  StandardPagesMaker maker(headings, cue_lines);
+  StandardPagesMaker maker(headings, cue_lines, std::count(text.begin(), text.end(), '\n') + 1);
   std::optional<std::string_view> held;
   std::size_t index = 0;
   for (const std::string_view line : Lines(text)) {

@@ -380,7 +380,11 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"export", "--scenes", "5-3", "SCRIPT"},
                       std::vector<std::string>{"export", "--scenes", "1, 2", "SCRIPT"},
                       std::vector<std::string>{"export", "--scenes", "1", "--scenes", "2",
-                                               "SCRIPT"}));
+                                               "SCRIPT"},
+                      std::vector<std::string>{"breakdown"},
+                      std::vector<std::string>{"breakdown", "--csv", "--json", "SCRIPT"},
+                      std::vector<std::string>{"breakdown", "--csv", "--cast", "SCRIPT"},
+                      std::vector<std::string>{"breakdown", "--scenes", "x", "SCRIPT"}));
 
 TEST_F(CommandLineTest, AScenesMistakeIsNamedOnTheErrorStream) {
   EXPECT_EQ(run({"export", "--scenes", "8-2", script("Pilot.txt", kPilot)}).err,
@@ -407,7 +411,14 @@ TEST_F(CommandLineTest, HelpAndVersionSucceedOnStandardOutput) {
                              "--no-folders", "--scenes", "--json", "one JSON"}) {
     EXPECT_NE(export_help.out.find(option), std::string::npos) << option;
   }
-  EXPECT_EQ(help.err + export_help.err, "");
+  const Outcome breakdown_help = run({"breakdown", "--help"});
+  EXPECT_EQ(breakdown_help.status, 0);
+  for (const char* option : {"--csv", "--json", "--cast", "--scenes",
+                             "Scene,I/E,Set,Time of day,Pages,Eighths,Page,Cast,Omitted,Row"}) {
+    EXPECT_NE(breakdown_help.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_NE(help.out.find("breakdown"), std::string::npos);
+  EXPECT_EQ(help.err + export_help.err + breakdown_help.err, "");
 }
 
 }  // namespace

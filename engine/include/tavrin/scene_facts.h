@@ -45,8 +45,11 @@ std::string written_eighths(int eighths);
 // What stands before a length that is estimated on standard pages rather than printed or stated.
 inline constexpr std::string_view kEstimatedMark = "~";
 
+// Whether the scene's length is estimated. The 0 of an omitted scene is no estimate, whatever its
+// page is.
+bool has_estimated_length(const SceneFacts& scene);
 // The scene's length as shown, its pages with kEstimatedMark before them when they are estimated:
-// "~1 3/8". The 0 of an omitted scene is no estimate.
+// "~1 3/8".
 std::string marked_pages(const SceneFacts& scene);
 // Lengths added up, as totals show them: "~4 2/8" when any of them is estimated.
 std::string marked_total(int eighths, bool estimated);
