@@ -62,7 +62,7 @@ std::string totals_text(const BreakdownTotals& totals) {
   return "Total: " + std::to_string(totals.scenes) +
          (totals.scenes == 1 ? " scene, " : " scenes, ") + std::to_string(totals.omitted) +
          " omitted, " + marked_total(totals.eighths, totals.estimated) +
-         (totals.eighths == 8 && !totals.estimated ? " page\n" : " pages\n") + "Day " +
+         (totals.eighths == kEighthsPerPage ? " page\n" : " pages\n") + "Day " +
          std::to_string(totals.day) + ", night " + std::to_string(totals.night) +
          ", dawn or dusk " + std::to_string(totals.dawn_or_dusk) + ", no time of day " +
          std::to_string(totals.no_time) + "\n";

@@ -8,9 +8,6 @@
 
 namespace tavrin {
 
-// A page is eight eighths of its text area.
-inline constexpr int kEighthsPerPage = 8;
-
 // The eighths of a length written as written_eighths (tavrin/scene_facts.h) writes it, or in whole
 // eighths past a page ("10/8"), with any blanks around its parts; nothing for any other text.
 std::optional<int> eighths_of(std::string_view written);

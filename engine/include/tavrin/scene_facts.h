@@ -38,6 +38,9 @@ struct ScriptFacts {
   std::vector<SceneFacts> rows;
 };
 
+// A page is eight eighths of its text area.
+inline constexpr int kEighthsPerPage = 8;
+
 // A length in eighths of a page as productions write it: "1/8" ... "7/8", "1", "1 3/8", and "0"
 // for none.
 std::string written_eighths(int eighths);
