@@ -1,6 +1,7 @@
 #include "engine/analysis/cast.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 
@@ -158,6 +159,7 @@ int action_margin(std::span<const SceneHeading> headings) {
 struct CueCandidate {
   std::size_t line = 0;
   std::optional<int> column;  // a single cue's, from the margin; none for two side by side
+  std::array<std::string_view, 2> names;  // the second empty for a single cue
 };
 
 // Whether the first word of the text, up to a blank or a bracket, tells in ASCII alone that the
@@ -198,11 +200,12 @@ std::optional<CueCandidate> cue_candidate(std::size_t index, std::string_view li
   if (runs.size() == 1) {
     const int column = runs[0].column - margin;
     if (column >= kFirstCueColumn && column <= kLastCueColumn && may_be_cue(runs[0])) {
-      return CueCandidate{index, column};
+      return CueCandidate{index, column, {character_name(runs[0].text), {}}};
     }
   } else if (runs.size() == 2 && runs[1].column - runs[0].column >= kDualCueDistance &&
              may_be_cue(runs[0]) && may_be_cue(runs[1])) {
-    return CueCandidate{index, std::nullopt};
+    return CueCandidate{
+        index, std::nullopt, {character_name(runs[0].text), character_name(runs[1].text)}};
   }
   return std::nullopt;
 }
@@ -227,16 +230,36 @@ std::vector<std::string_view> names_on_cue_line(std::string_view line) {
   return names;
 }
 
-std::vector<std::size_t> find_cue_lines(std::string_view text,
-                                        std::span<const SceneHeading> headings) {
+void add_to_cast(std::vector<std::string>& cast, std::string_view name) {
+  if (std::find(cast.begin(), cast.end(), name) == cast.end()) {
+    cast.emplace_back(name);
+  }
+}
+
+FoundCues find_cues(std::string_view text, std::span<const SceneHeading> headings) {
   const int margin = action_margin(headings);
-  std::vector<std::size_t> cues;
+  FoundCues found;
+  found.casts.resize(headings.size());
   std::optional<CueCandidate> candidate;
   auto heading = headings.begin();
+  // The heading whose scene the last cue found speaks in, and the one after it.
+  auto owner = headings.end(), next_owner = headings.begin();
   std::size_t index = 0;
   for (const std::string_view line : Lines(text)) {
     if (candidate && speech_follows(*candidate, line, margin)) {
-      cues.push_back(candidate->line);
+      found.lines.push_back(candidate->line);
+      for (; next_owner != headings.end() && next_owner->line <= candidate->line; ++next_owner) {
+        owner = next_owner;
+      }
+      if (owner != headings.end()) {
+        std::vector<std::string>& cast =
+            found.casts[static_cast<std::size_t>(owner - headings.begin())];
+        for (const std::string_view name : candidate->names) {
+          if (!name.empty()) {
+            add_to_cast(cast, name);
+          }
+        }
+      }
     }
     while (heading != headings.end() && heading->line < index) {
       ++heading;
@@ -245,13 +268,12 @@ std::vector<std::size_t> find_cue_lines(std::string_view text,
     candidate = is_heading ? std::nullopt : cue_candidate(index, line, margin);
     ++index;
   }
-  return cues;
+  return found;
 }
 
-void add_to_cast(std::vector<std::string>& cast, std::string_view name) {
-  if (std::find(cast.begin(), cast.end(), name) == cast.end()) {
-    cast.emplace_back(name);
-  }
+std::vector<std::size_t> find_cue_lines(std::string_view text,
+                                        std::span<const SceneHeading> headings) {
+  return find_cues(text, headings).lines;
 }
 
 std::vector<std::vector<std::string>> scene_casts(std::string_view text,

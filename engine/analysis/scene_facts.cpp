@@ -68,11 +68,11 @@ void add_length(SceneFacts& facts, const PrintedLength& length, const MarkedHead
 std::vector<SceneFacts> scene_facts(const ScriptText& script,
                                     std::span<const SceneHeading> headings) {
   const bool marks_cues = !script.cue_lines.empty() || !script.marked_headings.empty();
-  const std::vector<std::size_t> found_cues =
-      marks_cues ? std::vector<std::size_t>() : find_cue_lines(script.text, headings);
-  const std::span<const std::size_t> cues = marks_cues ? script.cue_lines : found_cues;
+  FoundCues found = marks_cues ? FoundCues{{}, scene_casts(script.text, headings, script.cue_lines)}
+                               : find_cues(script.text, headings);
+  const std::span<const std::size_t> cues = marks_cues ? script.cue_lines : found.lines;
   const std::vector<PrintedLength> lengths = lengths_of(script, headings, cues);
-  std::vector<std::vector<std::string>> casts = scene_casts(script.text, headings, cues);
+  std::vector<std::vector<std::string>>& casts = found.casts;
   const std::vector<const MarkedHeading*> marks = marks_of(headings, script.marked_headings);
 
   std::vector<SceneFacts> facts(headings.size());
@@ -97,20 +97,27 @@ std::vector<SceneFacts> scene_facts(const ScriptText& script,
   return facts;
 }
 
+namespace {
+
+// Adds a part after the first to its row.
+void add_part(SceneFacts& row, const SceneFacts& part) {
+  row.eighths += part.eighths;
+  row.pages = written_eighths(row.eighths);
+  row.estimated = row.estimated || part.estimated;
+  for (const std::string& name : part.cast) {
+    add_to_cast(row.cast, name);
+  }
+}
+
+}  // namespace
+
 SceneFacts summed_facts(std::span<const SceneFacts* const> parts) {
   if (parts.empty()) {
     return {};
   }
   SceneFacts row = *parts.front();
   for (const SceneFacts* part : parts.subspan(1)) {
-    row.eighths += part->eighths;
-    row.estimated = row.estimated || part->estimated;
-    for (const std::string& name : part->cast) {
-      add_to_cast(row.cast, name);
-    }
-  }
-  if (parts.size() > 1) {
-    row.pages = written_eighths(row.eighths);
+    add_part(row, *part);
   }
   return row;
 }
@@ -123,6 +130,7 @@ std::string int_ext_of(const HeadingFacts& heading) {
 ScriptFacts script_facts(const ScriptText& script, const HeadingAnalysis& found) {
   const std::vector<AnalysisRow>& rows = found.analysis.rows;
   std::unordered_map<std::string_view, std::size_t> row_index;
+  row_index.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     row_index.emplace(rows[i].scene_number, i);
   }
@@ -139,13 +147,17 @@ ScriptFacts script_facts(const ScriptText& script, const HeadingAnalysis& found)
                             heading.type_word, is_omitted_type_word(heading.type_word),
                             std::move(facts[i])});
   }
-  std::vector<std::vector<const SceneFacts*>> parts(rows.size());
+  // Each row from its parts in script order, as summed_facts sums them.
+  all.rows.resize(rows.size());
+  std::vector<bool> started(rows.size(), false);
   for (std::size_t i = 0; i < all.headings.size(); ++i) {
-    parts[row_of[i]].push_back(&all.headings[i].facts);
-  }
-  all.rows.reserve(rows.size());
-  for (const std::vector<const SceneFacts*>& row : parts) {
-    all.rows.push_back(summed_facts(row));
+    SceneFacts& row = all.rows[row_of[i]];
+    if (started[row_of[i]]) {
+      add_part(row, all.headings[i].facts);
+    } else {
+      row = all.headings[i].facts;
+      started[row_of[i]] = true;
+    }
   }
   return all;
 }

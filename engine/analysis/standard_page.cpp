@@ -32,10 +32,9 @@ std::size_t wrapped_rows(std::string_view text, std::size_t width) {
   if (text.size() <= width) {
     return 1;  // no more characters than bytes
   }
-  std::size_t rows = 1, column = 0;
-  for (std::size_t begin = 0; begin < text.size();) {
-    const std::size_t blank = std::min(text.find(' ', begin), text.size());
-    const std::size_t length = unicode::code_point_count(text.substr(begin, blank - begin));
+  std::size_t rows = 1, column = 0, length = 0;
+  // The word of `length` characters that ends here goes on the row, or begins the next.
+  const auto place_word = [&] {
     if (length > 0) {
       if (column > 0 && column + 1 + length > width) {
         ++rows;
@@ -46,8 +45,16 @@ std::size_t wrapped_rows(std::string_view text, std::size_t width) {
         ++rows;
       }
     }
-    begin = blank + 1;
+    length = 0;
+  };
+  for (const char c : text) {
+    if (c == ' ') {
+      place_word();
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++length;  // a character begins here
+    }
   }
+  place_word();
   return rows;
 }
 

@@ -185,6 +185,14 @@ bool matches_letter(char32_t c, char lower_letter) {
 }
 
 std::string_view trim(std::string_view text) {
+  // Blanks and tabs, the white space of most texts, first without decoding.
+  const auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && is_blank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && is_blank(text.back())) {
+    text.remove_suffix(1);
+  }
   std::size_t begin = 0;
   while (begin < text.size()) {
     const CodePoint c = decode(text, begin);
