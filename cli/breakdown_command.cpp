@@ -88,8 +88,8 @@ void write_cast_table(std::ostream& out, std::span<const CastMember> cast) {
 }  // namespace
 
 BreakdownCommand::BreakdownCommand(CLI::App& program)
-    : command_(program.add_subcommand(
-          "breakdown", "List each scene's length, start page, set, time of day and cast")) {
+    : command_(program.add_subcommand("breakdown",
+                                      "List the length, page, set, time and cast of each scene")) {
   CLI::Option* csv = command_->add_flag("--csv", csv_, "CSV (RFC 4180) instead of the table");
   CLI::Option* json =
       command_->add_flag("--json", json_, "One JSON object per script instead of the table");

@@ -35,6 +35,16 @@ int column_after(int column, char32_t c) {
   return c == '\t' ? (column / kTabColumns + 1) * kTabColumns : column + 1;
 }
 
+// The column of the first character that is neither a blank nor a tab (first_not_blank), which
+// only blanks and tabs stand before.
+int indentation_of(std::string_view line, std::size_t start) {
+  int column = 0;
+  for (std::size_t i = 0; i < start; ++i) {
+    column = column_after(column, static_cast<char32_t>(line[i]));
+  }
+  return column;
+}
+
 int column_at(std::string_view line, std::size_t offset) {
   int column = 0;
   for (std::size_t i = 0; i < offset && i < line.size();) {
@@ -188,7 +198,8 @@ bool first_word_is_no_capitals(std::string_view text) {
 
 std::optional<CueCandidate> cue_candidate(std::size_t index, std::string_view line, int margin) {
   const std::size_t start = first_not_blank(line);
-  if (start == std::string_view::npos || column_at(line, start) < margin + kFirstDualCueColumn) {
+  if (start == std::string_view::npos ||
+      indentation_of(line, start) < margin + kFirstDualCueColumn) {
     return std::nullopt;  // as action, headings and blank lines are
   }
   // The first run names a character when its first word has a letter, and every cue's first
@@ -216,7 +227,7 @@ bool speech_follows(const CueCandidate& cue, std::string_view next, int margin) 
   if (start == std::string_view::npos) {
     return false;
   }
-  const int column = column_at(next, start) - margin;
+  const int column = indentation_of(next, start) - margin;
   return !cue.column || (column > 0 && column < *cue.column);
 }
 

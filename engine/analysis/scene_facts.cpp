@@ -1,5 +1,6 @@
 #include "engine/analysis/scene_facts.h"
 
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -47,7 +48,7 @@ std::vector<PrintedLength> lengths_of(const ScriptText& script,
     return printed_lengths(script.line_positions, headings, script.page_facts);
   }
   const StandardPages standard = standard_pages(script.text, headings, cues);
-  return printed_lengths(standard.positions, headings, standard.pages);
+  return printed_lengths(standard.places, headings, standard.pages);
 }
 
 // An omitted scene is 0 whatever the script states.
@@ -127,36 +128,64 @@ std::string int_ext_of(const HeadingFacts& heading) {
                                                       : std::string(heading.type_word) + ".";
 }
 
+// The row of each heading, by its key. Most scripts stand in the order of their rows, so the row
+// after the last one found is tried before the keys are looked up.
+class RowsByKey {
+ public:
+  explicit RowsByKey(const std::vector<AnalysisRow>& rows) : rows_(rows) {}
+
+  std::size_t row_of(std::string_view key) {
+    for (const std::size_t row : {next_, next_ + 1}) {
+      if (row < rows_.size() && rows_[row].scene_number == key) {
+        next_ = row + 1;
+        return row;
+      }
+    }
+    if (index_.empty()) {
+      index_.reserve(rows_.size());
+      for (std::size_t i = 0; i < rows_.size(); ++i) {
+        index_.emplace(rows_[i].scene_number, i);
+      }
+    }
+    const std::size_t row = index_.at(key);
+    next_ = row + 1;
+    return row;
+  }
+
+ private:
+  const std::vector<AnalysisRow>& rows_;
+  std::unordered_map<std::string_view, std::size_t> index_;  // made when first needed
+  std::size_t next_ = 0;
+};
+
 ScriptFacts script_facts(const ScriptText& script, const HeadingAnalysis& found) {
   const std::vector<AnalysisRow>& rows = found.analysis.rows;
-  std::unordered_map<std::string_view, std::size_t> row_index;
-  row_index.reserve(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    row_index.emplace(rows[i].scene_number, i);
-  }
+  RowsByKey rows_by_key(rows);
   ScriptFacts all;
   std::vector<SceneFacts> facts = scene_facts(script, found.headings);
-  std::vector<std::size_t> row_of;
+  constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+  std::vector<std::size_t> row_of, first_of_row(rows.size(), none);
   all.headings.reserve(facts.size());
   row_of.reserve(facts.size());
   for (std::size_t i = 0; i < facts.size(); ++i) {
     const SceneHeading& heading = found.headings[i];
-    row_of.push_back(
-        row_index.at(row_key(heading.scene_number, found.analysis.has_explicit_numbers)));
-    all.headings.push_back({heading.scene_number, rows[row_of.back()].scene_number,
-                            heading.type_word, is_omitted_type_word(heading.type_word),
-                            std::move(facts[i])});
+    const std::size_t row =
+        rows_by_key.row_of(row_key(heading.scene_number, found.analysis.has_explicit_numbers));
+    row_of.push_back(row);
+    if (first_of_row[row] == none) {
+      first_of_row[row] = i;
+    }
+    all.headings.push_back({heading.scene_number, rows[row].scene_number, heading.type_word,
+                            is_omitted_type_word(heading.type_word), std::move(facts[i])});
   }
   // Each row from its parts in script order, as summed_facts sums them.
-  all.rows.resize(rows.size());
-  std::vector<bool> started(rows.size(), false);
+  all.rows.reserve(rows.size());
+  for (const std::size_t first : first_of_row) {
+    all.rows.push_back(first == none ? SceneFacts() : all.headings[first].facts);
+  }
   for (std::size_t i = 0; i < all.headings.size(); ++i) {
-    SceneFacts& row = all.rows[row_of[i]];
-    if (started[row_of[i]]) {
-      add_part(row, all.headings[i].facts);
-    } else {
-      row = all.headings[i].facts;
-      started[row_of[i]] = true;
+    if (first_of_row[row_of[i]] != i) {
+      add_part(all.rows[row_of[i]], all.headings[i].facts);
     }
   }
   return all;

@@ -192,10 +192,9 @@ bool is_blank(std::string_view line) {
 
 class StandardPagesMaker {
  public:
-  StandardPagesMaker(std::span<const SceneHeading> headings, std::span<const std::size_t> cue_lines,
-                     std::size_t line_count)
+  StandardPagesMaker(std::span<const SceneHeading> headings, std::span<const std::size_t> cue_lines)
       : kinds_(headings, cue_lines) {
-    pages_.positions.reserve(line_count);
+    pages_.places.headings.reserve(headings.size());
   }
 
   // Sets the line; a line of text follows it when `text_follows`.
@@ -203,7 +202,10 @@ class StandardPagesMaker {
     const SceneHeading* heading = kinds_.heading_at(index);
     started_ = started_ || heading != nullptr;
     if (!started_ || is_blank(line)) {
-      pages_.positions.push_back(layout_.blank());
+      if (heading != nullptr) {  // a marked heading without words
+        pages_.places.headings.push_back(layout_.blank());
+        pages_.places.last_text = pages_.places.headings.back();
+      }
       blanks_ += started_ ? 1 : 0;
       in_speech_ = false;
       return;
@@ -213,8 +215,12 @@ class StandardPagesMaker {
                           : in_speech_           ? LineKind::speech
                                                  : LineKind::other;
     in_speech_ = kind == LineKind::cue || kind == LineKind::speech;
-    pages_.positions.push_back(
-        layout_.set(kind, rows_of(kind, line, heading), blanks_, in_speech_ && text_follows));
+    const LinePosition place =
+        layout_.set(kind, rows_of(kind, line, heading), blanks_, in_speech_ && text_follows);
+    if (heading != nullptr) {
+      pages_.places.headings.push_back(place);
+    }
+    pages_.places.last_text = place;  // a line with text takes a row at least
     blanks_ = 0;
   }
 
@@ -237,7 +243,7 @@ class StandardPagesMaker {
 
 StandardPages standard_pages(std::string_view text, std::span<const SceneHeading> headings,
                              std::span<const std::size_t> cue_lines) {
-  StandardPagesMaker maker(headings, cue_lines, std::count(text.begin(), text.end(), '\n') + 1);
+  StandardPagesMaker maker(headings, cue_lines);
   std::optional<std::string_view> held;
   std::size_t index = 0;
   for (const std::string_view line : Lines(text)) {

@@ -193,6 +193,10 @@ std::string_view trim(std::string_view text) {
   while (!text.empty() && is_blank(text.back())) {
     text.remove_suffix(1);
   }
+  const auto is_printable_ascii = [](char c) { return c > ' ' && c < 0x7f; };
+  if (text.empty() || (is_printable_ascii(text.front()) && is_printable_ascii(text.back()))) {
+    return text;
+  }
   std::size_t begin = 0;
   while (begin < text.size()) {
     const CodePoint c = decode(text, begin);
