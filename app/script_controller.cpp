@@ -81,10 +81,11 @@ void ScriptController::read(const QString& path, bool keep_choice, bool quiet) {
   jobs_.run(
       [this, path, keep_choice, quiet](const StopRequest& stop) -> std::function<void()> {
         try {
-          return [this, session = ScriptSession(to_path(path), stop), keep_choice, quiet] {
-            emit status_changed(tr("Ready"));
-            adopt(session, keep_choice, quiet);
-          };
+          return
+              [this, reading = reading_of(ScriptSession(to_path(path), stop)), keep_choice, quiet] {
+                emit status_changed(tr("Ready"));
+                adopt(reading, keep_choice, quiet);
+              };
         } catch (const std::exception& failure) {
           return [this, failure = failure_text(failure), quiet] {
             emit reading_ended(quiet);
@@ -108,8 +109,14 @@ JobProgress* ScriptController::reading_progress(const QString& path, const QStri
   return progress;
 }
 
-void ScriptController::adopt(ScriptSession session, bool keep_choice, bool quiet) {
-  session_ = std::move(session);
+ScriptController::Reading ScriptController::reading_of(ScriptSession session) {
+  auto facts = std::make_shared<const ScriptFacts>(session.facts());
+  return {std::move(session), std::move(facts)};
+}
+
+void ScriptController::adopt(Reading reading, bool keep_choice, bool quiet) {
+  session_ = std::move(reading.session);
+  facts_ = std::move(reading.facts);
   emit session_changed(keep_choice, quiet);
   watch_script();
 }
@@ -174,7 +181,7 @@ void ScriptController::export_scenes(const ExportOptions& options,
 // What an export's work answers: the script read again when it had changed, and the summary, or
 // the failure, or neither when it was cancelled before it wrote anything.
 struct ScriptController::ExportOutcome {
-  std::optional<ScriptSession> reread;
+  std::optional<Reading> reread;
   std::optional<ExportSummary> summary;
   QString failure;
 };
@@ -204,7 +211,7 @@ void ScriptController::run_export(const ExportOptions& options, ExportRequest re
         ExportOutcome outcome;
         try {
           if (session.refresh(stop)) {
-            outcome.reread = session;
+            outcome.reread = reading_of(session);
           }
           const ExportProgress follow{.report =
                                           [ticker](std::size_t written, std::size_t total) {
@@ -274,10 +281,10 @@ void ScriptController::export_sides(std::vector<std::string> chosen_rows, bool t
   jobs_.run(
       [this, session = *session_,
        options = std::move(options)](const StopRequest& stop) mutable -> std::function<void()> {
-        std::optional<ScriptSession> reread;
+        std::optional<Reading> reread;
         try {
           if (session.refresh(stop)) {
-            reread = session;
+            reread = reading_of(session);
           }
           const QString suggested = to_text(session.sides_path(options.chosen_rows));
           return [this, session, reread, options = std::move(options), suggested] {
@@ -327,6 +334,54 @@ void ScriptController::save_sides(const ScriptSession& session, SidesOptions opt
       });
 }
 
+// The breakdown is written from the script as it is on disk: a script changed since it was read is
+// read again first, and the window then shows the new reading.
+void ScriptController::export_breakdown() {
+  if (!commands_open() || !ready_to_export()) {
+    return;
+  }
+  const QString path = dialogs_.choose_file_to_save(
+      tr("Export Breakdown"), to_text(session_->breakdown_path()), tr("CSV files (*.csv)"));
+  if (path.isEmpty() || !jobs_.take()) {
+    return;
+  }
+  emit status_changed(tr("Processing..."));
+  jobs_.run(
+      [this, session = *session_,
+       output = to_path(path)](const StopRequest& stop) mutable -> std::function<void()> {
+        std::optional<Reading> reread;
+        try {
+          if (session.refresh(stop)) {
+            reread = reading_of(session);
+          }
+          const std::size_t scenes = session.write_breakdown(output);
+          return [this, reread, output, scenes] {
+            if (reread) {
+              adopt(*reread, true);
+            }
+            emit status_changed(tr("Ready"));
+            const bool show_folder = dialogs_.show_message_offering(
+                MessageKind::information, tr("Success"),
+                tr("Breakdown saved to:\n%1\n\n%2")
+                    .arg(to_text(output),
+                         scenes == 1 ? tr("1 scene") : tr("%1 scenes").arg(scenes)),
+                tr("Show Folder"));
+            if (show_folder) {
+              show_output_folder(output.parent_path());
+            }
+          };
+        } catch (const std::exception& failure) {
+          return [this, reread, failure = failure_text(failure)] {
+            if (reread) {
+              adopt(*reread, true);
+            }
+            show_job_failure(failure);
+          };
+        }
+      },
+      reading_progress(to_text(session_->path()), tr("Export Breakdown")));
+}
+
 // The report names the folder as the export made it, relative when the script's path is; the file
 // manager needs it whole.
 void ScriptController::show_output_folder(const std::filesystem::path& output_folder) {
@@ -354,8 +409,8 @@ void ScriptController::preview(const QString& row_key) {
              row_key](const StopRequest& stop) mutable -> std::function<void()> {
     try {
       session.refresh(stop);
-      return [this, session, row_key] {
-        adopt(session, true);
+      return [this, reading = reading_of(session), row_key] {
+        adopt(reading, true);
         show_preview(row_key);
       };
     } catch (const std::exception& failure) {

@@ -50,6 +50,14 @@ inline void report_failure(const Console& console, std::string_view script,
   report_failure(console, script, of_script ? engine_failure->reason() : failure.what());
 }
 
+// With several scripts and a terminal for errors, "[2/5] Episode2.fdx" before each script.
+inline void show_progress(const Console& console, std::size_t index, std::size_t count,
+                          std::string_view script) {
+  if (count > 1 && console.err_is_terminal) {
+    console.err << "[" << index + 1 << "/" << count << "] " << script << "\n" << std::flush;
+  }
+}
+
 // Warnings change no exit status.
 inline void report_warnings(const Console& console, std::string_view script,
                             const std::vector<std::string>& warnings) {

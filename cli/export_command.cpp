@@ -17,16 +17,6 @@
 #include "tavrin/script_session.h"
 
 namespace tavrin::cli {
-namespace {
-
-void show_progress(const Console& console, std::size_t index, std::size_t count,
-                   const std::string& script) {
-  if (count > 1 && console.err_is_terminal) {
-    console.err << "[" << index + 1 << "/" << count << "] " << script << "\n" << std::flush;
-  }
-}
-
-}  // namespace
 
 ExportCommand::ExportCommand(CLI::App& program)
     : command_(program.add_subcommand("export", "Cut scripts into one text file per scene")) {

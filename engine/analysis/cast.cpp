@@ -1,10 +1,12 @@
 #include "engine/analysis/cast.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 
 #include "engine/script/script_text.h"
+#include "engine/text/ascii_text.h"
 #include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
 
@@ -31,6 +33,16 @@ bool is_blank(char32_t c) {
 // The column after a character that starts at `column`.
 int column_after(int column, char32_t c) {
   return c == '\t' ? (column / kTabColumns + 1) * kTabColumns : column + 1;
+}
+
+// The column of the first character that is neither a blank nor a tab (first_not_blank), which
+// only blanks and tabs stand before.
+int indentation_of(std::string_view line, std::size_t start) {
+  int column = 0;
+  for (std::size_t i = 0; i < start; ++i) {
+    column = column_after(column, static_cast<char32_t>(line[i]));
+  }
+  return column;
 }
 
 int column_at(std::string_view line, std::size_t offset) {
@@ -157,33 +169,65 @@ int action_margin(std::span<const SceneHeading> headings) {
 struct CueCandidate {
   std::size_t line = 0;
   std::optional<int> column;  // a single cue's, from the margin; none for two side by side
+  std::array<std::string_view, 2> names;  // the second empty for a single cue
 };
 
+// Whether the first word of the text, up to a blank or a bracket, tells in ASCII alone that the
+// text is no name in capitals (is_set_in_capitals): a word with a letter, and a small letter first
+// or after its last capital. Most lines of dialogue are turned away so, before their runs are
+// looked for.
+bool first_word_is_no_capitals(std::string_view text) {
+  bool letter = false, word_start = true, small_since_capital = false;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '(') {
+      break;
+    }
+    if ((static_cast<unsigned char>(c) & 0x80) != 0) {
+      return false;  // for the whole test to tell
+    }
+    const bool small = c >= 'a' && c <= 'z', capital = c >= 'A' && c <= 'Z';
+    if (small && word_start) {
+      return true;
+    }
+    small_since_capital = small || (small_since_capital && !capital);
+    letter = letter || small || capital;
+    word_start = false;
+  }
+  return letter && small_since_capital;
+}
+
 std::optional<CueCandidate> cue_candidate(std::size_t index, std::string_view line, int margin) {
-  const std::size_t start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos || column_at(line, start) < margin + kFirstDualCueColumn) {
+  const std::size_t start = first_not_blank(line);
+  if (start == std::string_view::npos ||
+      indentation_of(line, start) < margin + kFirstDualCueColumn) {
     return std::nullopt;  // as action, headings and blank lines are
+  }
+  // The first run names a character when its first word has a letter, and every cue's first
+  // named run must be in capitals.
+  if (first_word_is_no_capitals(line.substr(start))) {
+    return std::nullopt;
   }
   const std::vector<Run> runs = named_runs(line);
   if (runs.size() == 1) {
     const int column = runs[0].column - margin;
     if (column >= kFirstCueColumn && column <= kLastCueColumn && may_be_cue(runs[0])) {
-      return CueCandidate{index, column};
+      return CueCandidate{index, column, {character_name(runs[0].text), {}}};
     }
   } else if (runs.size() == 2 && runs[1].column - runs[0].column >= kDualCueDistance &&
              may_be_cue(runs[0]) && may_be_cue(runs[1])) {
-    return CueCandidate{index, std::nullopt};
+    return CueCandidate{
+        index, std::nullopt, {character_name(runs[0].text), character_name(runs[1].text)}};
   }
   return std::nullopt;
 }
 
 // A speech follows a cue on the next line: indented less than a single cue, but past the margin.
 bool speech_follows(const CueCandidate& cue, std::string_view next, int margin) {
-  const std::size_t start = next.find_first_not_of(" \t");
+  const std::size_t start = first_not_blank(next);
   if (start == std::string_view::npos) {
     return false;
   }
-  const int column = column_at(next, start) - margin;
+  const int column = indentation_of(next, start) - margin;
   return !cue.column || (column > 0 && column < *cue.column);
 }
 
@@ -197,16 +241,36 @@ std::vector<std::string_view> names_on_cue_line(std::string_view line) {
   return names;
 }
 
-std::vector<std::size_t> find_cue_lines(std::string_view text,
-                                        std::span<const SceneHeading> headings) {
+void add_to_cast(std::vector<std::string>& cast, std::string_view name) {
+  if (std::find(cast.begin(), cast.end(), name) == cast.end()) {
+    cast.emplace_back(name);
+  }
+}
+
+FoundCues find_cues(std::string_view text, std::span<const SceneHeading> headings) {
   const int margin = action_margin(headings);
-  std::vector<std::size_t> cues;
+  FoundCues found;
+  found.casts.resize(headings.size());
   std::optional<CueCandidate> candidate;
   auto heading = headings.begin();
+  // The heading whose scene the last cue found speaks in, and the one after it.
+  auto owner = headings.end(), next_owner = headings.begin();
   std::size_t index = 0;
   for (const std::string_view line : Lines(text)) {
     if (candidate && speech_follows(*candidate, line, margin)) {
-      cues.push_back(candidate->line);
+      found.lines.push_back(candidate->line);
+      for (; next_owner != headings.end() && next_owner->line <= candidate->line; ++next_owner) {
+        owner = next_owner;
+      }
+      if (owner != headings.end()) {
+        std::vector<std::string>& cast =
+            found.casts[static_cast<std::size_t>(owner - headings.begin())];
+        for (const std::string_view name : candidate->names) {
+          if (!name.empty()) {
+            add_to_cast(cast, name);
+          }
+        }
+      }
     }
     while (heading != headings.end() && heading->line < index) {
       ++heading;
@@ -215,13 +279,12 @@ std::vector<std::size_t> find_cue_lines(std::string_view text,
     candidate = is_heading ? std::nullopt : cue_candidate(index, line, margin);
     ++index;
   }
-  return cues;
+  return found;
 }
 
-void add_to_cast(std::vector<std::string>& cast, std::string_view name) {
-  if (std::find(cast.begin(), cast.end(), name) == cast.end()) {
-    cast.emplace_back(name);
-  }
+std::vector<std::size_t> find_cue_lines(std::string_view text,
+                                        std::span<const SceneHeading> headings) {
+  return find_cues(text, headings).lines;
 }
 
 std::vector<std::vector<std::string>> scene_casts(std::string_view text,

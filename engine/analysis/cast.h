@@ -24,6 +24,14 @@ std::vector<std::string_view> names_on_cue_line(std::string_view line);
 std::vector<std::size_t> find_cue_lines(std::string_view text,
                                         std::span<const SceneHeading> headings);
 
+// The cue lines that find_cue_lines finds, and for each heading the cast that scene_casts gives
+// of them, found in one pass over the text.
+struct FoundCues {
+  std::vector<std::size_t> lines;
+  std::vector<std::vector<std::string>> casts;
+};
+FoundCues find_cues(std::string_view text, std::span<const SceneHeading> headings);
+
 // Adds the name to the cast unless it is there already: a cast names each character once, in
 // order of first speech.
 void add_to_cast(std::vector<std::string>& cast, std::string_view name);

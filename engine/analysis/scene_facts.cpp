@@ -1,5 +1,6 @@
 #include "engine/analysis/scene_facts.h"
 
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -46,7 +47,7 @@ std::vector<PrintedLength> lengths_of(const ScriptText& script,
     return printed_lengths(script.line_positions, headings, script.page_facts);
   }
   const StandardPages standard = standard_pages(script.text, headings, cues);
-  return printed_lengths(standard.positions, headings, standard.pages);
+  return printed_lengths(standard.places, headings, standard.pages);
 }
 
 // An omitted scene is 0 whatever the script states.
@@ -67,11 +68,11 @@ void add_length(SceneFacts& facts, const PrintedLength& length, const MarkedHead
 std::vector<SceneFacts> scene_facts(const ScriptText& script,
                                     std::span<const SceneHeading> headings) {
   const bool marks_cues = !script.cue_lines.empty() || !script.marked_headings.empty();
-  const std::vector<std::size_t> found_cues =
-      marks_cues ? std::vector<std::size_t>() : find_cue_lines(script.text, headings);
-  const std::span<const std::size_t> cues = marks_cues ? script.cue_lines : found_cues;
+  FoundCues found = marks_cues ? FoundCues{{}, scene_casts(script.text, headings, script.cue_lines)}
+                               : find_cues(script.text, headings);
+  const std::span<const std::size_t> cues = marks_cues ? script.cue_lines : found.lines;
   const std::vector<PrintedLength> lengths = lengths_of(script, headings, cues);
-  std::vector<std::vector<std::string>> casts = scene_casts(script.text, headings, cues);
+  std::vector<std::vector<std::string>>& casts = found.casts;
   const std::vector<const MarkedHeading*> marks = marks_of(headings, script.marked_headings);
 
   std::vector<SceneFacts> facts(headings.size());
@@ -96,42 +97,62 @@ std::vector<SceneFacts> scene_facts(const ScriptText& script,
   return facts;
 }
 
+namespace {
+
+// Adds a part after the first to its row.
+void add_part(SceneFacts& row, const SceneFacts& part) {
+  row.eighths += part.eighths;
+  row.pages = written_eighths(row.eighths);
+  row.estimated = row.estimated || part.estimated;
+  for (const std::string& name : part.cast) {
+    add_to_cast(row.cast, name);
+  }
+}
+
+}  // namespace
+
 SceneFacts summed_facts(std::span<const SceneFacts* const> parts) {
   if (parts.empty()) {
     return {};
   }
   SceneFacts row = *parts.front();
   for (const SceneFacts* part : parts.subspan(1)) {
-    row.eighths += part->eighths;
-    row.estimated = row.estimated || part->estimated;
-    for (const std::string& name : part->cast) {
-      add_to_cast(row.cast, name);
-    }
-  }
-  if (parts.size() > 1) {
-    row.pages = written_eighths(row.eighths);
+    add_part(row, *part);
   }
   return row;
+}
+
+std::string int_ext_of(const HeadingFacts& heading) {
+  return heading.omitted || heading.type_word.empty() ? std::string()
+                                                      : std::string(heading.type_word) + ".";
 }
 
 ScriptFacts script_facts(const ScriptText& script, const HeadingAnalysis& found) {
   const std::vector<AnalysisRow>& rows = found.analysis.rows;
   ScriptFacts all;
   std::vector<SceneFacts> facts = scene_facts(script, found.headings);
+  constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
   const std::vector<std::size_t> row_of = rows_of_headings(found);
+  std::vector<std::size_t> first_of_row(rows.size(), none);
   all.headings.reserve(facts.size());
   for (std::size_t i = 0; i < facts.size(); ++i) {
     const SceneHeading& heading = found.headings[i];
-    all.headings.push_back({heading.scene_number, rows[row_of[i]].scene_number, heading.type_word,
+    const std::size_t row = row_of[i];
+    if (first_of_row[row] == none) {
+      first_of_row[row] = i;
+    }
+    all.headings.push_back({heading.scene_number, rows[row].scene_number, heading.type_word,
                             is_omitted_type_word(heading.type_word), std::move(facts[i])});
   }
-  std::vector<std::vector<const SceneFacts*>> parts(rows.size());
-  for (std::size_t i = 0; i < all.headings.size(); ++i) {
-    parts[row_of[i]].push_back(&all.headings[i].facts);
-  }
+  // Each row from its parts in script order, as summed_facts sums them.
   all.rows.reserve(rows.size());
-  for (const std::vector<const SceneFacts*>& row : parts) {
-    all.rows.push_back(summed_facts(row));
+  for (const std::size_t first : first_of_row) {
+    all.rows.push_back(first == none ? SceneFacts() : all.headings[first].facts);
+  }
+  for (std::size_t i = 0; i < all.headings.size(); ++i) {
+    if (first_of_row[row_of[i]] != i) {
+      add_part(all.rows[row_of[i]], all.headings[i].facts);
+    }
   }
   return all;
 }

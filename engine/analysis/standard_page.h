@@ -12,10 +12,10 @@
 namespace tavrin {
 
 // A script set on standard screenplay pages, for the scripts that come without printed pages:
-// where each line of the text would stand (as ScriptText::line_positions gives them for a PDF),
-// and the pages, numbered from 1.
+// where each heading's line and the last line with text would stand (as
+// ScriptText::line_positions gives them for a PDF), and the pages, numbered from 1.
 struct StandardPages {
-  std::vector<LinePosition> positions;
+  HeadingPlaces places;
   std::vector<PageFacts> pages;
 };
 

@@ -52,6 +52,14 @@ class ScriptSession {
   // were read from.
   DraftComparison changes_since(const ScriptSession& older) const;
 
+  // The file that a breakdown of the script is offered as: "{script name} breakdown.csv" beside
+  // the script.
+  std::filesystem::path breakdown_path() const;
+  // Writes the breakdown of every heading (breakdown_csv, tavrin/breakdown.h) to the file, whole
+  // or not at all, and answers the number of headings. A link is followed to the file it names;
+  // anything but a regular file there, or the script itself, is refused with EngineError.
+  std::size_t write_breakdown(const std::filesystem::path& output) const;
+
   // The folder beside the script that its export writes into unless told otherwise,
   // "{script name} (Tavrin)".
   std::filesystem::path output_folder() const;
