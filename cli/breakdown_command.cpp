@@ -12,6 +12,7 @@
 #include "cli/aligned_table.h"
 #include "cli/command_options.h"
 #include "cli/json_output.h"
+#include "cli/scene_table.h"
 #include "tavrin/breakdown.h"
 #include "tavrin/script_session.h"
 #include "tavrin/utf8.h"
@@ -32,28 +33,30 @@ std::string joined(const auto& texts, std::string_view separator) {
 
 // The texts of a line that are made for it, kept while its cells view them.
 struct HeadingTexts {
-  std::string int_ext, pages, cast;
+  std::string int_ext, pages, cast, revised;
 };
 
 void write_heading_table(std::ostream& out, std::span<const HeadingFacts> headings) {
   std::vector<HeadingTexts> texts;
   texts.reserve(headings.size());
+  bool any_revised = false;
   for (const HeadingFacts& heading : headings) {
-    texts.push_back(
-        {int_ext_of(heading), marked_pages(heading.facts), joined(heading.facts.cast, ", ")});
+    texts.push_back({int_ext_of(heading), marked_pages(heading.facts),
+                     joined(heading.facts.cast, ", "), revised_text(heading.facts.revisions)});
+    any_revised = any_revised || heading.facts.revisions.revised();
   }
-  write_aligned_table(out,
-                      std::array<std::string_view, 9>{"Scene", "I/E", "Set", "Time of day", "Pages",
-                                                      "Page", "Cast", "Omitted", "Row"},
-                      headings.size(), [&](std::size_t i) {
-                        const HeadingFacts& heading = headings[i];
-                        return std::array<std::string_view, 9>{
-                            heading.scene_number, texts[i].int_ext,
-                            heading.facts.set,    heading.facts.time_of_day,
-                            texts[i].pages,       heading.facts.page,
-                            texts[i].cast,        heading.omitted ? "yes" : "",
-                            heading.row};
-                      });
+  write_aligned_table(
+      out,
+      std::array<std::string_view, 10>{"Scene", "I/E", "Set", "Time of day", "Pages", "Page",
+                                       "Cast", "Omitted", "Row", revised_heading(any_revised)},
+      headings.size(), [&](std::size_t i) {
+        const HeadingFacts& heading = headings[i];
+        return std::array<std::string_view, 10>{heading.scene_number, texts[i].int_ext,
+                                                heading.facts.set,    heading.facts.time_of_day,
+                                                texts[i].pages,       heading.facts.page,
+                                                texts[i].cast,        heading.omitted ? "yes" : "",
+                                                heading.row,          texts[i].revised};
+      });
 }
 
 // "Total: 12 scenes, 1 omitted, 14 3/8 pages" and "Day 7, night 3, dawn or dusk 1, no time of
@@ -102,14 +105,17 @@ BreakdownCommand::BreakdownCommand(CLI::App& program)
       "One line per scene heading, so 5 and 5A each have their own: the scene number, I/E, set,\n"
       "time of day, pages (the length in eighths of a page, ~ before one estimated on standard\n"
       "pages), start page, cast (those who speak, in order of first speech), whether it is\n"
-      "omitted and the row of the scene list it belongs to; then the totals. With --csv:\n"
-      "  Scene,I/E,Set,Time of day,Pages,Eighths,Page,Cast,Omitted,Row\n"
+      "omitted, the row of the scene list it belongs to, and in a revised script its revision\n"
+      "marks (their latest colour and the lines they mark); then the totals. With --csv:\n"
+      "  Scene,I/E,Set,Time of day,Pages,Eighths,Page,Cast,Omitted,Row,Revised,Revision colour,\n"
+      "  Revised lines\n"
       "with the cast joined by \"; \", and with several scripts a first column Script. With\n"
       "--json, one object per line and script:\n"
       "  {\"script\": ..., \"rows\": [{\"scene\", \"int_ext\", \"omitted\", \"eighths\", "
       "\"pages\",\n"
       "   \"page\", \"set\", \"time_of_day\", \"time_inherited\", \"cast\", \"estimated\", "
-      "\"row\"}, ...],\n"
+      "\"revised\",\n"
+      "   \"revision_colour\", \"revised_lines\", \"row\"}, ...],\n"
       "   \"totals\": {...}, \"warnings\": [...]}\n"
       "With --cast, each character who speaks, with the number of scenes, their pages and their\n"
       "scene numbers, the one in the most scenes first (--json: {\"script\", \"cast\": [...]}).\n"

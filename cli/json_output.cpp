@@ -199,7 +199,13 @@ void append_facts(JsonText& json, const SceneFacts& facts) {
       .key("cast")
       .value(facts.cast)
       .key("estimated")
-      .value(facts.estimated);
+      .value(facts.estimated)
+      .key("revised")
+      .value(facts.revisions.revised())
+      .key("revision_colour")
+      .value(facts.revisions.latest_colour())
+      .key("revised_lines")
+      .value(facts.revisions.revised_lines);
 }
 
 void append_row(JsonText& json, const AnalysisRow& row, const SceneFacts& facts) {

@@ -16,7 +16,8 @@ namespace tavrin::cli {
 // {"has_explicit_numbers": ..., "rows": [{"scene", "int_ext", "location", "parts",
 // "omitted", and the row's facts (parallel to the rows): "eighths" (an integer), "pages" (as
 // written, unmarked), "page", "set", "time_of_day", "time_inherited", "cast" (a list),
-// "estimated"}, ...], "warnings": [...]} on one line without its line feed, written row by row as
+// "estimated", "revised", "revision_colour" (the latest, "" when none is told), "revised_lines"},
+// ...], "warnings": [...]} on one line without its line feed, written row by row as
 // it is made, so that a list of a million rows never stands whole in memory twice.
 void write_analysis_json(std::ostream& out, const ScriptAnalysis& analysis,
                          std::span<const SceneFacts> facts);

@@ -22,13 +22,15 @@ ListCommand::ListCommand(CLI::App& program)
   command_->add_option("SCRIPT", script_, "A script in any format that Tavrin reads")->required();
   command_->footer(
       "The table has the columns Scene#, I/E, Location, Pages (the length in eighths of a page,\n"
-      "~ before an estimate), Page (where the scene starts), Parts and Omitted (\"yes\" in an\n"
-      "omitted row), then the info line. With --json:\n"
+      "~ before an estimate), Page (where the scene starts), Parts, Omitted (\"yes\" in an\n"
+      "omitted row) and in a revised script Revised (\"Pink, 3 lines\": the latest colour of the\n"
+      "scene's revision marks and the lines they mark), then the info line. With --json:\n"
       "  {\"has_explicit_numbers\": true, \"rows\": [{\"scene\": \"12\", \"int_ext\": \"INT.\",\n"
       "   \"location\": \"KITCHEN - DAY\", \"parts\": \"12, 12A\", \"omitted\": false,\n"
       "   \"eighths\": 11, \"pages\": \"1 3/8\", \"page\": \"4\", \"set\": \"KITCHEN\",\n"
       "   \"time_of_day\": \"DAY\", \"time_inherited\": false, \"cast\": [\"MARA\"],\n"
-      "   \"estimated\": false}, ...]}\n\n" +
+      "   \"estimated\": false, \"revised\": true, \"revision_colour\": \"Pink\",\n"
+      "   \"revised_lines\": 3}, ...]}\n\n" +
       kProgramFooter);
 }
 

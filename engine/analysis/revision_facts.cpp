@@ -80,17 +80,6 @@ bool RevisionFacts::carries(const std::optional<std::string>& colour) const {
   return colour ? std::find(colours.begin(), colours.end(), *colour) != colours.end() : revised();
 }
 
-std::vector<std::string> ScriptRevisions::revised_parts(
-    const std::optional<std::string>& colour) const {
-  std::vector<std::string> parts;
-  for (const HeadingRevisions& heading : headings) {
-    if (heading.revisions.carries(colour)) {
-      parts.emplace_back(heading.scene_number);
-    }
-  }
-  return parts;
-}
-
 std::vector<RevisionFacts> part_revisions(const ScriptText& script,
                                           std::span<const SceneHeading> headings) {
   std::vector<RevisionFacts> facts(headings.size());
@@ -109,36 +98,11 @@ std::vector<RevisionFacts> part_revisions(const ScriptText& script,
   return facts;
 }
 
-RevisionFacts summed_revisions(std::span<const RevisionFacts* const> parts) {
-  RevisionFacts row;
-  for (const RevisionFacts* part : parts) {
-    row.revised_lines += part->revised_lines;
-    for (const std::string& colour : part->colours) {
-      add_colour(row, colour);
-    }
+void add_revisions(RevisionFacts& row, const RevisionFacts& part) {
+  row.revised_lines += part.revised_lines;
+  for (const std::string& colour : part.colours) {
+    add_colour(row, colour);
   }
-  return row;
-}
-
-ScriptRevisions script_revisions(const ScriptText& script, const HeadingAnalysis& found) {
-  const std::vector<AnalysisRow>& rows = found.analysis.rows;
-  std::vector<RevisionFacts> facts = part_revisions(script, found.headings);
-  const std::vector<std::size_t> row_of = rows_of_headings(found);
-  ScriptRevisions all;
-  all.headings.reserve(facts.size());
-  std::vector<std::vector<const RevisionFacts*>> parts(rows.size());
-  for (std::size_t i = 0; i < facts.size(); ++i) {
-    all.headings.push_back(
-        {found.headings[i].scene_number, rows[row_of[i]].scene_number, std::move(facts[i])});
-  }
-  for (std::size_t i = 0; i < all.headings.size(); ++i) {
-    parts[row_of[i]].push_back(&all.headings[i].revisions);
-  }
-  all.rows.reserve(rows.size());
-  for (const std::vector<const RevisionFacts*>& row : parts) {
-    all.rows.push_back(summed_revisions(row));
-  }
-  return all;
 }
 
 }  // namespace tavrin

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/analysis/scene_headings.h"
-#include "engine/analysis/script_analysis.h"
 #include "engine/script/script_text.h"
 #include "tavrin/revisions.h"
 
@@ -20,10 +19,7 @@ namespace tavrin {
 std::vector<RevisionFacts> part_revisions(const ScriptText& script,
                                           std::span<const SceneHeading> headings);
 
-// The revisions of a row from those of its parts: their lines summed, their colours together.
-RevisionFacts summed_revisions(std::span<const RevisionFacts* const> parts);
-
-// The revisions of the script's headings, and of the rows of its scene list over their parts.
-ScriptRevisions script_revisions(const ScriptText& script, const HeadingAnalysis& found);
+// Adds the revisions of a part to those of its row: their lines summed, their colours together.
+void add_revisions(RevisionFacts& row, const RevisionFacts& part);
 
 }  // namespace tavrin

@@ -7,6 +7,7 @@
 #include "engine/analysis/cast.h"
 #include "engine/analysis/eighths.h"
 #include "engine/analysis/heading_match.h"
+#include "engine/analysis/revision_facts.h"
 #include "engine/analysis/scene_parts.h"
 #include "engine/analysis/standard_page.h"
 #include "engine/analysis/time_of_day.h"
@@ -75,12 +76,14 @@ std::vector<SceneFacts> scene_facts(const ScriptText& script,
   std::vector<std::vector<std::string>>& casts = found.casts;
   const std::vector<const MarkedHeading*> marks = marks_of(headings, script.marked_headings);
 
+  std::vector<RevisionFacts> revisions = part_revisions(script, headings);
   std::vector<SceneFacts> facts(headings.size());
   std::string_view last_time;
   for (std::size_t i = 0; i < headings.size(); ++i) {
     SceneFacts& scene = facts[i];
     const SceneHeading& heading = headings[i];
     scene.cast = std::move(casts[i]);
+    scene.revisions = std::move(revisions[i]);
     const bool omitted = is_omitted_type_word(heading.type_word);
     add_length(scene, lengths[i], marks[i], !script.line_positions.empty(), omitted);
     if (omitted) {
@@ -107,6 +110,7 @@ void add_part(SceneFacts& row, const SceneFacts& part) {
   for (const std::string& name : part.cast) {
     add_to_cast(row.cast, name);
   }
+  add_revisions(row.revisions, part.revisions);
 }
 
 }  // namespace

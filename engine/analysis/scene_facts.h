@@ -22,6 +22,8 @@ namespace tavrin {
 // Set and time of day: split out of the location (set_and_time); a time that goes on from the
 // scene before (CONTINUOUS, LATER) is the time of the nearest scene before that has one.
 //
+// Revisions: the revision marks of the heading's part (part_revisions).
+//
 // Cast: the names of the cue lines from the heading to the next one (scene_casts): the cues
 // that the format marks (Final Draft, Fountain), or in a script that marks neither headings nor
 // cues, the cue lines found by their place and capitals (find_cue_lines).

@@ -79,6 +79,9 @@ std::string breakdown_csv_lines(std::span<const HeadingFacts> headings,
     append_field(lines, joined_cast(facts.cast));
     append_field(lines, heading.omitted ? "yes" : "");
     append_field(lines, heading.row);
+    append_field(lines, facts.revisions.revised() ? "yes" : "");
+    append_field(lines, facts.revisions.latest_colour());
+    append_field(lines, std::to_string(facts.revisions.revised_lines));
     lines += kLineEnd;
   }
   return lines;

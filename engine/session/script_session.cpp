@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/analysis/draft_comparison.h"
-#include "engine/analysis/revision_facts.h"
 #include "engine/analysis/scene_facts.h"
 #include "engine/analysis/scene_parts.h"
 #include "engine/analysis/script_analysis.h"
@@ -62,10 +61,6 @@ const ScriptAnalysis& ScriptSession::analysis() const {
 
 ScriptFacts ScriptSession::facts() const {
   return script_facts(state_->file.script, state_->found);
-}
-
-ScriptRevisions ScriptSession::revisions() const {
-  return script_revisions(state_->file.script, state_->found);
 }
 
 DraftComparison ScriptSession::changes_since(const ScriptSession& older) const {

@@ -72,11 +72,12 @@ TEST_F(BreakdownCommandTest, CsvQuotesWhatItMustAndDefusesFormulas) {
   const Outcome csv = run({"--csv", kitchen_});
   EXPECT_EQ(csv.status, 0);
   EXPECT_EQ(csv.out,
-            "Scene,I/E,Set,Time of day,Pages,Eighths,Page,Cast,Omitted,Row\r\n"
-            "1,INT.,\"HOUSE, KITCHEN\",NIGHT,~1/8,1,1,MARA; JOHN,,1\r\n"
-            "1A,INT.,HALL,NIGHT,~1/8,1,1,MARA,,1\r\n"
-            "2,,,,0,0,1,,yes,2\r\n"
-            "3,EXT.,'=BEACH,DAWN,~1/8,1,1,,,3\r\n");
+            "Scene,I/E,Set,Time of day,Pages,Eighths,Page,Cast,Omitted,Row,Revised,Revision "
+            "colour,Revised lines\r\n"
+            "1,INT.,\"HOUSE, KITCHEN\",NIGHT,~1/8,1,1,MARA; JOHN,,1,,,0\r\n"
+            "1A,INT.,HALL,NIGHT,~1/8,1,1,MARA,,1,,,0\r\n"
+            "2,,,,0,0,1,,yes,2,,,0\r\n"
+            "3,EXT.,'=BEACH,DAWN,~1/8,1,1,,,3,,,0\r\n");
 }
 
 // The rows have the keys of list --json for what they share, in its order, and the row's key.
@@ -89,7 +90,8 @@ TEST_F(BreakdownCommandTest, JsonHasTheRowsWithTheKeysOfTheListAndTheTotals) {
   EXPECT_EQ(parsed["rows"][1].dump(),
             R"({"scene":"1A","int_ext":"INT.","omitted":false,"eighths":1,"pages":"1/8",)"
             R"("page":"1","set":"HALL","time_of_day":"NIGHT","time_inherited":true,)"
-            R"("cast":["MARA"],"estimated":true,"row":"1"})");
+            R"("cast":["MARA"],"estimated":true,"revised":false,"revision_colour":"",)"
+            R"("revised_lines":0,"row":"1"})");
   EXPECT_EQ(parsed["totals"].dump(),
             R"({"scenes":2,"omitted":0,"eighths":2,"pages":"2/8","estimated":true,"day":0,)"
             R"("night":2,"dawn_or_dusk":0,"no_time":0})");
@@ -117,10 +119,12 @@ TEST_F(BreakdownCommandTest, SeveralScriptsGoOnAfterAFailure) {
   const std::string missing = (temporary_.path() / "Missing.txt").string();
   const Outcome csv = run({"--csv", "--scenes", "1", kitchen_, missing, notes_});
   EXPECT_EQ(csv.status, 1);
-  EXPECT_EQ(csv.out, "Script,Scene,I/E,Set,Time of day,Pages,Eighths,Page,Cast,Omitted,Row\r\n" +
-                         kitchen_ + ",1,INT.,\"HOUSE, KITCHEN\",NIGHT,~1/8,1,1,MARA; JOHN,,1\r\n" +
-                         kitchen_ + ",1A,INT.,HALL,NIGHT,~1/8,1,1,MARA,,1\r\n" + notes_ +
-                         ",1,INT.,OFFICE,DAY,~1/8,1,1,,,1\r\n");
+  EXPECT_EQ(csv.out,
+            "Script,Scene,I/E,Set,Time of day,Pages,Eighths,Page,Cast,Omitted,Row,Revised,Revision "
+            "colour,Revised lines\r\n" +
+                kitchen_ + ",1,INT.,\"HOUSE, KITCHEN\",NIGHT,~1/8,1,1,MARA; JOHN,,1,,,0\r\n" +
+                kitchen_ + ",1A,INT.,HALL,NIGHT,~1/8,1,1,MARA,,1,,,0\r\n" + notes_ +
+                ",1,INT.,OFFICE,DAY,~1/8,1,1,,,1,,,0\r\n");
   EXPECT_EQ(csv.err, "tavrin-cli: " + missing + ": could not be read: No such file or directory\n");
 
   const Outcome tables = run({kitchen_, notes_});

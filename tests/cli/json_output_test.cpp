@@ -38,6 +38,8 @@ TEST(AnalysisJson, WritesWhatAJsonLibraryWritesForTheSameValues) {
     row.pages = row.page = row.set = row.time_of_day = text;
     row.time_inherited = row.estimated = text.empty();
     row.cast = {text, "ANN"};
+    row.revisions = {text.size() % 3,
+                     text.empty() ? std::vector<std::string>() : std::vector{text}};
     facts.push_back(row);
     rows.push_back({{"scene", text},
                     {"int_ext", text},
@@ -51,7 +53,10 @@ TEST(AnalysisJson, WritesWhatAJsonLibraryWritesForTheSameValues) {
                     {"time_of_day", text},
                     {"time_inherited", text.empty()},
                     {"cast", row.cast},
-                    {"estimated", text.empty()}});
+                    {"estimated", text.empty()},
+                    {"revised", text.size() % 3 != 0},
+                    {"revision_colour", text},
+                    {"revised_lines", text.size() % 3}});
   }
   analysis.warnings = {texts[2], texts[5]};
   std::ostringstream out;

@@ -55,6 +55,35 @@ std::vector<std::string> exported_parts(const std::string& json_line) {
   return parts;
 }
 
+// The revision marks of each row: in the table a column of their own in a revised script, in
+// JSON the three facts of every row.
+TEST_F(RevisionsCommandTest, ListShowsEachRowsRevisionMarks) {
+  const std::string pink = draft(2);
+  const Outcome table = run({"list", pink});
+  EXPECT_EQ(table.status, 0);
+  std::istringstream lines(table.out);
+  std::string heading, first, second, third;
+  std::getline(lines, heading);
+  std::getline(lines, first);
+  std::getline(lines, second);
+  std::getline(lines, third);
+  EXPECT_TRUE(heading.ends_with("Omitted  Revised")) << heading;
+  EXPECT_EQ(first.find("line"), std::string::npos) << first;
+  EXPECT_TRUE(second.ends_with("  Pink, 1 line")) << second;
+  EXPECT_TRUE(third.ends_with("  Pink, 2 lines")) << third;
+
+  const json rows = json::parse(run({"list", "--json", pink}).out)["rows"];
+  EXPECT_EQ(rows[0]["revised"], false);
+  EXPECT_EQ(rows[0]["revision_colour"], "");
+  EXPECT_EQ(rows[0]["revised_lines"], 0);
+  EXPECT_EQ(rows[2]["revised"], true);
+  EXPECT_EQ(rows[2]["revision_colour"], "Pink");
+  EXPECT_EQ(rows[2]["revised_lines"], 2);
+
+  const Outcome white = run({"list", draft(0)});
+  EXPECT_EQ(white.out.find("Revised"), std::string::npos) << white.out;
+}
+
 struct RevisedCase {
   const char* name;
   std::size_t round;

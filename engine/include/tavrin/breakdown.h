@@ -12,11 +12,13 @@ namespace tavrin {
 
 // The columns of a breakdown's CSV, as its header line names them.
 inline constexpr std::string_view kBreakdownColumns =
-    "Scene,I/E,Set,Time of day,Pages,Eighths,Page,Cast,Omitted,Row";
+    "Scene,I/E,Set,Time of day,Pages,Eighths,Page,Cast,Omitted,Row,Revised,Revision colour,"
+    "Revised lines";
 
 // A breakdown as CSV by RFC 4180, in UTF-8 with CR LF line ends: the header line, then a line per
 // heading with its scene number, I/E (int_ext_of), set, time of day, pages (marked_pages), eighths,
-// start page, cast (the names joined by "; "), "yes" when omitted, and the key of its row. A field
+// start page, cast (the names joined by "; "), "yes" when omitted, the key of its row, "yes" when
+// it has revision marks, their latest colour and the number of lines they mark. A field
 // that holds a comma, a quote or a line end is quoted, its quotes doubled; one that a spreadsheet
 // would take for a formula (beginning with =, +, -, @ or a tab) gets an apostrophe before it.
 std::string breakdown_csv(std::span<const HeadingFacts> headings);

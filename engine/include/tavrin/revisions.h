@@ -11,7 +11,8 @@ namespace tavrin {
 
 // What the revision marks of a scene tell, as a locked script's revised pages print them (an
 // asterisk in the margin beside each changed line, the page's colour in its header) or a Final
-// Draft file keeps them (its revision set): of each heading's scene part, or of a row's parts.
+// Draft file keeps them (its revision set): of each heading's scene part, or of a row's parts
+// (SceneFacts::revisions).
 struct RevisionFacts {
   std::size_t revised_lines = 0;  // the lines that carry a revision mark
   // The colours of those marks in the usual order of revisions, each once: White, Blue, Pink,
@@ -29,25 +30,6 @@ struct RevisionFacts {
   bool carries(const std::optional<std::string>& colour) const;
 
   friend bool operator==(const RevisionFacts&, const RevisionFacts&) = default;
-};
-
-// A heading's scene part and its revision marks. Its texts view the script as its session read
-// it, and live as long as a copy of the session.
-struct HeadingRevisions {
-  std::string_view scene_number;  // as written; in auto-numbering the running number
-  std::string_view row;           // the key of its row in the scene list
-  RevisionFacts revisions;
-};
-
-// The revision marks of a script's scenes: of each heading, in script order, and of each row of
-// the scene list, in the order of the rows, over the row's parts.
-struct ScriptRevisions {
-  std::vector<HeadingRevisions> headings;
-  std::vector<RevisionFacts> rows;
-
-  // The scene numbers of the parts that carry a mark of the colour, or with none given any mark,
-  // in script order.
-  std::vector<std::string> revised_parts(const std::optional<std::string>& colour) const;
 };
 
 // The colour of revised pages that a user names ("pink", "PINK", "Pink Rev.", "2nd Blue",

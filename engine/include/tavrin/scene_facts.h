@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tavrin/revisions.h"
+
 namespace tavrin {
 
 // What a breakdown lists of a scene: of each heading's scene, or summed over a row's parts.
@@ -16,7 +18,8 @@ struct SceneFacts {
   bool time_inherited = false;  // CONTINUOUS, LATER ...: the time of the scene before
   // The characters who speak in it, as their cues name them, in order of first speech.
   std::vector<std::string> cast;
-  bool estimated = false;  // the length or the page is estimated rather than printed or stated
+  bool estimated = false;     // the length or the page is estimated rather than printed or stated
+  RevisionFacts revisions{};  // its lines marked as revised, and their colours
 
   friend bool operator==(const SceneFacts&, const SceneFacts&) = default;
 };

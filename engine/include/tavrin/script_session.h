@@ -9,7 +9,6 @@
 #include "tavrin/draft_comparison.h"
 #include "tavrin/export_options.h"
 #include "tavrin/export_summary.h"
-#include "tavrin/revisions.h"
 #include "tavrin/scene_facts.h"
 #include "tavrin/scene_part.h"
 #include "tavrin/script_analysis.h"
@@ -42,11 +41,8 @@ class ScriptSession {
   const std::vector<std::string>& warnings() const { return analysis().warnings; }
 
   // What a breakdown lists of each heading and each row: lengths, start pages, sets, times of
-  // day and casts. Worked out when asked, since only some callers need them.
+  // day, casts and revision marks. Worked out when asked, since only some callers need them.
   ScriptFacts facts() const;
-
-  // The revision marks of each heading and each row: how many lines are marked, in which colours.
-  ScriptRevisions revisions() const;
 
   // What changed, scene by scene, since an older draft of the script, whatever formats the two
   // were read from.

@@ -44,10 +44,11 @@ ScriptSession session_of(std::size_t round, DraftForm form, const test::Temporar
 // The revised scenes of a session, as the printed marks name them.
 std::vector<PrintedMarks> revised_scenes(const ScriptSession& session) {
   std::vector<PrintedMarks> revised;
-  for (const HeadingRevisions& heading : session.revisions().headings) {
-    if (heading.revisions.revised()) {
-      revised.push_back({std::string(heading.scene_number), heading.revisions.revised_lines,
-                         heading.revisions.colours});
+  for (const HeadingFacts& heading : session.facts().headings) {
+    const RevisionFacts& revisions = heading.facts.revisions;
+    if (revisions.revised()) {
+      revised.push_back(
+          {std::string(heading.scene_number), revisions.revised_lines, revisions.colours});
     }
   }
   return revised;
@@ -119,17 +120,27 @@ INSTANTIATE_TEST_SUITE_P(
 // A row counts the marks of all its parts: row 5 holds 5, 5A and the new 5B.
 TEST(RevisionFacts, RowSumsItsParts) {
   const test::TemporaryFolder folder;
-  const ScriptSession session = session_of(1, DraftForm::final_draft, folder);
-  const ScriptRevisions revisions = session.revisions();
-  const auto row = std::find_if(session.rows().begin(), session.rows().end(),
-                                [](const AnalysisRow& row) { return row.scene_number == "5"; });
-  ASSERT_NE(row, session.rows().end());
-  const RevisionFacts& facts =
-      revisions.rows[static_cast<std::size_t>(row - session.rows().begin())];
-  EXPECT_EQ(facts.revised_lines, 4u);
-  EXPECT_EQ(facts.colours, std::vector<std::string>{"Blue"});
-  EXPECT_EQ(revisions.revised_parts(std::string("Blue")),
-            (std::vector<std::string>{"3", "4", "5B", "6", "9"}));
+  const ScriptSession session = session_of(2, DraftForm::final_draft, folder);
+  const ScriptFacts facts = session.facts();
+  const auto row_of = [&](std::string_view key) {
+    for (std::size_t i = 0; i < session.rows().size(); ++i) {
+      if (session.rows()[i].scene_number == key) {
+        return facts.rows[i].revisions;
+      }
+    }
+    return RevisionFacts{};
+  };
+  const RevisionFacts row_3 = row_of("3");
+  EXPECT_EQ(row_3.revised_lines, 2u);
+  EXPECT_EQ(row_3.colours, (std::vector<std::string>{"Blue", "Pink"}));
+  EXPECT_EQ(row_3.latest_colour(), "Pink");
+  EXPECT_TRUE(row_3.carries(std::nullopt));
+  EXPECT_TRUE(row_3.carries(std::string("Blue")));
+  EXPECT_FALSE(row_3.carries(std::string("Yellow")));
+  const RevisionFacts row_5 = row_of("5");
+  EXPECT_EQ(row_5.revised_lines, 4u);
+  EXPECT_EQ(row_5.colours, std::vector<std::string>{"Blue"});
+  EXPECT_FALSE(row_of("1").revised());
 }
 
 // Marks of a part in the colours that a Final Draft file gives, a page's colour elsewhere, and

@@ -41,8 +41,9 @@ ScriptText final_draft(const std::string& name) {
 }
 
 // The file's lengths and pages as it gives them, an omitted scene 0 whatever it states and its
-// page, which the file does not give, estimated; CONTINUOUS and LATER at the time of the scene
-// before, LATER after a montage at the time of the scene before that.
+// page, which the file does not give, estimated; the lines of its Blue revision marked; CONTINUOUS
+// and LATER at the time of the scene before, LATER after a montage at the time of the scene before
+// that.
 TEST(SceneFacts, FinalDraftStatesItsScenesLengthsAndPages) {
   const std::vector<SceneFacts> facts = facts_of(final_draft("night_ferry.fdx"));
   const std::vector<SceneFacts> expected = {
@@ -56,12 +57,21 @@ TEST(SceneFacts, FinalDraftStatesItsScenesLengthsAndPages) {
        "NIGHT",
        false,
        {"INGRID", "TOMAS"},
-       false},
+       false,
+       {1, {"Blue"}}},
       {2, "2/8", "3", "MARGUERITE - OBSERVATION DECK", "NIGHT", false, {}, false},
       {0, "0", facts.at(5).page, "", "", false, {}, true},
       {4, "4/8", "3", "TOMAS'S CAMPER VAN - CAR DECK", "NIGHT", false, {"TOMAS"}, false},
       {3, "3/8", "4", "MONTAGE - THE CROSSING", "", false, {}, false},
-      {6, "6/8", "4", "MARGUERITE - PASSENGER LOUNGE", "NIGHT", true, {"TOMAS", "INGRID"}, false},
+      {6,
+       "6/8",
+       "4",
+       "MARGUERITE - PASSENGER LOUNGE",
+       "NIGHT",
+       true,
+       {"TOMAS", "INGRID"},
+       false,
+       {1, {"Blue"}}},
   };
   EXPECT_EQ(facts, expected);
 }

@@ -19,16 +19,18 @@ TEST(BreakdownCsv, HasALinePerHeadingUnderTheHeaderLine) {
   const std::vector<HeadingFacts> headings = {
       heading("5", "5", "INT",
               {10, "1 2/8", "12A", "KITCHEN", "NIGHT (1979)", false, {"MARA", "JOHN"}, false}),
-      heading("5A", "5", "EXT./INT", {3, "3/8", "13", "YARD", "NIGHT", true, {"MARA"}, true}),
+      heading("5A", "5", "EXT./INT",
+              {3, "3/8", "13", "YARD", "NIGHT", true, {"MARA"}, true, {2, {"Blue", "Pink"}}}),
       heading("6", "6", "OMITTED", {0, "0", "13", "", "", false, {}, true}),
       heading("7", "7", "", {1, "1/8", "14", "OPENING TITLES", "", false, {}, false}),
   };
   EXPECT_EQ(breakdown_csv(headings),
-            "Scene,I/E,Set,Time of day,Pages,Eighths,Page,Cast,Omitted,Row\r\n"
-            "5,INT.,KITCHEN,NIGHT (1979),1 2/8,10,12A,MARA; JOHN,,5\r\n"
-            "5A,EXT./INT.,YARD,NIGHT,~3/8,3,13,MARA,,5\r\n"
-            "6,,,,0,0,13,,yes,6\r\n"
-            "7,,OPENING TITLES,,1/8,1,14,,,7\r\n");
+            "Scene,I/E,Set,Time of day,Pages,Eighths,Page,Cast,Omitted,Row,Revised,Revision "
+            "colour,Revised lines\r\n"
+            "5,INT.,KITCHEN,NIGHT (1979),1 2/8,10,12A,MARA; JOHN,,5,,,0\r\n"
+            "5A,EXT./INT.,YARD,NIGHT,~3/8,3,13,MARA,,5,yes,Pink,2\r\n"
+            "6,,,,0,0,13,,yes,6,,,0\r\n"
+            "7,,OPENING TITLES,,1/8,1,14,,,7,,,0\r\n");
 }
 
 TEST(BreakdownCsv, QuotesWhatWouldBreakAFieldAndDefusesFormulas) {
@@ -49,7 +51,7 @@ TEST(BreakdownCsv, QuotesWhatWouldBreakAFieldAndDefusesFormulas) {
   for (const auto& c : cases) {
     const std::vector<HeadingFacts> one = {
         heading("1", "1", "INT", {1, "1/8", "1", c.set, "DAY", false, {}, false})};
-    EXPECT_EQ(breakdown_csv_lines(one), "1,INT.," + c.field + ",DAY,1/8,1,1,,,1\r\n") << c.set;
+    EXPECT_EQ(breakdown_csv_lines(one), "1,INT.," + c.field + ",DAY,1/8,1,1,,,1,,,0\r\n") << c.set;
   }
 }
 
@@ -57,9 +59,10 @@ TEST(BreakdownCsv, OfSeveralScriptsNamesTheScriptFirst) {
   const std::vector<HeadingFacts> one = {
       heading("1", "1", "INT", {8, "1", "1", "HALL", "DAY", false, {"ANN"}, false})};
   EXPECT_EQ(breakdown_csv_header(true),
-            "Script,Scene,I/E,Set,Time of day,Pages,Eighths,Page,Cast,Omitted,Row\r\n");
+            "Script,Scene,I/E,Set,Time of day,Pages,Eighths,Page,Cast,Omitted,Row,Revised,"
+            "Revision colour,Revised lines\r\n");
   EXPECT_EQ(breakdown_csv_lines(one, "ep1/Pilot, draft.fdx"),
-            "\"ep1/Pilot, draft.fdx\",1,INT.,HALL,DAY,1,8,1,ANN,,1\r\n");
+            "\"ep1/Pilot, draft.fdx\",1,INT.,HALL,DAY,1,8,1,ANN,,1,,,0\r\n");
 }
 
 // The most scenes first, and among as many the first to speak; ANN and ANNA two people, an
