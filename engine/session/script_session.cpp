@@ -62,6 +62,10 @@ ScriptFacts ScriptSession::facts() const {
   return script_facts(state_->file.script, state_->found);
 }
 
+std::vector<SceneFacts> ScriptSession::row_facts() const {
+  return tavrin::row_facts(state_->file.script, state_->found);
+}
+
 std::filesystem::path ScriptSession::breakdown_path() const {
   return path().parent_path() / (base_name_of(path().filename().string()) + " breakdown.csv");
 }

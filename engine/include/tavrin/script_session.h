@@ -42,6 +42,9 @@ class ScriptSession {
   // What a breakdown lists of each heading and each row: lengths, start pages, sets, times of
   // day and casts. Worked out when asked, since only some callers need them.
   ScriptFacts facts() const;
+  // Only the rows' facts (ScriptFacts::rows), for a caller that shows rows: the headings' are
+  // not kept, which a script of many headings needs room for.
+  std::vector<SceneFacts> row_facts() const;
 
   // The file that a breakdown of the script is offered as: "{script name} breakdown.csv" beside
   // the script.
