@@ -347,7 +347,7 @@ void MainWindow::preview(const QString& key) {
 }
 
 void MainWindow::show_session(bool keep_choice, bool quiet) {
-  analysis_->show_analysis(script_->session()->analysis(), script_->facts()->rows, keep_choice);
+  analysis_->show_analysis(script_->session()->analysis(), *script_->row_facts(), keep_choice);
   restore_script_field(quiet);
   update_option_boxes();
   update_title();

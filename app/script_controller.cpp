@@ -110,13 +110,13 @@ JobProgress* ScriptController::reading_progress(const QString& path, const QStri
 }
 
 ScriptController::Reading ScriptController::reading_of(ScriptSession session) {
-  auto facts = std::make_shared<const ScriptFacts>(session.facts());
+  auto facts = std::make_shared<const std::vector<SceneFacts>>(session.row_facts());
   return {std::move(session), std::move(facts)};
 }
 
 void ScriptController::adopt(Reading reading, bool keep_choice, bool quiet) {
   session_ = std::move(reading.session);
-  facts_ = std::move(reading.facts);
+  row_facts_ = std::move(reading.row_facts);
   emit session_changed(keep_choice, quiet);
   watch_script();
 }

@@ -36,8 +36,8 @@ class ScriptController : public QObject {
   ScriptController(QWidget* window, Dialogs& dialogs);
 
   const std::optional<ScriptSession>& session() const { return session_; }
-  // The facts of the session's scenes, worked out with its reading; null before any.
-  const ScriptFacts* facts() const { return facts_.get(); }
+  // The facts of the session's rows, worked out with its reading; null before any.
+  const std::vector<SceneFacts>* row_facts() const { return row_facts_.get(); }
   const JobRunner& jobs() const { return jobs_; }
   // Whether the commands on the script may run: no job runs, or only a quiet reading.
   bool commands_open() const { return jobs_.commands_open(); }
@@ -69,10 +69,10 @@ class ScriptController : public QObject {
   void job_ended();
 
  private:
-  // A reading of the script: its session and the facts of its scenes, both made on the worker.
+  // A reading of the script: its session and the facts of its rows, both made on the worker.
   struct Reading {
     ScriptSession session;
-    std::shared_ptr<const ScriptFacts> facts;
+    std::shared_ptr<const std::vector<SceneFacts>> row_facts;
   };
   static Reading reading_of(ScriptSession session);
   void adopt(Reading reading, bool keep_choice, bool quiet = false);
@@ -95,7 +95,7 @@ class ScriptController : public QObject {
   Dialogs& dialogs_;
   JobRunner jobs_;
   std::optional<ScriptSession> session_;
-  std::shared_ptr<const ScriptFacts> facts_;  // of session_
+  std::shared_ptr<const std::vector<SceneFacts>> row_facts_;  // of session_
   // What the exports into folders that the user chose wrote, so that no other script's export
   // replaces their files. Replaced whole, never changed, as a worker may still read it.
   std::shared_ptr<const EarlierExports> chosen_folder_exports_ = std::make_shared<EarlierExports>();

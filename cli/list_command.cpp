@@ -45,12 +45,12 @@ int ListCommand::run(const Console& console) const {
     const ScriptAnalysis& analysis = session.analysis();
     report_warnings(console, script, analysis.warnings);
     const std::size_t rows = analysis.rows.size();
-    const ScriptFacts facts = session.facts();
+    const std::vector<SceneFacts> facts = session.row_facts();
     if (json_) {
-      write_analysis_json(console.out, analysis, facts.rows);
+      write_analysis_json(console.out, analysis, facts);
       console.out << "\n";
     } else {
-      write_scene_table(console.out, analysis.rows, facts.rows);
+      write_scene_table(console.out, analysis.rows, facts);
       console.out << "\n" << scene_count_line(rows, analysis.has_explicit_numbers) << "\n";
     }
     return exit_success;

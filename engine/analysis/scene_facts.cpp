@@ -1,7 +1,8 @@
 #include "engine/analysis/scene_facts.h"
 
-#include <limits>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/analysis/cast.h"
@@ -64,44 +65,6 @@ void add_length(SceneFacts& facts, const PrintedLength& length, const MarkedHead
   facts.estimated = !printed && (!stated || !stated_page);
 }
 
-}  // namespace
-
-std::vector<SceneFacts> scene_facts(const ScriptText& script,
-                                    std::span<const SceneHeading> headings) {
-  const bool marks_cues = !script.cue_lines.empty() || !script.marked_headings.empty();
-  FoundCues found = marks_cues ? FoundCues{{}, scene_casts(script.text, headings, script.cue_lines)}
-                               : find_cues(script.text, headings);
-  const std::span<const std::size_t> cues = marks_cues ? script.cue_lines : found.lines;
-  const std::vector<PrintedLength> lengths = lengths_of(script, headings, cues);
-  std::vector<std::vector<std::string>>& casts = found.casts;
-  const std::vector<const MarkedHeading*> marks = marks_of(headings, script.marked_headings);
-
-  std::vector<RevisionFacts> revisions = part_revisions(script, headings);
-  std::vector<SceneFacts> facts(headings.size());
-  std::string_view last_time;
-  for (std::size_t i = 0; i < headings.size(); ++i) {
-    SceneFacts& scene = facts[i];
-    const SceneHeading& heading = headings[i];
-    scene.cast = std::move(casts[i]);
-    scene.revisions = std::move(revisions[i]);
-    const bool omitted = is_omitted_type_word(heading.type_word);
-    add_length(scene, lengths[i], marks[i], !script.line_positions.empty(), omitted);
-    if (omitted) {
-      continue;
-    }
-    const SetAndTime split = set_and_time(heading.location, after_location(heading));
-    scene.set = split.set;
-    scene.time_inherited = split.continues;
-    scene.time_of_day = split.continues ? last_time : split.time_of_day;
-    if (!scene.time_of_day.empty()) {
-      last_time = scene.time_of_day;
-    }
-  }
-  return facts;
-}
-
-namespace {
-
 // Adds a part after the first to its row.
 void add_part(SceneFacts& row, const SceneFacts& part) {
   row.eighths += part.eighths;
@@ -113,7 +76,106 @@ void add_part(SceneFacts& row, const SceneFacts& part) {
   add_revisions(row.revisions, part.revisions);
 }
 
+// The row of each heading, by its key. Most scripts stand in the order of their rows, so the row
+// after the last one found is tried before the keys are looked up.
+class RowsByKey {
+ public:
+  explicit RowsByKey(const std::vector<AnalysisRow>& rows) : rows_(rows) {}
+
+  std::size_t row_of(std::string_view key) {
+    for (const std::size_t row : {next_, next_ + 1}) {
+      if (row < rows_.size() && rows_[row].scene_number == key) {
+        next_ = row + 1;
+        return row;
+      }
+    }
+    if (index_.empty()) {
+      index_.reserve(rows_.size());
+      for (std::size_t i = 0; i < rows_.size(); ++i) {
+        index_.emplace(rows_[i].scene_number, i);
+      }
+    }
+    const std::size_t row = index_.at(key);
+    next_ = row + 1;
+    return row;
+  }
+
+ private:
+  const std::vector<AnalysisRow>& rows_;
+  std::unordered_map<std::string_view, std::size_t> index_;  // made when first needed
+  std::size_t next_ = 0;
+};
+
+// The rows of the scene list summed from their parts, as summed_facts sums them, the parts
+// coming in script order.
+class RowSums {
+ public:
+  explicit RowSums(std::size_t rows) : rows_(rows), started_(rows, false) {}
+
+  void add(std::size_t row, SceneFacts part) {
+    if (started_[row]) {
+      add_part(rows_[row], part);
+    } else {
+      rows_[row] = std::move(part);
+      started_[row] = true;
+    }
+  }
+
+  std::vector<SceneFacts> rows() && { return std::move(rows_); }
+
+ private:
+  std::vector<SceneFacts> rows_;
+  std::vector<bool> started_;
+};
+
+std::size_t row_of(RowsByKey& rows, const SceneHeading& heading, bool has_explicit_numbers) {
+  return rows.row_of(row_key(heading.scene_number, has_explicit_numbers));
+}
+
 }  // namespace
+
+void for_each_scene_facts(const ScriptText& script, std::span<const SceneHeading> headings,
+                          const std::function<void(std::size_t, SceneFacts&&)>& each) {
+  const bool marks_cues = !script.cue_lines.empty() || !script.marked_headings.empty();
+  FoundCues found = marks_cues ? FoundCues{{}, scene_casts(script.text, headings, script.cue_lines)}
+                               : find_cues(script.text, headings);
+  const std::span<const std::size_t> cues = marks_cues ? script.cue_lines : found.lines;
+  const std::vector<PrintedLength> lengths = lengths_of(script, headings, cues);
+  std::vector<std::vector<std::string>>& casts = found.casts;
+  const std::vector<const MarkedHeading*> marks = marks_of(headings, script.marked_headings);
+
+  std::vector<RevisionFacts> revisions = part_revisions(script, headings);
+
+  std::string_view last_time;  // in the script's text
+  for (std::size_t i = 0; i < headings.size(); ++i) {
+    SceneFacts scene;
+    const SceneHeading& heading = headings[i];
+    scene.cast = std::move(casts[i]);
+    scene.revisions = std::move(revisions[i]);
+    const bool omitted = is_omitted_type_word(heading.type_word);
+    add_length(scene, lengths[i], marks[i], !script.line_positions.empty(), omitted);
+    if (!omitted) {
+      const SetAndTime split = set_and_time(heading.location, after_location(heading));
+      scene.set = split.set;
+      scene.time_inherited = split.continues;
+      if (!split.continues && !split.time_of_day.empty()) {
+        last_time = split.time_of_day;
+      }
+      scene.time_of_day = split.continues ? last_time : split.time_of_day;
+    }
+    each(i, std::move(scene));
+  }
+}
+
+std::vector<SceneFacts> scene_facts(const ScriptText& script,
+                                    std::span<const SceneHeading> headings) {
+  std::vector<SceneFacts> facts;
+  facts.reserve(headings.size());
+  for_each_scene_facts(script, headings, [&facts](std::size_t, SceneFacts&& scene) {
+    facts.push_back(std::move(scene));
+  });
+  return facts;
+}
 
 SceneFacts summed_facts(std::span<const SceneFacts* const> parts) {
   if (parts.empty()) {
@@ -133,32 +195,29 @@ std::string int_ext_of(const HeadingFacts& heading) {
 
 ScriptFacts script_facts(const ScriptText& script, const HeadingAnalysis& found) {
   const std::vector<AnalysisRow>& rows = found.analysis.rows;
+  RowsByKey rows_by_key(rows);
+  RowSums sums(rows.size());
   ScriptFacts all;
-  std::vector<SceneFacts> facts = scene_facts(script, found.headings);
-  constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
-  const std::vector<std::size_t> row_of = rows_of_headings(found);
-  std::vector<std::size_t> first_of_row(rows.size(), none);
-  all.headings.reserve(facts.size());
-  for (std::size_t i = 0; i < facts.size(); ++i) {
+  all.headings.reserve(found.headings.size());
+  for_each_scene_facts(script, found.headings, [&](std::size_t i, SceneFacts&& facts) {
     const SceneHeading& heading = found.headings[i];
-    const std::size_t row = row_of[i];
-    if (first_of_row[row] == none) {
-      first_of_row[row] = i;
-    }
+    const std::size_t row = row_of(rows_by_key, heading, found.analysis.has_explicit_numbers);
+    sums.add(row, facts);
     all.headings.push_back({heading.scene_number, rows[row].scene_number, heading.type_word,
-                            is_omitted_type_word(heading.type_word), std::move(facts[i])});
-  }
-  // Each row from its parts in script order, as summed_facts sums them.
-  all.rows.reserve(rows.size());
-  for (const std::size_t first : first_of_row) {
-    all.rows.push_back(first == none ? SceneFacts() : all.headings[first].facts);
-  }
-  for (std::size_t i = 0; i < all.headings.size(); ++i) {
-    if (first_of_row[row_of[i]] != i) {
-      add_part(all.rows[row_of[i]], all.headings[i].facts);
-    }
-  }
+                            is_omitted_type_word(heading.type_word), std::move(facts)});
+  });
+  all.rows = std::move(sums).rows();
   return all;
+}
+
+std::vector<SceneFacts> row_facts(const ScriptText& script, const HeadingAnalysis& found) {
+  RowsByKey rows_by_key(found.analysis.rows);
+  RowSums sums(found.analysis.rows.size());
+  for_each_scene_facts(script, found.headings, [&](std::size_t i, SceneFacts&& facts) {
+    sums.add(row_of(rows_by_key, found.headings[i], found.analysis.has_explicit_numbers),
+             std::move(facts));
+  });
+  return std::move(sums).rows();
 }
 
 }  // namespace tavrin

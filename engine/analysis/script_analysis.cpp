@@ -312,34 +312,4 @@ HeadingAnalysis analyze_headings(const ScriptText& script) {
   return found;
 }
 
-std::vector<std::size_t> rows_of_headings(const HeadingAnalysis& found) {
-  // Most scripts stand in the order of their rows, so the row after the last one found is tried
-  // before the keys are looked up.
-  const std::vector<AnalysisRow>& rows = found.analysis.rows;
-  std::unordered_map<std::string_view, std::size_t> index;  // made when first needed
-  std::size_t next = 0;
-  const auto row_of = [&](std::string_view key) {
-    for (const std::size_t row : {next, next + 1}) {
-      if (row < rows.size() && rows[row].scene_number == key) {
-        next = row + 1;
-        return row;
-      }
-    }
-    if (index.empty()) {
-      index.reserve(rows.size());
-      for (std::size_t i = 0; i < rows.size(); ++i) {
-        index.emplace(rows[i].scene_number, i);
-      }
-    }
-    next = index.at(key) + 1;
-    return next - 1;
-  };
-  std::vector<std::size_t> rows_of;
-  rows_of.reserve(found.headings.size());
-  for (const SceneHeading& heading : found.headings) {
-    rows_of.push_back(row_of(row_key(heading.scene_number, found.analysis.has_explicit_numbers)));
-  }
-  return rows_of;
-}
-
 }  // namespace tavrin

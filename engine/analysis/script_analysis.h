@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +25,5 @@ struct HeadingAnalysis {
   TextStore row_texts;
 };
 HeadingAnalysis analyze_headings(const ScriptText& script);
-
-// The index of each heading's row among the rows of the analysis, in script order.
-std::vector<std::size_t> rows_of_headings(const HeadingAnalysis& found);
 
 }  // namespace tavrin

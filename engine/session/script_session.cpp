@@ -69,6 +69,10 @@ DraftComparison ScriptSession::changes_since(const ScriptSession& older) const {
   return compare_drafts(before, draft_scenes(state_->file.script, state_->found));
 }
 
+std::vector<SceneFacts> ScriptSession::row_facts() const {
+  return tavrin::row_facts(state_->file.script, state_->found);
+}
+
 std::filesystem::path ScriptSession::breakdown_path() const {
   return path().parent_path() / (base_name_of(path().filename().string()) + " breakdown.csv");
 }

@@ -43,6 +43,9 @@ class ScriptSession {
   // What a breakdown lists of each heading and each row: lengths, start pages, sets, times of
   // day, casts and revision marks. Worked out when asked, since only some callers need them.
   ScriptFacts facts() const;
+  // Only the rows' facts (ScriptFacts::rows), for a caller that shows rows: the headings' are
+  // not kept, which a script of many headings needs room for.
+  std::vector<SceneFacts> row_facts() const;
 
   // What changed, scene by scene, since an older draft of the script, whatever formats the two
   // were read from.

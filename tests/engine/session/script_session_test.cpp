@@ -76,6 +76,7 @@ TEST_F(ScriptSessionTest, FactsOfHeadingsAndOfTheirRows) {
   EXPECT_EQ(second.eighths, facts.headings[1].facts.eighths + facts.headings[2].facts.eighths);
   EXPECT_EQ(second.cast, (std::vector<std::string>{"TOM", "ANNA"}));
   EXPECT_EQ(facts.rows[2].eighths, 0);
+  EXPECT_EQ(session.row_facts(), facts.rows) << "the rows alone, summed as they come";
 }
 
 // The breakdown goes whole to a regular file, through a link to one too; the script itself, by any
