@@ -74,10 +74,10 @@ SceneChoice chosen_scenes_of(const ScriptSession& session,
   if (!revised) {
     return choice;
   }
-  for (const HeadingFacts& heading : session.facts().headings) {
+  for (const PartRevisions& heading : session.part_revisions()) {
     const bool chosen_row = choice.rows.empty() || std::find(choice.rows.begin(), choice.rows.end(),
                                                              heading.row) != choice.rows.end();
-    if (chosen_row && heading.facts.revisions.carries(revised->colour)) {
+    if (chosen_row && heading.revisions.carries(revised->colour)) {
       choice.parts.emplace_back(heading.scene_number);
     }
   }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/analysis/draft_comparison.h"
+#include "engine/analysis/revision_facts.h"
 #include "engine/analysis/scene_facts.h"
 #include "engine/analysis/scene_parts.h"
 #include "engine/analysis/script_analysis.h"
@@ -61,6 +62,19 @@ const ScriptAnalysis& ScriptSession::analysis() const {
 
 ScriptFacts ScriptSession::facts() const {
   return script_facts(state_->file.script, state_->found);
+}
+
+std::vector<PartRevisions> ScriptSession::part_revisions() const {
+  const std::vector<SceneHeading>& headings = state_->found.headings;
+  std::vector<RevisionFacts> revisions = tavrin::part_revisions(state_->file.script, headings);
+  std::vector<PartRevisions> parts;
+  parts.reserve(headings.size());
+  for (std::size_t i = 0; i < headings.size(); ++i) {
+    parts.push_back({headings[i].scene_number,
+                     row_key(headings[i].scene_number, has_explicit_numbers()),
+                     std::move(revisions[i])});
+  }
+  return parts;
 }
 
 DraftComparison ScriptSession::changes_since(const ScriptSession& older) const {

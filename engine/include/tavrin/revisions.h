@@ -32,6 +32,14 @@ struct RevisionFacts {
   friend bool operator==(const RevisionFacts&, const RevisionFacts&) = default;
 };
 
+// A heading's scene part and its revision marks. Its texts view the script as its session read
+// it, and live as long as a copy of the session.
+struct PartRevisions {
+  std::string_view scene_number;  // as written; in auto-numbering the running number
+  std::string_view row;           // the key of its row in the scene list
+  RevisionFacts revisions;
+};
+
 // The colour of revised pages that a user names ("pink", "PINK", "Pink Rev.", "2nd Blue",
 // "Double Blue"), in the spelling of RevisionFacts::colours; nothing when the text names none.
 std::optional<std::string> revision_colour_named(std::string_view text);

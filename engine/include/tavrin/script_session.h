@@ -47,6 +47,10 @@ class ScriptSession {
   // not kept, which a script of many headings needs room for.
   std::vector<SceneFacts> row_facts() const;
 
+  // The revision marks of each heading's part, in script order: as facts() gives them, without
+  // the rest of the facts.
+  std::vector<PartRevisions> part_revisions() const;
+
   // What changed, scene by scene, since an older draft of the script, whatever formats the two
   // were read from.
   DraftComparison changes_since(const ScriptSession& older) const;

@@ -41,14 +41,19 @@ ScriptSession session_of(std::size_t round, DraftForm form, const test::Temporar
   return ScriptSession(folder.path() / file.name);
 }
 
-// The revised scenes of a session, as the printed marks name them.
+// The revised scenes of a session, as the printed marks name them, which its facts tell too.
 std::vector<PrintedMarks> revised_scenes(const ScriptSession& session) {
   std::vector<PrintedMarks> revised;
-  for (const HeadingFacts& heading : session.facts().headings) {
-    const RevisionFacts& revisions = heading.facts.revisions;
+  const std::vector<HeadingFacts> facts = session.facts().headings;
+  const std::vector<PartRevisions> parts = session.part_revisions();
+  EXPECT_EQ(parts.size(), facts.size());
+  for (std::size_t i = 0; i < parts.size() && i < facts.size(); ++i) {
+    const RevisionFacts& revisions = parts[i].revisions;
+    EXPECT_EQ(revisions, facts[i].facts.revisions) << facts[i].scene_number;
+    EXPECT_EQ(parts[i].row, facts[i].row);
     if (revisions.revised()) {
       revised.push_back(
-          {std::string(heading.scene_number), revisions.revised_lines, revisions.colours});
+          {std::string(parts[i].scene_number), revisions.revised_lines, revisions.colours});
     }
   }
   return revised;
