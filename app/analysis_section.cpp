@@ -1,11 +1,15 @@
 #include "app/analysis_section.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 #include "app/engine_text.h"
 #include "app/scene_list.h"
@@ -36,6 +40,7 @@ QString warnings_text(const std::vector<std::string>& warnings) {
 AnalysisSection::AnalysisSection(QWidget* parent)
     : QGroupBox(tr("Analysis"), parent),
       search_entry_(new QLineEdit),
+      filter_box_(new QComboBox),
       list_(new SceneList),
       info_line_(small_label(QStringLiteral("info_line"), QStringLiteral("#666666"))),
       warning_line_(small_label(QStringLiteral("analysis_warnings"), QStringLiteral("#a04000"))) {
@@ -53,6 +58,13 @@ AnalysisSection::AnalysisSection(QWidget* parent)
     update_info_line();
     emit choice_changed(!list_->chosen_keys().isEmpty());
   });
+  connect(filter_box_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < filters_.size()) {
+      list_->set_filter(filters_[static_cast<std::size_t>(index)]);
+      update_info_line();
+    }
+  });
+  offer_filters();
   update_info_line();
 }
 
@@ -65,10 +77,49 @@ QLayout* AnalysisSection::build_search_row() {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 5);
   row->setSpacing(0);
+  filter_box_->setObjectName(QStringLiteral("scene_filter"));
+  filter_box_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  auto* compare_button = new QPushButton(tr("Compare With..."));
+  compare_button->setObjectName(QStringLiteral("compare_button"));
+  compare_button->setToolTip(
+      tr("Choose an older draft of the script and show which scenes changed since"));
+  connect(compare_button, &QPushButton::clicked, this, &AnalysisSection::compare_requested);
   row->addLayout(padded(new QLabel(tr("Search:")), {0, 0, 5, 0}));
   row->addWidget(search_entry_, 1);
   row->addLayout(padded(clear_button, {5, 0, 0, 0}));
+  row->addLayout(padded(new QLabel(tr("Show:")), {10, 0, 5, 0}));
+  row->addWidget(filter_box_);
+  row->addLayout(padded(compare_button, {5, 0, 0, 0}));
   return row;
+}
+
+void AnalysisSection::offer_filters() {
+  using Filter = SceneTableModel::Filter;
+  const std::size_t current = static_cast<std::size_t>(std::max(0, filter_box_->currentIndex()));
+  const Filter chosen = current < filters_.size() ? filters_[current] : Filter{};
+  filters_ = {Filter{}};
+  QStringList names{tr("All scenes")};
+  const SceneTableModel& scenes = list_->scenes();
+  if (scenes.any_revised()) {
+    filters_.push_back({Filter::Kind::revised});
+    names << tr("Revised scenes");
+  }
+  for (const std::string& colour : scenes.revision_colours()) {
+    filters_.push_back({Filter::Kind::colour, colour});
+    names << tr("%1 revisions").arg(text_of(colour));
+  }
+  if (changes_) {
+    filters_.push_back({Filter::Kind::changed});
+    names << tr("Changed since %1").arg(older_name_);
+  }
+  const auto kept = std::find(filters_.begin(), filters_.end(), chosen);
+  const int index = kept == filters_.end() ? 0 : static_cast<int>(kept - filters_.begin());
+  const QSignalBlocker quiet(filter_box_);
+  filter_box_->clear();
+  filter_box_->addItems(names);
+  filter_box_->setCurrentIndex(index);
+  filter_box_->setEnabled(filters_.size() > 1);
+  list_->set_filter(filters_[static_cast<std::size_t>(index)]);
 }
 
 QLayout* AnalysisSection::build_info_row() {
@@ -134,12 +185,50 @@ void AnalysisSection::preview_current() {
 }
 
 void AnalysisSection::show_analysis(const ScriptAnalysis& analysis,
-                                    std::span<const SceneFacts> facts, bool keep_choice) {
+                                    std::span<const SceneFacts> facts,
+                                    std::span<const PartRevisions> parts, bool keep_choice) {
   loaded_ = true;
   has_explicit_numbers_ = analysis.has_explicit_numbers;
   warning_line_->setText(warnings_text(analysis.warnings));
-  list_->set_rows(analysis.rows, facts, keep_choice);
+  list_->set_rows(analysis.rows, facts, parts, keep_choice);
+  changes_.reset();
+  offer_filters();
   update_info_line();
+}
+
+void AnalysisSection::show_changes(const DraftComparison* changes, const QString& older_name) {
+  changes_ = changes != nullptr ? std::optional(*changes) : std::nullopt;
+  older_name_ = older_name;
+  list_->set_changes(changes, older_name);
+  offer_filters();
+  update_info_line();
+}
+
+// "; since white.pdf: 1 added, 2 omitted, 1 removed (7), 1 renumbered, 4 changed".
+QString AnalysisSection::changes_text() const {
+  if (!changes_) {
+    return {};
+  }
+  if (changes_->agree()) {
+    return tr("; since %1: no change").arg(older_name_);
+  }
+  QStringList removed;
+  for (const std::string& scene : changes_->removed) {
+    removed << text_of(scene);
+  }
+  QStringList counts;
+  const auto count = [&counts](std::size_t number, const QString& text) {
+    if (number > 0) {
+      counts << text.arg(qulonglong{number});
+    }
+  };
+  count(changes_->added.size(), tr("%1 added"));
+  count(changes_->omitted.size(), tr("%1 omitted"));
+  count(changes_->removed.size(),
+        tr("%1 removed (%2)").arg(QStringLiteral("%1"), removed.join(QStringLiteral(", "))));
+  count(changes_->renumbered.size(), tr("%1 renumbered"));
+  count(changes_->changed.size(), tr("%1 changed"));
+  return tr("; since %1: %2").arg(older_name_, counts.join(QStringLiteral(", ")));
 }
 
 void AnalysisSection::set_grey_omitted(bool grey) {
@@ -154,6 +243,10 @@ void AnalysisSection::add_context_commands(std::initializer_list<QAction*> comma
 
 QStringList AnalysisSection::chosen_keys() const {
   return list_->chosen_keys();
+}
+
+SceneTableModel::PartChoice AnalysisSection::chosen_parts() const {
+  return list_->chosen_parts();
 }
 
 QString AnalysisSection::current_key() const {
@@ -188,7 +281,7 @@ void AnalysisSection::update_info_line() {
     const SceneTableModel::Length length = list_->chosen_length();
     text += chosen_rows_text(chosen, length.eighths, length.estimated);
   }
-  info_line_->setText(text);
+  info_line_->setText(text + changes_text());
 }
 
 }  // namespace tavrin

@@ -88,6 +88,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, bool macos)
   analysis_->set_grey_omitted(options_.ignore_omitted);
   connect(analysis_, &AnalysisSection::preview_requested, this, &MainWindow::preview);
   connect(analysis_, &AnalysisSection::choice_changed, this, &MainWindow::update_choice_commands);
+  connect(analysis_, &AnalysisSection::compare_requested, this, &MainWindow::compare_with);
   connect_actions();
   analysis_->add_context_commands(
       {actions_.export_selected, actions_.export_sides, actions_.export_two_up_sides});
@@ -187,12 +188,16 @@ void MainWindow::connect_script() {
           [this](bool quiet) { restore_script_field(quiet); });
   connect(script_, &ScriptController::busy_changed, this, &MainWindow::set_busy);
   connect(script_, &ScriptController::job_ended, this, &MainWindow::job_ended);
+  connect(script_, &ScriptController::changes_changed, this, &MainWindow::show_changes);
 }
 
-// The commands on the chosen rows, enabled while rows are chosen and no job runs.
+// The commands on the chosen rows, enabled while rows are chosen, with some parts that the filter
+// takes, and no job runs.
 void MainWindow::update_choice_commands() {
   const std::optional<ScriptSession>& session = script_->session();
-  const bool any_chosen = script_->commands_open() && !analysis_->chosen_keys().isEmpty();
+  const SceneTableModel::PartChoice parts = analysis_->chosen_parts();
+  const bool any_chosen = script_->commands_open() && !analysis_->chosen_keys().isEmpty() &&
+                          (!parts.by_part || !parts.parts.empty());
   const bool sides = any_chosen && session && session->format() == ScriptFormat::pdf;
   actions_.export_selected->setEnabled(any_chosen);
   actions_.export_sides->setEnabled(sides);
@@ -326,16 +331,41 @@ std::vector<std::string> standard_texts(const QStringList& texts) {
 
 }  // namespace
 
+// Under a filter, the parts of the chosen rows that it takes: the revised ones, or those changed
+// since the older draft, each file of theirs whole.
 void MainWindow::export_chosen() {
-  script_->export_scenes(options_, standard_texts(analysis_->chosen_keys()), true);
+  SceneTableModel::PartChoice parts = analysis_->chosen_parts();
+  script_->export_scenes(options_, standard_texts(analysis_->chosen_keys()), true,
+                         std::move(parts.parts), parts.whole_files);
 }
 
 void MainWindow::export_sides() {
-  script_->export_sides(standard_texts(analysis_->chosen_keys()), false);
+  script_->export_sides(standard_texts(analysis_->chosen_keys()), false,
+                        analysis_->chosen_parts().parts);
 }
 
 void MainWindow::export_two_up_sides() {
-  script_->export_sides(standard_texts(analysis_->chosen_keys()), true);
+  script_->export_sides(standard_texts(analysis_->chosen_keys()), true,
+                        analysis_->chosen_parts().parts);
+}
+
+// The dialog opens in the loaded script's folder, where its drafts most often are.
+void MainWindow::compare_with() {
+  const std::optional<ScriptSession>& session = script_->session();
+  if (!session || !script_->commands_open()) {
+    return;
+  }
+  const QString path = dialogs_->choose_file_to_open(
+      tr("Compare With an Older Draft"), QFileInfo(to_text(session->path())).absolutePath(),
+      script_file_filter());
+  if (!path.isEmpty()) {
+    script_->compare_with(path);
+  }
+}
+
+void MainWindow::show_changes() {
+  analysis_->show_changes(script_->changes(), script_->older_name());
+  update_choice_commands();
 }
 
 void MainWindow::export_breakdown() {
@@ -347,7 +377,9 @@ void MainWindow::preview(const QString& key) {
 }
 
 void MainWindow::show_session(bool keep_choice, bool quiet) {
-  analysis_->show_analysis(script_->session()->analysis(), *script_->row_facts(), keep_choice);
+  analysis_->show_analysis(script_->session()->analysis(), *script_->row_facts(), *script_->parts(),
+                           keep_choice);
+  analysis_->show_changes(script_->changes(), script_->older_name());
   restore_script_field(quiet);
   update_option_boxes();
   update_title();

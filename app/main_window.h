@@ -56,6 +56,7 @@ class MainWindow : public QMainWindow {
   void export_sides();
   void export_two_up_sides();
   void export_breakdown();
+  void compare_with();  // an older draft that the user chooses
   void preview(const QString& key);
   void show_preferences();  // raises the open dialog, if any
   void show_about();
@@ -76,6 +77,7 @@ class MainWindow : public QMainWindow {
   void connect_actions();
   void give_tool_tips();
   void update_choice_commands();
+  void show_changes();
   void show_session(bool keep_choice, bool quiet);
   // Sizes and places the window in its screen's available area (fitted_frame), its frame as the
   // window system tells it or, before it is shown, as a title bar would make it.

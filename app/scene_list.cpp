@@ -56,6 +56,10 @@ SceneList::SceneList(QWidget* parent) : QTreeView(parent) {
   columns->setSectionResizeMode(SceneTableModel::location, QHeaderView::Stretch);
   columns->setSectionResizeMode(SceneTableModel::pages, QHeaderView::ResizeToContents);
   columns->setSectionResizeMode(SceneTableModel::parts, QHeaderView::ResizeToContents);
+  columns->setSectionResizeMode(SceneTableModel::revised, QHeaderView::ResizeToContents);
+  columns->setSectionResizeMode(SceneTableModel::change, QHeaderView::ResizeToContents);
+  setColumnHidden(SceneTableModel::revised, true);
+  setColumnHidden(SceneTableModel::change, true);
   // The columns that fit their texts change width with the rows; so does the room the list needs.
   connect(columns, &QHeaderView::sectionResized, this, [this] { updateGeometry(); });
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -69,10 +73,13 @@ SceneList::SceneList(QWidget* parent) : QTreeView(parent) {
 }
 
 void SceneList::set_rows(std::span<const AnalysisRow> rows, std::span<const SceneFacts> facts,
-                         bool keep_choice) {
+                         std::span<const PartRevisions> parts, bool keep_choice) {
   showing_choice_ = true;
   model_.set_rows(rows, facts);
+  model_.set_parts(parts);
   showing_choice_ = false;
+  setColumnHidden(SceneTableModel::revised, !model_.any_revised());
+  setColumnHidden(SceneTableModel::change, true);
   if (keep_choice) {
     erase_if(chosen_, [this](const QString& key) { return !model_.has_key(key); });
   } else {
@@ -85,6 +92,21 @@ void SceneList::set_rows(std::span<const AnalysisRow> rows, std::span<const Scen
 void SceneList::set_search(const QString& search) {
   showing_choice_ = true;
   model_.set_search(search);
+  showing_choice_ = false;
+  show_choice();
+}
+
+void SceneList::set_changes(const DraftComparison* changes, const QString& older_name) {
+  showing_choice_ = true;
+  model_.set_changes(changes, older_name);
+  showing_choice_ = false;
+  setColumnHidden(SceneTableModel::change, !model_.has_changes());
+  show_choice();
+}
+
+void SceneList::set_filter(const SceneTableModel::Filter& filter) {
+  showing_choice_ = true;
+  model_.set_filter(filter);
   showing_choice_ = false;
   show_choice();
 }
@@ -162,7 +184,7 @@ QSize SceneList::sizeHint() const {
 QSize SceneList::minimumSizeHint() const {
   int width = narrowest_location + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
   for (int column = 0; column < SceneTableModel::column_count; ++column) {
-    if (column != SceneTableModel::location) {
+    if (column != SceneTableModel::location && !isColumnHidden(column)) {
       width += header()->sectionSize(column);
     }
   }

@@ -79,13 +79,14 @@ void ScriptController::read(const QString& path, bool keep_choice, bool quiet) {
   }
   emit status_changed(tr("Reading..."));
   jobs_.run(
-      [this, path, keep_choice, quiet](const StopRequest& stop) -> std::function<void()> {
+      [this, path, keep_choice, quiet,
+       older = older_](const StopRequest& stop) -> std::function<void()> {
         try {
-          return
-              [this, reading = reading_of(ScriptSession(to_path(path), stop)), keep_choice, quiet] {
-                emit status_changed(tr("Ready"));
-                adopt(reading, keep_choice, quiet);
-              };
+          return [this, reading = reading_of(ScriptSession(to_path(path), stop), older),
+                  keep_choice, quiet] {
+            emit status_changed(tr("Ready"));
+            adopt(reading, keep_choice, quiet);
+          };
         } catch (const std::exception& failure) {
           return [this, failure = failure_text(failure), quiet] {
             emit reading_ended(quiet);
@@ -109,16 +110,55 @@ JobProgress* ScriptController::reading_progress(const QString& path, const QStri
   return progress;
 }
 
-ScriptController::Reading ScriptController::reading_of(ScriptSession session) {
+ScriptController::Reading ScriptController::reading_of(ScriptSession session,
+                                                       const std::optional<ScriptSession>& older) {
   auto facts = std::make_shared<const std::vector<SceneFacts>>(session.row_facts());
-  return {std::move(session), std::move(facts)};
+  auto parts = std::make_shared<const std::vector<PartRevisions>>(session.part_revisions());
+  auto changes =
+      older ? std::make_shared<const DraftComparison>(session.changes_since(*older)) : nullptr;
+  return {std::move(session), std::move(facts), std::move(parts), std::move(changes)};
 }
 
 void ScriptController::adopt(Reading reading, bool keep_choice, bool quiet) {
   session_ = std::move(reading.session);
   row_facts_ = std::move(reading.row_facts);
+  parts_ = std::move(reading.parts);
+  changes_ = std::move(reading.changes);
   emit session_changed(keep_choice, quiet);
   watch_script();
+}
+
+QString ScriptController::older_name() const {
+  return older_ ? to_text(older_->path().filename()) : QString();
+}
+
+// The older draft is read and compared on the worker, and stays the one that every later reading
+// of the script is compared with.
+void ScriptController::compare_with(const QString& older_path) {
+  if (!session_ || !jobs_.take()) {
+    return;
+  }
+  emit status_changed(tr("Reading..."));
+  jobs_.run(
+      [this, session = *session_,
+       older_path](const StopRequest& stop) mutable -> std::function<void()> {
+        try {
+          ScriptSession older(to_path(older_path), stop);
+          auto changes = std::make_shared<const DraftComparison>(session.changes_since(older));
+          return [this, older = std::move(older), changes = std::move(changes)] {
+            emit status_changed(tr("Ready"));
+            older_ = older;
+            changes_ = changes;
+            emit changes_changed();
+          };
+        } catch (const std::exception& failure) {
+          return [this, failure = failure_text(failure)] {
+            emit status_changed(tr("Error"));
+            show_error(tr("Failed to analyze script:\n") + failure);
+          };
+        }
+      },
+      reading_progress(older_path, tr("Compare With")));
 }
 
 // An editor that saves by replacing the file leaves the watcher watching nothing, so the path is
@@ -155,7 +195,8 @@ bool ScriptController::ready_to_export() {
 }
 
 void ScriptController::export_scenes(const ExportOptions& options,
-                                     std::vector<std::string> chosen_rows, bool ask_folder) {
+                                     std::vector<std::string> chosen_rows, bool ask_folder,
+                                     std::vector<std::string> chosen_parts, bool whole_files) {
   if (!ask_folder) {
     run_export(options, {std::move(chosen_rows), {}, chosen_folder_exports_});
     return;
@@ -175,7 +216,7 @@ void ScriptController::export_scenes(const ExportOptions& options,
   run_export(options,
              {std::move(chosen_rows),
               whole(folder) == whole(suggested) ? std::filesystem::path() : to_path(folder),
-              chosen_folder_exports_});
+              chosen_folder_exports_, std::move(chosen_parts), whole_files});
 }
 
 // What an export's work answers: the script read again when it had changed, and the summary, or
@@ -206,12 +247,12 @@ void ScriptController::run_export(const ExportOptions& options, ExportRequest re
 
   emit status_changed(tr("Processing..."));
   jobs_.run(
-      [this, session = *session_, options, request = std::move(request), ticker,
-       into_chosen_folder](const StopRequest& stop) mutable -> std::function<void()> {
+      [this, session = *session_, options, request = std::move(request), ticker, into_chosen_folder,
+       older = older_](const StopRequest& stop) mutable -> std::function<void()> {
         ExportOutcome outcome;
         try {
           if (session.refresh(stop)) {
-            outcome.reread = reading_of(session);
+            outcome.reread = reading_of(session, older);
           }
           const ExportProgress follow{.report =
                                           [ticker](std::size_t written, std::size_t total) {
@@ -270,21 +311,23 @@ void ScriptController::finish_export(const ExportOutcome& outcome) {
 // The sides are cut from the script as it is on disk: a script changed since it was read is read
 // again first, and the window then shows the new reading. Their path is found on the worker
 // thread, the save dialog opens on this one, and the sides are written on the worker again.
-void ScriptController::export_sides(std::vector<std::string> chosen_rows, bool two_up) {
+void ScriptController::export_sides(std::vector<std::string> chosen_rows, bool two_up,
+                                    std::vector<std::string> chosen_parts) {
   SidesOptions options;
   options.chosen_rows = std::move(chosen_rows);
+  options.chosen_parts = std::move(chosen_parts);
   options.two_up = two_up;
   if (options.chosen_rows.empty() || !jobs_.take() || !ready_to_export()) {
     return;
   }
   emit status_changed(tr("Processing..."));
   jobs_.run(
-      [this, session = *session_,
-       options = std::move(options)](const StopRequest& stop) mutable -> std::function<void()> {
+      [this, session = *session_, options = std::move(options),
+       older = older_](const StopRequest& stop) mutable -> std::function<void()> {
         std::optional<Reading> reread;
         try {
           if (session.refresh(stop)) {
-            reread = reading_of(session);
+            reread = reading_of(session, older);
           }
           const QString suggested = to_text(session.sides_path(options.chosen_rows));
           return [this, session, reread, options = std::move(options), suggested] {
@@ -347,12 +390,12 @@ void ScriptController::export_breakdown() {
   }
   emit status_changed(tr("Processing..."));
   jobs_.run(
-      [this, session = *session_,
-       output = to_path(path)](const StopRequest& stop) mutable -> std::function<void()> {
+      [this, session = *session_, output = to_path(path),
+       older = older_](const StopRequest& stop) mutable -> std::function<void()> {
         std::optional<Reading> reread;
         try {
           if (session.refresh(stop)) {
-            reread = reading_of(session);
+            reread = reading_of(session, older);
           }
           const std::size_t scenes = session.write_breakdown(output);
           return [this, reread, output, scenes] {
@@ -405,11 +448,11 @@ void ScriptController::preview(const QString& row_key) {
   if (!jobs_.take()) {
     return;
   }
-  jobs_.run([this, session = *session_,
-             row_key](const StopRequest& stop) mutable -> std::function<void()> {
+  jobs_.run([this, session = *session_, row_key,
+             older = older_](const StopRequest& stop) mutable -> std::function<void()> {
     try {
       session.refresh(stop);
-      return [this, reading = reading_of(session), row_key] {
+      return [this, reading = reading_of(session, older), row_key] {
         adopt(reading, true);
         show_preview(row_key);
       };

@@ -48,11 +48,23 @@ class ScriptController : public QObject {
   // Reads the loaded script again, keeping the chosen rows.
   void reload();
   // Exports the chosen rows, or every row when none is chosen, into the script's own output
-  // folder, or with ask_folder into one that the user chooses.
+  // folder, or with ask_folder into one that the user chooses; of the chosen rows, only the
+  // chosen parts when any are, their files whole with whole_files (ExportRequest).
   void export_scenes(const ExportOptions& options, std::vector<std::string> chosen_rows,
-                     bool ask_folder);
-  // Asks where to save the sides of the chosen rows and writes them.
-  void export_sides(std::vector<std::string> chosen_rows, bool two_up);
+                     bool ask_folder, std::vector<std::string> chosen_parts = {},
+                     bool whole_files = false);
+  // Asks where to save the sides of the chosen rows, or of the chosen parts of them when any are,
+  // and writes them.
+  void export_sides(std::vector<std::string> chosen_rows, bool two_up,
+                    std::vector<std::string> chosen_parts = {});
+  // Reads an older draft of the script and compares the script with it, and every later reading
+  // of the script too.
+  void compare_with(const QString& older_path);
+  // The revision marks of the session's parts, worked out with its reading; null before any.
+  const std::vector<PartRevisions>* parts() const { return parts_.get(); }
+  // What changed since the older draft; null before a comparison.
+  const DraftComparison* changes() const { return changes_.get(); }
+  QString older_name() const;  // the older draft's file name
   // Asks where to save the breakdown of every scene and writes it as CSV.
   void export_breakdown();
   void preview(const QString& row_key);
@@ -67,14 +79,19 @@ class ScriptController : public QObject {
   void busy_changed(bool busy, bool quiet);
   // A reading or an export has ended and its outcome is shown.
   void job_ended();
+  // The script was compared with another older draft.
+  void changes_changed();
 
  private:
-  // A reading of the script: its session and the facts of its rows, both made on the worker.
+  // A reading of the script: its session, the facts of its rows, the revision marks of its parts
+  // and what changed since the older draft, if any, all made on the worker.
   struct Reading {
     ScriptSession session;
     std::shared_ptr<const std::vector<SceneFacts>> row_facts;
+    std::shared_ptr<const std::vector<PartRevisions>> parts;
+    std::shared_ptr<const DraftComparison> changes;
   };
-  static Reading reading_of(ScriptSession session);
+  static Reading reading_of(ScriptSession session, const std::optional<ScriptSession>& older);
   void adopt(Reading reading, bool keep_choice, bool quiet = false);
   void watch_script();
   void reread_if_changed();
@@ -96,6 +113,9 @@ class ScriptController : public QObject {
   JobRunner jobs_;
   std::optional<ScriptSession> session_;
   std::shared_ptr<const std::vector<SceneFacts>> row_facts_;  // of session_
+  std::shared_ptr<const std::vector<PartRevisions>> parts_;   // of session_
+  std::optional<ScriptSession> older_;                        // compared with
+  std::shared_ptr<const DraftComparison> changes_;            // of session_ since older_
   // What the exports into folders that the user chose wrote, so that no other script's export
   // replaces their files. Replaced whole, never changed, as a worker may still read it.
   std::shared_ptr<const EarlierExports> chosen_folder_exports_ = std::make_shared<EarlierExports>();

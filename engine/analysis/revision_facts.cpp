@@ -59,16 +59,13 @@ std::string colour_of(const RevisionMark& mark, const ScriptText& script,
   return page != nullptr ? page->revision_colour : std::string();
 }
 
-bool is_earlier(const std::string& a, const std::string& b) {
-  return revision_rank(a).value_or(-1) < revision_rank(b).value_or(-1);
-}
-
 void add_colour(RevisionFacts& facts, const std::string& colour) {
   if (colour.empty()) {
     return;
   }
-  const auto place =
-      std::lower_bound(facts.colours.begin(), facts.colours.end(), colour, is_earlier);
+  const auto place = std::lower_bound(
+      facts.colours.begin(), facts.colours.end(), colour,
+      [](const std::string& a, const std::string& b) { return is_earlier_revision(a, b); });
   if (place == facts.colours.end() || *place != colour) {
     facts.colours.insert(place, colour);
   }

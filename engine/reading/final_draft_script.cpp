@@ -23,6 +23,7 @@
 #include "engine/text/unicode_text.h"
 #include "engine/text/utf16_text.h"
 #include "tavrin/engine_error.h"
+#include "tavrin/revisions.h"
 
 namespace tavrin {
 namespace {
@@ -255,7 +256,7 @@ class RevisionSet {
 
 // Whether the later of two colours is the first, an unknown colour counting as the earliest.
 bool is_later(const std::string& colour, const std::string& than) {
-  return revision_rank(colour).value_or(-1) > revision_rank(than).value_or(-1);
+  return is_earlier_revision(than, colour);
 }
 
 // The stretch of a paragraph's text that a revised run holds, but for its white space.

@@ -138,6 +138,10 @@ std::optional<std::string> revision_colour_named(std::string_view text) {
   return colour.empty() ? std::nullopt : std::optional(std::move(colour));
 }
 
+bool is_earlier_revision(std::string_view a, std::string_view b) {
+  return revision_rank(a).value_or(-1) < revision_rank(b).value_or(-1);
+}
+
 std::span<const std::string_view> revision_colours() {
   return std::span(kColours).first(kColoursPerRound);
 }

@@ -280,7 +280,7 @@ TEST_F(SceneListAndSearch, RowsShowTheirDisplayTextsAsStored) {
   for (int column = 0; column < SceneTableModel::column_count; ++column) {
     texts << rows->index(1, column).data().toString();
   }
-  EXPECT_EQ(texts, (QStringList{"2", "EXT.", "GARDEN - NIGHT", "~2/8", "2, 2A"}));
+  EXPECT_EQ(texts, (QStringList{"2", "EXT.", "GARDEN - NIGHT", "~2/8", "2, 2A", "", ""}));
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ struct PartRevisions {
 // "Double Blue"), in the spelling of RevisionFacts::colours; nothing when the text names none.
 std::optional<std::string> revision_colour_named(std::string_view text);
 
+// Whether colour a comes before colour b in the usual order of revisions; a colour outside it
+// comes first.
+bool is_earlier_revision(std::string_view a, std::string_view b);
+
 // The colours of the first round of revisions in their usual order, for help texts and lists
 // to choose from.
 std::span<const std::string_view> revision_colours();
