@@ -145,11 +145,14 @@ void mark_kept(std::span<const std::uint32_t> a, std::span<const std::uint32_t> 
   const auto n = static_cast<std::ptrdiff_t>(x_words.size());
   const auto m = static_cast<std::ptrdiff_t>(y_words.size());
   const std::ptrdiff_t most = std::min<std::ptrdiff_t>(n + m, kMostEdits);
-  // The furthest x reached on each diagonal k = x - y, after each number of edits.
-  std::vector<std::vector<std::ptrdiff_t>> trace;
-  std::vector<std::ptrdiff_t> furthest(static_cast<std::size_t>(2 * most + 3), 0);
+  // The furthest x reached on each diagonal k = x - y; and after each number of edits d, those of
+  // the diagonals -d - 1 to d + 1, one after the other.
+  std::vector<std::ptrdiff_t> furthest(static_cast<std::size_t>(2 * most + 3), 0), trace;
   const auto at = [&](std::vector<std::ptrdiff_t>& v, std::ptrdiff_t k) -> std::ptrdiff_t& {
     return v[static_cast<std::size_t>(k + most + 1)];
+  };
+  const auto traced = [&](std::ptrdiff_t d, std::ptrdiff_t k) {
+    return trace[static_cast<std::size_t>(d * d + 2 * d + k + d + 1)];
   };
   std::optional<std::ptrdiff_t> edits;
   for (std::ptrdiff_t d = 0; d <= most && !edits; ++d) {
@@ -168,7 +171,8 @@ void mark_kept(std::span<const std::uint32_t> a, std::span<const std::uint32_t> 
         break;
       }
     }
-    trace.push_back(furthest);
+    const auto first = furthest.begin() + (most - d);
+    trace.insert(trace.end(), first, first + 2 * d + 3);
   }
   if (!edits) {
     return;
@@ -179,11 +183,10 @@ void mark_kept(std::span<const std::uint32_t> a, std::span<const std::uint32_t> 
   };
   std::ptrdiff_t x = n, y = m;
   for (std::ptrdiff_t d = *edits; d > 0; --d) {
-    std::vector<std::ptrdiff_t>& before = trace[static_cast<std::size_t>(d - 1)];
     const std::ptrdiff_t k = x - y;
     const std::ptrdiff_t from_k =
-        k == -d || (k != d && at(before, k - 1) < at(before, k + 1)) ? k + 1 : k - 1;
-    const std::ptrdiff_t from_x = at(before, from_k), from_y = from_x - from_k;
+        k == -d || (k != d && traced(d - 1, k - 1) < traced(d - 1, k + 1)) ? k + 1 : k - 1;
+    const std::ptrdiff_t from_x = traced(d - 1, from_k), from_y = from_x - from_k;
     while (x > from_x && y > from_y) {
       keep(--x, --y);
     }

@@ -158,13 +158,13 @@ AuditFinding skipped_pages(const std::vector<PageFacts>& pages) {
 // between the file's number and its copy: "12 13 INT. KITCHEN 12" writes 13.
 std::optional<std::string_view> written_number(std::string_view line, std::string_view number) {
   line = unicode::trim(line);
-  const std::string before = std::string(number) + " ", after = " " + std::string(number);
-  if (line.size() < before.size() + after.size() || !line.starts_with(before) ||
-      !line.ends_with(after)) {
+  const std::size_t apart = number.size() + 1;  // the number and a blank
+  if (line.size() < 2 * apart || !line.starts_with(number) || line[number.size()] != ' ' ||
+      !line.ends_with(number) || line[line.size() - apart] != ' ') {
     return std::nullopt;
   }
-  const std::optional<NumberedHeading> written = match_numbered_heading(
-      line.substr(before.size(), line.size() - before.size() - after.size()));
+  const std::optional<NumberedHeading> written =
+      match_numbered_heading(line.substr(apart, line.size() - 2 * apart));
   return written ? std::optional(written->scene_number) : std::nullopt;
 }
 

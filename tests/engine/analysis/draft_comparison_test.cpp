@@ -112,6 +112,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "\nThe kettle boils.\n\n          MARA\n     We leave at dawn.\n", 2}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
+// Beyond 500 edits of a scene's words the comparison stops following them: the stretch between
+// the first and the last difference counts as changed, the lines of either draft's stretch.
+TEST(DraftComparison, AFarRewrittenSceneCountsItsStretchAsChanged) {
+  std::string before_body, after_body;
+  for (int line = 0; line < 700; ++line) {
+    before_body += "\nword" + std::to_string(line);
+    after_body += "\n" + std::string(line % 3 == 0 ? "word" : "other") + std::to_string(line);
+  }
+  const std::vector<DraftScene> before = {scene("1", "HALL", before_body)};
+  const std::vector<DraftScene> after = {scene("1", "HALL", after_body)};
+  const DraftComparison comparison = compare_drafts(before, after);
+  ASSERT_EQ(comparison.changed.size(), 1u);
+  EXPECT_EQ(comparison.changed.front().lines_changed, 698u);
+}
+
 // A set or time of day changed is told with the lines; a scene omitted, one taken out without
 // OMITTED, one added with an A-number, and a scene that stands under another number, by its
 // text, while its old number holds another scene.
