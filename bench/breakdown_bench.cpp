@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "bench/process_run.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
@@ -67,11 +68,6 @@ void bm_process(benchmark::State& state, std::vector<std::string> command) {
     state.SetIterationTime(cpu);
   }
   state.counters["wall_ms"] = benchmark::Counter(wall * 1e3, benchmark::Counter::kAvgIterations);
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // This build's list and the baseline's by turns, the order swapped every other iteration.

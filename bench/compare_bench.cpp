@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "bench/process_run.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
@@ -61,11 +62,6 @@ bool run_all(const std::vector<std::vector<std::string>>& commands, int expected
     cpu += run.cpu_seconds;
   }
   return true;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // The comparison, which ends with 1 as the drafts differ, and the two lists by turns, the order

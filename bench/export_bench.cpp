@@ -26,6 +26,7 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/median.h"
 #include "bench/script_generator.h"
 #include "tavrin/script_session.h"
 #include "tests/support/test_files.h"
@@ -163,11 +164,6 @@ double seconds_of(const std::function<void()>& work) {
   const Clock::time_point start = Clock::now();
   work();
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void bm_export(benchmark::State& state, const Disk& disk, std::size_t script_bytes, bool cold) {
