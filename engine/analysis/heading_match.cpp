@@ -38,8 +38,8 @@ std::optional<NumberedLine> numbered_line(const DecodedLine& line) {
   if (end == line.size()) {
     return std::nullopt;
   }
-  const std::size_t number_end = line.is(end - 1, '.') ? end - 1 : end;
-  if (!is_scene_number(line, begin, number_end)) {
+  const std::size_t number_end = printed_scene_number_end(line, begin, end);
+  if (number_end == DecodedLine::npos) {
     return std::nullopt;
   }
   return NumberedLine{line.slice(begin, number_end), line.skip_spaces(end)};

@@ -110,4 +110,18 @@ bool is_scene_number(const DecodedLine& line, std::size_t begin, std::size_t end
   return is_digits_first(line, begin + std::min(episode, kMostPrefixCapitals), end);
 }
 
+std::size_t printed_scene_number_end(const DecodedLine& line, std::size_t begin, std::size_t end) {
+  if (is_scene_number(line, begin, end)) {
+    return end;
+  }
+  return end > begin && line.is(end - 1, '.') && is_scene_number(line, begin, end - 1)
+             ? end - 1
+             : DecodedLine::npos;
+}
+
+bool is_printed_scene_number(std::string_view token) {
+  const DecodedLine chars(token);
+  return printed_scene_number_end(chars, 0, chars.size()) != DecodedLine::npos;
+}
+
 }  // namespace tavrin

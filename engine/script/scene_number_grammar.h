@@ -19,4 +19,12 @@ bool is_scene_number(std::string_view token);
 // or a hyphen and capital letters (12-A) or digits (63-64: scenes numbered as one).
 bool is_scene_number(const DecodedLine& line, std::size_t begin, std::size_t end);
 
+// Where the scene number of a token [begin, end) that a heading prints ends: end when the token
+// is a scene number, before its last character when that is a dot after one ("9.", as Final Draft
+// 11 prints numbers); npos when it is none.
+std::size_t printed_scene_number_end(const DecodedLine& line, std::size_t begin, std::size_t end);
+
+// Whether the token is a scene number as a heading prints it, with or without a dot after it.
+bool is_printed_scene_number(std::string_view token);
+
 }  // namespace tavrin

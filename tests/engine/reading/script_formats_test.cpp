@@ -3,8 +3,10 @@
 // order, without any page furniture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +104,50 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"UnnumberedFountain", "Feature.fountain", samples::screenplay_as_fountain,
                    false}),
     [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
+// A shooting script whose headings take the forms of real scripts, as a text, as Final Draft saves
+// it and printed two ways (numbers as most programs print them, and with a dot as Final Draft 11
+// does): the text and the PDFs list the scenes that the Final Draft file gives, and every word of
+// them lands in one scene file.
+TEST(ShootingScriptForms, EveryFormatListsTheScenesTheFinalDraftFileGives) {
+  const samples::Screenplay screenplay = samples::sample_shooting_script();
+  samples::PageFurniture dotted;
+  dotted.dotted_scene_numbers = true;
+  const std::vector<std::pair<const char*, std::string>> forms = {
+      {"Shooting.fdx", samples::screenplay_as_final_draft(screenplay)},
+      {"Shooting.txt", samples::screenplay_as_text(screenplay)},
+      {"Shooting.pdf", samples::screenplay_as_pdf(screenplay)},
+      {"Dotted.pdf", samples::screenplay_as_pdf(screenplay, dotted)},
+  };
+  const test::TemporaryFolder folder("tavrin-shooting-forms");
+  std::optional<ScriptSession> final_draft;  // whose rows view its text
+  std::vector<std::string> final_draft_words;
+  ExportOptions every_part;
+  every_part.ignore_omitted = every_part.bundle_multipart = every_part.bundle_lettered =
+      every_part.group_folders = false;
+  for (const auto& [name, bytes] : forms) {
+    SCOPED_TRACE(name);
+    test::write_file(folder.path() / name, bytes);
+    const ScriptSession session(folder.path() / name);
+    EXPECT_TRUE(session.analysis().warnings.empty());
+    // The scene numbers of the scene files and their words, each without a dot at its end.
+    std::vector<std::string> words;
+    for (const auto& [path, content] : exported_words(session.export_scenes(every_part))) {
+      for (std::string word : content) {
+        words.push_back(word.ends_with('.') ? word.substr(0, word.size() - 1) : word);
+      }
+    }
+    std::sort(words.begin(), words.end());
+    if (!final_draft) {
+      final_draft.emplace(session);
+      final_draft_words = words;
+      EXPECT_EQ(session.rows().size(), 13u);
+      continue;
+    }
+    EXPECT_EQ(session.rows(), final_draft->rows());
+    EXPECT_EQ(words, final_draft_words);
+  }
+}
 
 }  // namespace
 }  // namespace tavrin
