@@ -205,15 +205,9 @@ std::string_view without_final_dashes(std::string_view location) {
   return location;
 }
 
-}  // namespace
-
-std::optional<NumberedHeading> match_numbered_heading(std::string_view text) {
-  const DecodedLine line(text);
-  const auto numbered = numbered_line(line);
-  if (!numbered) {
-    return std::nullopt;
-  }
-  const std::size_t type = numbered->words;
+std::optional<NumberedHeading> typed_heading(const DecodedLine& line,
+                                             const NumberedLine& numbered) {
+  const std::size_t type = numbered.words;
   for (const std::string_view word : kNumberedTypeWords) {
     const std::size_t type_end = line.literal_end(type, word);
     if (type_end == DecodedLine::npos) {
@@ -223,24 +217,20 @@ std::optional<NumberedHeading> match_numbered_heading(std::string_view text) {
         line.is(type_end, '.') && line.is_space(type_end + 1) ? type_end + 1 : type_end;
     if (line.is_space(blank)) {
       const auto [location, copy] =
-          numbered_location(line, line.skip_spaces(blank), numbered->number);
-      return NumberedHeading{numbered->number, line.slice(type, type_end), location, copy};
+          numbered_location(line, line.skip_spaces(blank), numbered.number);
+      return NumberedHeading{numbered.number, line.slice(type, type_end), location, copy};
     }
   }
-  return omitted_heading(line, *numbered);
+  return omitted_heading(line, numbered);
 }
 
-std::optional<NumberedHeading> match_typeless_heading(std::string_view text) {
-  const DecodedLine line(text);
-  const auto numbered = numbered_line(line);
-  if (!numbered) {
-    return std::nullopt;
-  }
-  const std::size_t words = numbered->words;
+std::optional<NumberedHeading> typeless_heading(const DecodedLine& line,
+                                                const NumberedLine& numbered) {
+  const std::size_t words = numbered.words;
   if (line.literal_end(line.is(words, '(') ? words + 1 : words, "CONTINUED") != DecodedLine::npos) {
     return std::nullopt;
   }
-  const MarginCopy copy = margin_copy(line, words, numbered->number);
+  const MarginCopy copy = margin_copy(line, words, numbered.number);
   if (copy.text.empty()) {
     return std::nullopt;
   }
@@ -249,7 +239,29 @@ std::optional<NumberedHeading> match_typeless_heading(std::string_view text) {
   if (!has_letter(location)) {
     return std::nullopt;
   }
-  return NumberedHeading{numbered->number, {}, location, copy.text};
+  return NumberedHeading{numbered.number, {}, location, copy.text};
+}
+
+}  // namespace
+
+std::optional<NumberedHeading> match_numbered_heading(std::string_view text,
+                                                      bool or_without_type_word) {
+  const DecodedLine line(text);
+  const auto numbered = numbered_line(line);
+  if (!numbered) {
+    return std::nullopt;
+  }
+  auto heading = typed_heading(line, *numbered);
+  if (!heading && or_without_type_word) {
+    heading = typeless_heading(line, *numbered);
+  }
+  return heading;
+}
+
+std::optional<NumberedHeading> match_typeless_heading(std::string_view text) {
+  const DecodedLine line(text);
+  const auto numbered = numbered_line(line);
+  return numbered ? typeless_heading(line, *numbered) : std::nullopt;
 }
 
 std::optional<UnnumberedHeading> match_unnumbered_heading(std::string_view text) {

@@ -23,7 +23,10 @@ struct NumberedHeading {
   // such lines alone make no script numbered.
   bool omitted_form = false;
 };
-std::optional<NumberedHeading> match_numbered_heading(std::string_view line);
+// With or_without_type_word, a line that is none gives the heading without a type word below
+// when it is one, for the price of reading its number once.
+std::optional<NumberedHeading> match_numbered_heading(std::string_view line,
+                                                      bool or_without_type_word = false);
 
 // A numbered heading without a type word, "53 FURTHER ALONG THE TOWPATH 53": the same scene
 // number at both ends, and between them words that hold a letter and do not begin with

@@ -169,26 +169,28 @@ SceneHeadings marked_numbered_headings(std::string_view text,
   return found;
 }
 
-// The column at which a view into the line starts.
-int column_of(std::string_view line, std::string_view part) {
-  return column_at(line, static_cast<std::size_t>(part.data() - line.data()));
-}
+// Columns from this one on are all as far in, which spares counting the columns of a line of
+// megabytes: no heading's words stand there.
+constexpr int kFarColumn = 255;
 
-bool is_blank(std::string_view line) {
-  return DecodedLine(line).skip_spaces(0) == line.size();
+// The column at which a view into the line starts, at most kFarColumn.
+int column_of(std::string_view line, std::string_view part) {
+  const auto offset = static_cast<std::size_t>(part.data() - line.data());
+  // A character takes at most four bytes, and a tab takes more than one column.
+  constexpr std::size_t kFarOffset = 4 * static_cast<std::size_t>(kFarColumn);
+  return offset >= kFarOffset ? kFarColumn : std::min(column_at(line, offset), kFarColumn);
 }
 
 // How often each column is seen, and the one seen most (the smallest of those seen as often).
 class ColumnCounts {
  public:
-  void add(int column) { ++counts_[static_cast<std::size_t>(std::clamp(column, 0, kLast))]; }
+  void add(int column) { ++counts_[static_cast<std::size_t>(column)]; }  // at most kFarColumn
   int most_common() const {
     return static_cast<int>(std::max_element(counts_.begin(), counts_.end()) - counts_.begin());
   }
 
  private:
-  static constexpr int kLast = 255;  // columns past it count as this one
-  std::array<std::size_t, kLast + 1> counts_{};
+  std::array<std::size_t, kFarColumn + 1> counts_{};
 };
 
 // The lines that continue a heading that wraps: right below it or the line before, at the column
@@ -329,31 +331,32 @@ SceneHeadings numbered_headings(std::string_view text, bool printed) {
   for_each_line(text, [&](std::size_t index, std::string_view line) {
     const std::string_view words = without_indentation(line);
     const bool may_open = may_open_heading(words);
-    const bool after = std::exchange(after_blank, is_blank(line));
-    if (may_open && may_open_numbered_heading(words)) {
-      if (const auto heading = match_numbered_heading(words)) {
-        numbered = numbered || !heading->omitted_form;
-        const int column = column_of(line, heading->type_word);
-        type_word_columns.add(column);
-        if (printed && !heading->margin_number.empty()) {
-          margin_column = std::min(margin_column, column_of(line, heading->margin_number));
-        }
-        candidates.push_back(
-            {{index, line, heading->scene_number, heading->type_word, heading->location},
-             -1,
-             false,
-             false,
-             !heading->margin_number.empty()});
-        continuations.open(index, column);
-        return;
+    const bool after = std::exchange(after_blank, words.empty());
+    // A heading without a type word stands after an empty line, as every heading does.
+    const auto heading = may_open && may_open_numbered_heading(words)
+                             ? match_numbered_heading(words, after)
+                             : std::nullopt;
+    if (heading && !heading->type_word.empty()) {
+      numbered = numbered || !heading->omitted_form;
+      const int column = column_of(line, heading->type_word);
+      type_word_columns.add(column);
+      if (printed && !heading->margin_number.empty()) {
+        margin_column = std::min(margin_column, column_of(line, heading->margin_number));
       }
-      // A heading without a type word stands after an empty line, as every heading does.
-      if (const auto heading = after ? match_typeless_heading(words) : std::nullopt) {
-        candidates.push_back({{index, line, heading->scene_number, {}, heading->location},
-                              column_of(line, heading->scene_number)});
-        continuations.open(index, column_of(line, heading->location));
-        return;
-      }
+      candidates.push_back(
+          {{index, line, heading->scene_number, heading->type_word, heading->location},
+           -1,
+           false,
+           false,
+           !heading->margin_number.empty()});
+      continuations.open(index, column);
+      return;
+    }
+    if (heading) {  // without a type word
+      candidates.push_back({{index, line, heading->scene_number, {}, heading->location},
+                            column_of(line, heading->scene_number)});
+      continuations.open(index, column_of(line, heading->location));
+      return;
     }
     if (may_open && may_open_unnumbered_heading(words)) {
       if (match_unnumbered_heading(words)) {
@@ -412,9 +415,10 @@ SceneHeadings marked_unnumbered_headings(std::string_view text,
   return auto_numbered(std::move(headings));
 }
 
-// Which unnumbered headings a script has: those of the dash form alone, as the design had it,
-// unless the script holds at least as many conventional ones; then, set as headings, those of
-// both forms.
+// Which unnumbered headings a script has: those of the dash form alone, unless the script holds at
+// least as many conventional ones; then those of both forms that are set as headings and stand at
+// the leftmost column of them. Without a dash-form heading, the conventional ones at their
+// leftmost column.
 struct UnnumberedForms {
   std::size_t dash_form = 0, conventional = 0;
   int leftmost_conventional = INT_MAX, leftmost = INT_MAX;

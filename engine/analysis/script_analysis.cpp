@@ -287,8 +287,11 @@ std::size_t title_page_end(const ScriptText& script, std::size_t first_heading,
   if (!script.cue_lines.empty()) {
     return std::min(end, script.cue_lines.front());
   }
+  // The column of action is the first headings' as well as all of them.
+  constexpr std::size_t kMarginHeadings = 64;
   const std::vector<std::size_t> cues =
-      find_cue_lines(text.substr(0, std::min(offset, text.size())), headings);
+      find_cue_lines(text.substr(0, std::min(offset, text.size())),
+                     headings.first(std::min(headings.size(), kMarginHeadings)));
   return cues.empty() ? end : std::min(end, cues.front());
 }
 
@@ -298,6 +301,9 @@ std::size_t title_page_end(const ScriptText& script, std::size_t first_heading,
 std::optional<std::string> stray_lines_warning(const ScriptText& script,
                                                std::span<const SceneHeading> headings) {
   const std::size_t first_heading = headings.front().line;
+  if (first_heading == 0) {
+    return std::nullopt;
+  }
   const std::size_t begin = title_page_end(script, first_heading, headings);
   std::size_t first = 0, last = 0, count = 0, index = 0;
   bool prose = false;

@@ -195,8 +195,10 @@ NaturalSortKey natural_sort_key(std::string_view text) {
 }
 
 std::string_view base_number(std::string_view scene_number) {
-  const std::size_t episode = episode_prefix_length(scene_number);
-  const std::size_t prefix = episode > 0 ? 0 : letter_prefix_length(scene_number);
+  const bool digit_first =
+      !scene_number.empty() && scene_number[0] >= '0' && scene_number[0] <= '9';
+  const std::size_t episode = digit_first ? 0 : episode_prefix_length(scene_number);
+  const std::size_t prefix = episode > 0 || digit_first ? 0 : letter_prefix_length(scene_number);
   const std::size_t begin = episode > 0 ? episode : prefix;
   const std::size_t digits = unicode::digit_run_length(scene_number, begin);
   if (digits == 0) {

@@ -32,6 +32,12 @@ std::size_t omitted_form_end(const DecodedLine& line, std::size_t i, std::string
 }
 
 bool is_omitted_form(std::string_view words) {
+  // Every form begins with O or S, which no other ASCII letter matches without regard to case;
+  // most type words asked about are INT and EXT.
+  if (!words.empty() && (words[0] & 0x80) == 0 && ascii_lower(words[0]) != 'o' &&
+      ascii_lower(words[0]) != 's') {
+    return false;
+  }
   const DecodedLine line(words);
   return std::any_of(kOmittedForms.begin(), kOmittedForms.end(), [&](std::string_view form) {
     return omitted_form_end(line, 0, form) == words.size();

@@ -20,6 +20,11 @@ inline int column_after(int column, char32_t c) {
 inline int column_at(std::string_view line, std::size_t offset) {
   int column = 0;
   for (std::size_t i = 0; i < offset && i < line.size();) {
+    if (const char byte = line[i]; byte != '\t' && (byte & 0x80) == 0) {
+      ++column;  // as most characters before a heading's words are
+      ++i;
+      continue;
+    }
     const unicode::CodePoint c = unicode::decode(line, i);
     column = column_after(column, c.value);
     i += c.length;
