@@ -19,6 +19,14 @@ struct NumberedCase {
   std::string line, scene_number, type_word, location;
 };
 
+void expect_heading(const NumberedCase& c, const std::optional<NumberedHeading>& heading) {
+  SCOPED_TRACE(c.line);
+  ASSERT_TRUE(heading.has_value());
+  EXPECT_EQ(heading->scene_number, c.scene_number);
+  EXPECT_EQ(heading->type_word, c.type_word);
+  EXPECT_EQ(heading->location, c.location);
+}
+
 TEST(NumberedHeading, ReadsNumberTypeAndLocation) {
   const std::vector<NumberedCase> cases = {
       {"12 INT. KITCHEN - DAY 12", "12", "INT", "KITCHEN - DAY"},
@@ -94,12 +102,7 @@ TEST(NumberedHeading, ReadsNumberTypeAndLocation) {
       {"12 INT.-EXT. CAR - DAY 12", "12", "INT.-EXT", "CAR - DAY"},
   };
   for (const NumberedCase& c : cases) {
-    SCOPED_TRACE(c.line);
-    const auto heading = match_numbered_heading(c.line);
-    ASSERT_TRUE(heading.has_value());
-    EXPECT_EQ(heading->scene_number, c.scene_number);
-    EXPECT_EQ(heading->type_word, c.type_word);
-    EXPECT_EQ(heading->location, c.location);
+    expect_heading(c, match_numbered_heading(c.line));
   }
 }
 
@@ -160,12 +163,12 @@ TEST(TypelessHeading, ReadsTheWordsBetweenTheNumbers) {
       {"4 the end 4", "4", "", "the end"},
   };
   for (const NumberedCase& c : cases) {
-    SCOPED_TRACE(c.line);
-    const auto heading = match_typeless_heading(c.line);
-    ASSERT_TRUE(heading.has_value());
-    EXPECT_EQ(heading->scene_number, c.scene_number);
-    EXPECT_EQ(heading->type_word, c.type_word);
-    EXPECT_EQ(heading->location, c.location);
+    expect_heading(c, match_typeless_heading(c.line));
+    // Asked for either kind, a line is read with its type word where it has one.
+    const auto typed = match_numbered_heading(c.line);
+    const auto either = match_numbered_heading(c.line, true);
+    ASSERT_TRUE(either.has_value());
+    EXPECT_EQ(either->location, typed ? typed->location : c.location);
   }
   for (const std::string line :
        {"1 A RIVER.", "1 A RIVER. 2", "12 12", "12 1 2 12", "3 CONTINUED: 3", "3 (CONTINUED) 3",
@@ -574,78 +577,72 @@ void for_generated_lines(unsigned seed, Check check) {
   }
 }
 
-TEST(HeadingMatchAgainstPatterns, NumberedHeading) {
-  const Reference pattern(patterns::numbered_heading().c_str());
-  const Reference trim(R"(^\s*+(.*?)\s*$)");
+// The matcher and the pattern take the same generated lines, and `same_groups` compares what
+// they read of them.
+template <typename Match, typename SameGroups>
+void expect_pattern_agrees(const std::string& pattern_text, unsigned seed, int least_matches,
+                           Match match, SameGroups same_groups) {
+  const Reference pattern(pattern_text.c_str());
   int matches = 0;
-  for_generated_lines(1, [&](const std::string& line) {
+  for_generated_lines(seed, [&](const std::string& line) {
     const auto expected = pattern.match(line);
-    const auto actual = match_numbered_heading(line);
+    const auto actual = match(line);
     ASSERT_EQ(actual.has_value(), expected.has_value());
     if (expected) {
       ++matches;
-      EXPECT_EQ(actual->scene_number, (*expected)[2]);
-      EXPECT_EQ(actual->type_word, (*expected)[3]);
-      EXPECT_EQ(actual->location, reference_trim(trim, (*expected)[4]));
-      EXPECT_EQ(actual->margin_number, expected->size() > 5 ? (*expected)[5] : "");
+      same_groups(*actual, *expected);
     }
   });
-  EXPECT_GT(matches, kGeneratedLines / 20);
+  EXPECT_GT(matches, least_matches);
+}
+
+using Groups = std::vector<std::string>;
+
+TEST(HeadingMatchAgainstPatterns, NumberedHeading) {
+  const Reference trim(R"(^\s*+(.*?)\s*$)");
+  expect_pattern_agrees(
+      patterns::numbered_heading(), 1, kGeneratedLines / 20,
+      [](const std::string& line) { return match_numbered_heading(line); },
+      [&](const NumberedHeading& actual, const Groups& expected) {
+        EXPECT_EQ(actual.scene_number, expected[2]);
+        EXPECT_EQ(actual.type_word, expected[3]);
+        EXPECT_EQ(actual.location, reference_trim(trim, expected[4]));
+        EXPECT_EQ(actual.margin_number, expected.size() > 5 ? expected[5] : "");
+      });
 }
 
 TEST(HeadingMatchAgainstPatterns, TypelessHeading) {
-  const Reference pattern(patterns::typeless_heading().c_str());
-  int matches = 0;
-  for_generated_lines(4, [&](const std::string& line) {
-    const auto expected = pattern.match(line);
-    const auto actual = match_typeless_heading(line);
-    ASSERT_EQ(actual.has_value(), expected.has_value());
-    if (expected) {
-      ++matches;
-      EXPECT_EQ(actual->scene_number, (*expected)[2]);
-      EXPECT_EQ(actual->location, (*expected)[3]);
-      EXPECT_EQ(actual->margin_number, (*expected)[4]);
-    }
-  });
-  EXPECT_GT(matches, kGeneratedLines / 50);
+  expect_pattern_agrees(patterns::typeless_heading(), 4, kGeneratedLines / 50,
+                        match_typeless_heading,
+                        [](const NumberedHeading& actual, const Groups& expected) {
+                          EXPECT_EQ(actual.scene_number, expected[2]);
+                          EXPECT_EQ(actual.location, expected[3]);
+                          EXPECT_EQ(actual.margin_number, expected[4]);
+                        });
 }
 
 TEST(HeadingMatchAgainstPatterns, UnnumberedHeading) {
-  const Reference pattern(patterns::unnumbered_heading().c_str());
   const Reference trim(R"(^\s*+(.*?)\s*$)");
   const Reference final_dashes(R"(^(.*?)\s*--\s*$)");
-  int matches = 0;
-  for_generated_lines(2, [&](const std::string& line) {
-    const auto expected = pattern.match(line);
-    const auto actual = match_unnumbered_heading(line);
-    ASSERT_EQ(actual.has_value(), expected.has_value());
-    if (expected) {
-      ++matches;
-      EXPECT_EQ(actual->type_word, (*expected)[2]);
-      std::string location = reference_trim(trim, (*expected)[3]);
-      if (const auto cut = final_dashes.match(location)) {
-        location = reference_trim(trim, (*cut)[1]);
-      }
-      EXPECT_EQ(actual->location, location);
-    }
-  });
-  EXPECT_GT(matches, kGeneratedLines / 20);
+  expect_pattern_agrees(patterns::unnumbered_heading(), 2, kGeneratedLines / 20,
+                        match_unnumbered_heading,
+                        [&](const UnnumberedHeading& actual, const Groups& expected) {
+                          EXPECT_EQ(actual.type_word, expected[2]);
+                          std::string location = reference_trim(trim, expected[3]);
+                          if (const auto cut = final_dashes.match(location)) {
+                            location = reference_trim(trim, (*cut)[1]);
+                          }
+                          EXPECT_EQ(actual.location, location);
+                        });
 }
 
 TEST(HeadingMatchAgainstPatterns, ConventionalHeading) {
-  const Reference pattern(patterns::conventional_heading().c_str());
-  int matches = 0;
-  for_generated_lines(3, [&](const std::string& line) {
-    const auto expected = pattern.match(line);
-    const auto actual = match_conventional_heading(line);
-    ASSERT_EQ(actual.has_value(), expected.has_value());
-    if (expected) {
-      ++matches;
-      EXPECT_EQ(actual->type_word, (*expected)[2]);
-      EXPECT_EQ(actual->location, (*expected)[3]);
-    }
-  });
-  EXPECT_GT(matches, kGeneratedLines / 50);
+  expect_pattern_agrees(patterns::conventional_heading(), 3, kGeneratedLines / 50,
+                        match_conventional_heading,
+                        [](const UnnumberedHeading& actual, const Groups& expected) {
+                          EXPECT_EQ(actual.type_word, expected[2]);
+                          EXPECT_EQ(actual.location, expected[3]);
+                        });
 }
 
 }  // namespace

@@ -323,13 +323,21 @@ TEST(Analysis, MarkedHeadingsCountWhateverTheirWords) {
   }
 }
 
+struct WarningCase {
+  const char* name;
+  ScriptText script;
+  std::vector<std::string> warnings;
+};
+
+void expect_warnings(const std::vector<WarningCase>& cases) {
+  for (const WarningCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(test::AnalysedScript(c.script).warnings(), c.warnings);
+  }
+}
+
 TEST(Analysis, WarnsOfUnnumberedHeadingsAndRepeatedNumbers) {
-  struct Case {
-    const char* name;
-    ScriptText script;
-    std::vector<std::string> warnings;
-  };
-  const std::vector<Case> cases = {
+  expect_warnings({
       {"none", {"1 INT. A 1\n2 INT. B 2\n", {}}, {}},
       {"none in auto-numbering", {"INT. A\nINT. A\nINT -- B\n", {}}, {}},
       {"one unnumbered",
@@ -371,22 +379,13 @@ TEST(Analysis, WarnsOfUnnumberedHeadingsAndRepeatedNumbers) {
        {"1 INT. A 1\nINT. B\nINT. C\nINT. D\nINT. E\n", {}, on_pages({4, 4, 5, 5, 5})},
        {"4 headings without a scene number stay part of the scene before them "
         "(page 5, line 2; page 6, line 1; page 6, line 2; ...)"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(test::AnalysedScript(c.script).warnings(), c.warnings);
-  }
+  });
 }
 
 // Lines before the first heading are in no scene file: a title page is expected there, "FADE IN:"
 // and an act's title too, but action and dialogue mean that a heading was missed.
 TEST(Analysis, WarnsOfTextBeforeTheFirstHeading) {
-  struct Case {
-    const char* name;
-    ScriptText script;
-    std::vector<std::string> warnings;
-  };
-  const std::vector<Case> cases = {
+  expect_warnings({
       {"a title page", {"TITLE\n\nWritten by\nSomeone\n\n1 INT. A 1\nx\n", {}}, {}},
       {"titles after FADE IN", {"TITLE\nFADE IN:\n\nACT ONE\n1 INT. A 1\n", {}}, {}},
       {"action and a speech after FADE IN",
@@ -406,11 +405,7 @@ TEST(Analysis, WarnsOfTextBeforeTheFirstHeading) {
       {"on a PDF's first page",
        {"TITLE\nThe sea rolls.\n1 INT. A 1\n", {}, on_pages({0, 0, 0})},
        {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(test::AnalysedScript(c.script).warnings(), c.warnings);
-  }
+  });
 }
 
 // A text saved on Windows may begin with a byte-order mark; it hides no heading on the first line,
