@@ -4,7 +4,10 @@
 #include <map>
 #include <optional>
 
+#include "engine/analysis/heading_match.h"
 #include "engine/script/script_text.h"
+#include "engine/text/columns.h"
+#include "engine/text/letters.h"
 #include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
 
@@ -22,25 +25,9 @@ constexpr int kFirstDualCueColumn = 4;
 constexpr int kDualCueDistance = 15;
 // Blanks that part two runs of text on one line; a name holds single blanks.
 constexpr int kGapColumns = 3;
-constexpr int kTabColumns = 8;
 
 bool is_blank(char32_t c) {
   return c == ' ' || c == '\t';
-}
-
-// The column after a character that starts at `column`.
-int column_after(int column, char32_t c) {
-  return c == '\t' ? (column / kTabColumns + 1) * kTabColumns : column + 1;
-}
-
-int column_at(std::string_view line, std::size_t offset) {
-  int column = 0;
-  for (std::size_t i = 0; i < offset && i < line.size();) {
-    const unicode::CodePoint c = unicode::decode(line, i);
-    column = column_after(column, c.value);
-    i += c.length;
-  }
-  return column;
 }
 
 // A run of text on a line and the column where it starts.
@@ -82,51 +69,16 @@ std::string_view character_name(std::string_view cue) {
   return name;
 }
 
-bool has_letter(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const unicode::CodePoint c = unicode::decode(text, i);
-    if (unicode::is_letter(c.value)) {
-      return true;
-    }
-    i += c.length;
-  }
-  return false;
-}
-
-// Capitals as a cue sets a name: a letter, and in each word no small letter first or after the
-// word's last capital, so that McCLANE and DeSOTO are names and Mara and McCarthy are not.
-bool is_set_in_capitals(std::string_view name) {
-  if (!has_letter(name)) {
-    return false;
-  }
-  bool word_start = true, small_since_capital = false;
-  for (std::size_t i = 0; i < name.size();) {
-    const unicode::CodePoint c = unicode::decode(name, i);
-    i += c.length;
-    if (unicode::is_space(c.value)) {
-      if (small_since_capital) {
-        return false;
-      }
-      word_start = true;
-      continue;
-    }
-    if (unicode::is_small_letter(c.value)) {
-      if (word_start) {
-        return false;
-      }
-      small_since_capital = true;
-    } else if (unicode::is_letter(c.value)) {
-      small_since_capital = false;
-    }
-    word_start = false;
-  }
-  return !small_since_capital;
+// Capitals as a cue sets a name: a letter, and the words set in capitals (McCLANE, DeSOTO).
+bool is_set_as_name(std::string_view name) {
+  return has_letter(name) && is_set_in_capitals(name);
 }
 
 // A run that may be a cue: a name in capitals with no colon after it, which transitions and
-// titles have (CUT TO:, FADE IN:, SUPER:).
+// titles have (CUT TO:, FADE IN:, SUPER:), and no heading, wherever it stands.
 bool may_be_cue(const Run& run) {
-  return !run.text.ends_with(':') && is_set_in_capitals(character_name(run.text));
+  return !run.text.ends_with(':') && is_set_as_name(character_name(run.text)) &&
+         !match_conventional_heading(run.text);
 }
 
 // The runs of a line that give names.

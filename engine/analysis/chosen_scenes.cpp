@@ -51,7 +51,7 @@ bool ChosenScenes::contains(const std::string& value) const {
 std::vector<std::string> ChosenScenes::chosen_rows(const ScriptAnalysis& analysis) const {
   std::vector<std::string> rows;
   for (const AnalysisRow& row : analysis.rows) {
-    if (contains(leading_number_value(row.scene_number))) {
+    if (contains(base_number_value(row.scene_number))) {
       rows.emplace_back(row.scene_number);
     }
   }

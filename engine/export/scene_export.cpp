@@ -253,10 +253,13 @@ void check_earlier_exports(const Groups& groups, FilePlaces places,
   }
 }
 
-// Every file name can be made, before the first file is written.
-void check_file_names(const Groups& groups, const std::string& output_prefix) {
+// Every file name and ten-scene folder name can be made, before the first file is written.
+void check_file_names(const Groups& groups, const std::string& output_prefix, bool group_folders) {
   for (const Group& group : groups) {
     check_scene_file_name(output_prefix + clean_scene_number(std::string(group.key)), group.key);
+    if (group_folders) {
+      check_folder_name(ten_scene_folder_name(base_number_value(group.key)), group.key);
+    }
   }
 }
 
@@ -280,7 +283,7 @@ ExportSummary export_scenes(const ExportedScript& exported, const SceneCut& cut,
   ExportedParts written =
       exported_parts(cut.headings(), has_explicit_numbers, options, request.chosen_rows);
   const Groups groups(written.headings, FileKey(has_explicit_numbers, options));
-  check_file_names(groups, output_prefix);
+  check_file_names(groups, output_prefix, options.group_folders);
   std::optional<std::vector<std::string>> pdfs;  // copied before anything is written
   if (options.pdf_files && !exported.pdf.empty()) {
     pdfs = group_pdfs(groups, cut, exported);

@@ -283,7 +283,8 @@ class SeveralScriptsTest : public CommandLineTest {
                        ": no scenes detected; Tavrin looks for numbered headings such as "
                        "'12 INT. KITCHEN - DAY 12'"),
               std::string::npos);
-    EXPECT_NE(err.find("(type words INT, EXT, EST, INT./EXT, EXT./INT, INT/EXT, EXT/INT, I/E)"),
+    EXPECT_NE(err.find("(type words INT, EXT, EST, INT./EXT, EXT./INT, INT/EXT, EXT/INT, I/E, "
+                       "I./E, INT.-EXT)"),
               std::string::npos)
         << "every type word that headings are read with";
   }

@@ -230,14 +230,15 @@ bool equals_one_of_caseless(std::string_view text, std::initializer_list<std::st
 }
 
 // A scene number set so close to its heading that the two came out as one word
-// ("12Apt1/2INT.") gets its space back.
+// ("12Apt1/2INT.", "9.INT.") gets its space back.
 void set_scene_number_apart(Word& word) {
   const std::string_view text = word.text;
   if (is_scene_number(text)) {
     return;
   }
   for (std::size_t split = 1; split < text.size(); ++split) {
-    if (is_type_word_or_omitted(text.substr(split)) && is_scene_number(text.substr(0, split))) {
+    if (is_type_word_or_omitted(text.substr(split)) &&
+        is_printed_scene_number(text.substr(0, split))) {
       word.text.insert(split, 1, ' ');
       return;
     }
@@ -261,7 +262,7 @@ bool starts_with_digit(std::string_view text) {
 // set against its heading stays a word of its own.
 bool goes_on(const Word& left, const Word& right, const Grid& grid) {
   return right.left - left.right <= kTouchingGapInColumns * grid.column_width &&
-         (starts_with_digit(right.text) || !is_scene_number(left.text));
+         (starts_with_digit(right.text) || !is_printed_scene_number(left.text));
 }
 
 // The line's words, left to right, with the pieces of a word joined.
@@ -550,13 +551,15 @@ bool is_revision_asterisk(const Word& word, const ScriptPage& page) {
          word.text.find_first_not_of('*') == std::string::npos;
 }
 
-// "CONTINUED:", "CONTINUED: (2)", "12 CONTINUED: 12", "12 CONTINUED: (2) 12"
+// "CONTINUED:", "CONTINUED: (2)", "12 CONTINUED: 12", "12 CONTINUED: (2) 12", "9. CONTINUED: 9."
+// as Final Draft 11 prints it; "12 CONTINUED: 12." holds a page number on the right.
 bool is_continued_head(const Texts& words) {
   std::size_t first = 0, last = words.size();
-  if (first < last && is_scene_number(words[first])) {
+  if (first < last && is_printed_scene_number(words[first])) {
     ++first;
   }
-  if (last > first + 1 && is_scene_number(words[last - 1])) {
+  const bool copy = first == 1 && words.back() == words.front();
+  if (last > first + 1 && (copy || is_scene_number(words[last - 1]))) {
     --last;
   }
   if (first == last || !equals_caseless(trimmed(words[first], "():"), "CONTINUED")) {

@@ -112,6 +112,9 @@ TEST(ChosenRows, AreTheKeysOfTheListedRowsWhoseValueIsSelected) {
   EXPECT_TRUE(chosen("1-3,5-11,15-99", kNumberedScript).empty());
   // A line of action is no scene to choose.
   EXPECT_TRUE(chosen("12", "3 INT. STATION 3\n12 EXTRAS in period costume cross.\n").empty());
+  // An episode's scenes and a range of scenes by the digits of their base number.
+  EXPECT_EQ(chosen("12", "I-12-A INT. HALL I-12-A\n12-13 OMITTED\nA12 EXT. ROAD A12\n"),
+            (std::vector<std::string>{"12", "12-13", "I-12"}));
 }
 
 TEST(ChosenRows, FollowTheRunningNumbersInAutoNumbering) {
