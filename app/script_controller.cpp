@@ -114,6 +114,29 @@ ScriptController::Reading ScriptController::reading_of(ScriptSession session) {
   return {std::move(session), std::move(facts)};
 }
 
+// On the worker: the session is read again when the script changed on disk, and the answer shows
+// that reading before what the work answers, or the failure of either.
+std::function<void()> ScriptController::with_fresh_reading(ScriptSession session,
+                                                           const StopRequest& stop,
+                                                           const FreshWork& work) {
+  std::optional<Reading> reread;
+  std::function<void()> answer;
+  try {
+    if (session.refresh(stop)) {
+      reread = reading_of(session);
+    }
+    answer = work(session);
+  } catch (const std::exception& failure) {
+    answer = [this, failure = failure_text(failure)] { show_job_failure(failure); };
+  }
+  return [this, reread = std::move(reread), answer = std::move(answer)] {
+    if (reread) {
+      adopt(*reread, true);
+    }
+    answer();
+  };
+}
+
 void ScriptController::adopt(Reading reading, bool keep_choice, bool quiet) {
   session_ = std::move(reading.session);
   row_facts_ = std::move(reading.row_facts);
@@ -280,27 +303,11 @@ void ScriptController::export_sides(std::vector<std::string> chosen_rows, bool t
   emit status_changed(tr("Processing..."));
   jobs_.run(
       [this, session = *session_,
-       options = std::move(options)](const StopRequest& stop) mutable -> std::function<void()> {
-        std::optional<Reading> reread;
-        try {
-          if (session.refresh(stop)) {
-            reread = reading_of(session);
-          }
-          const QString suggested = to_text(session.sides_path(options.chosen_rows));
-          return [this, session, reread, options = std::move(options), suggested] {
-            if (reread) {
-              adopt(*reread, true);
-            }
-            save_sides(session, options, suggested);
-          };
-        } catch (const std::exception& failure) {
-          return [this, reread, failure = failure_text(failure)] {
-            if (reread) {
-              adopt(*reread, true);
-            }
-            show_job_failure(failure);
-          };
-        }
+       options = std::move(options)](const StopRequest& stop) -> std::function<void()> {
+        return with_fresh_reading(session, stop, [this, options](const ScriptSession& fresh) {
+          const QString suggested = to_text(fresh.sides_path(options.chosen_rows));
+          return [this, fresh, options, suggested] { save_sides(fresh, options, suggested); };
+        });
       },
       reading_progress(to_text(session_->path()), tr("Export Sides")));
 }
@@ -348,17 +355,10 @@ void ScriptController::export_breakdown() {
   emit status_changed(tr("Processing..."));
   jobs_.run(
       [this, session = *session_,
-       output = to_path(path)](const StopRequest& stop) mutable -> std::function<void()> {
-        std::optional<Reading> reread;
-        try {
-          if (session.refresh(stop)) {
-            reread = reading_of(session);
-          }
-          const std::size_t scenes = session.write_breakdown(output);
-          return [this, reread, output, scenes] {
-            if (reread) {
-              adopt(*reread, true);
-            }
+       output = to_path(path)](const StopRequest& stop) -> std::function<void()> {
+        return with_fresh_reading(session, stop, [this, output](const ScriptSession& fresh) {
+          const std::size_t scenes = fresh.write_breakdown(output);
+          return [this, output, scenes] {
             emit status_changed(tr("Ready"));
             const bool show_folder = dialogs_.show_message_offering(
                 MessageKind::information, tr("Success"),
@@ -370,14 +370,7 @@ void ScriptController::export_breakdown() {
               show_output_folder(output.parent_path());
             }
           };
-        } catch (const std::exception& failure) {
-          return [this, reread, failure = failure_text(failure)] {
-            if (reread) {
-              adopt(*reread, true);
-            }
-            show_job_failure(failure);
-          };
-        }
+        });
       },
       reading_progress(to_text(session_->path()), tr("Export Breakdown")));
 }

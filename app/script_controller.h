@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,10 @@ class ScriptController : public QObject {
     std::shared_ptr<const std::vector<SceneFacts>> row_facts;
   };
   static Reading reading_of(ScriptSession session);
+  // What work on the script as it is on disk answers, to run on this object's thread.
+  using FreshWork = std::function<std::function<void()>(const ScriptSession& fresh)>;
+  std::function<void()> with_fresh_reading(ScriptSession session, const StopRequest& stop,
+                                           const FreshWork& work);
   void adopt(Reading reading, bool keep_choice, bool quiet = false);
   void watch_script();
   void reread_if_changed();
