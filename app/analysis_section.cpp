@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "app/engine_text.h"
 #include "app/scene_list.h"
 #include "app/widget_layout.h"
 
@@ -132,11 +133,12 @@ void AnalysisSection::preview_current() {
   }
 }
 
-void AnalysisSection::show_analysis(const ScriptAnalysis& analysis, bool keep_choice) {
+void AnalysisSection::show_analysis(const ScriptAnalysis& analysis,
+                                    std::span<const SceneFacts> facts, bool keep_choice) {
   loaded_ = true;
   has_explicit_numbers_ = analysis.has_explicit_numbers;
   warning_line_->setText(warnings_text(analysis.warnings));
-  list_->set_rows(analysis.rows, keep_choice);
+  list_->set_rows(analysis.rows, facts, keep_choice);
   update_info_line();
 }
 
@@ -166,7 +168,14 @@ QString scene_count_text(std::size_t shown, std::size_t total, bool has_explicit
              : AnalysisSection::tr("Search: %1 of %2 shown%3").arg(shown).arg(total).arg(numbering);
 }
 
-// The count of the rows, and the number of chosen rows, hidden ones included.
+QString chosen_rows_text(std::size_t chosen, int eighths, bool estimated) {
+  const QString length = text_of(marked_total(eighths, estimated));
+  return eighths == kEighthsPerPage
+             ? AnalysisSection::tr("; %1 selected, %2 page").arg(qulonglong{chosen}).arg(length)
+             : AnalysisSection::tr("; %1 selected, %2 pages").arg(qulonglong{chosen}).arg(length);
+}
+
+// The count of the rows, and the number of chosen rows and their length, hidden ones included.
 void AnalysisSection::update_info_line() {
   if (!loaded_) {
     info_line_->setText(tr("No script loaded"));
@@ -174,9 +183,10 @@ void AnalysisSection::update_info_line() {
   }
   const SceneTableModel& scenes = list_->scenes();
   QString text = scene_count_text(scenes.shown_rows(), scenes.total_rows(), has_explicit_numbers_);
-  const auto chosen = static_cast<qulonglong>(list_->chosen_keys().size());
+  const auto chosen = static_cast<std::size_t>(list_->chosen_keys().size());
   if (chosen > 0) {
-    text += tr("; %1 selected").arg(chosen);
+    const SceneTableModel::Length length = list_->chosen_length();
+    text += chosen_rows_text(chosen, length.eighths, length.estimated);
   }
   info_line_->setText(text);
 }

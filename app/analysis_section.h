@@ -5,9 +5,11 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "tavrin/scene_facts.h"
 #include "tavrin/script_analysis.h"
 
 class QAction;
@@ -29,9 +31,10 @@ class AnalysisSection : public QGroupBox {
  public:
   explicit AnalysisSection(QWidget* parent = nullptr);
 
-  // The rows of a script's analysis, shown through the search text, which stays as it is. With
-  // keep_choice (a script read again) the chosen rows still in it stay chosen.
-  void show_analysis(const ScriptAnalysis& analysis, bool keep_choice);
+  // The rows of a script's analysis with their facts, shown through the search text, which stays as
+  // it is. With keep_choice (a script read again) the chosen rows still in it stay chosen.
+  void show_analysis(const ScriptAnalysis& analysis, std::span<const SceneFacts> facts,
+                     bool keep_choice);
   void set_grey_omitted(bool grey);
   // Puts the commands on the chosen rows into the context menu, after "Preview Scene"; their
   // owner enables them.
@@ -68,5 +71,9 @@ class AnalysisSection : public QGroupBox {
 // "Total scenes: 42" when every row is shown, "Search: 3 of 42 shown" otherwise, with
 // " (auto-numbered)" after either in auto-numbering.
 QString scene_count_text(std::size_t shown, std::size_t total, bool has_explicit_numbers);
+
+// What the info line adds for chosen rows: "; 3 selected, 4 2/8 pages", the length marked when
+// any of it is estimated.
+QString chosen_rows_text(std::size_t chosen, int eighths, bool estimated);
 
 }  // namespace tavrin

@@ -153,10 +153,11 @@ void MainWindow::connect_actions() {
   run(actions_.export_selected, &MainWindow::export_chosen);
   run(actions_.export_sides, &MainWindow::export_sides);
   run(actions_.export_two_up_sides, &MainWindow::export_two_up_sides);
+  run(actions_.export_breakdown, &MainWindow::export_breakdown);
   run(actions_.preferences, &MainWindow::show_preferences);
   run(actions_.about, &MainWindow::show_about);
   connect(actions_.quit, &QAction::triggered, qApp, &QCoreApplication::quit);
-  job_actions_ = {actions_.open, actions_.reload, actions_.export_all};
+  job_actions_ = {actions_.open, actions_.reload, actions_.export_all, actions_.export_breakdown};
   update_choice_commands();
 }
 
@@ -171,6 +172,9 @@ void MainWindow::give_tool_tips() {
   tip("export_selected_button",
       tr("Write the selected scenes into their own files, in a folder you choose"),
       actions_.export_selected);
+  tip("export_breakdown_button",
+      tr("Save each scene's length, start page, set, time of day and cast as a CSV file"),
+      actions_.export_breakdown);
   tip("exit_button", tr("Quit Tavrin"), actions_.quit);
   script_field_->setToolTip(tr("Type a script's path and press Return to open it"));
 }
@@ -252,16 +256,20 @@ QWidget* MainWindow::build_button_row() {
   export_chosen_button_ =
       command_button(tr("Export Selected Scenes"), QStringLiteral("export_selected_button"));
   export_chosen_button_->setEnabled(false);
+  auto* breakdown_button =
+      command_button(tr("Export Breakdown..."), QStringLiteral("export_breakdown_button"));
   auto* exit_button = command_button(tr("Exit"), QStringLiteral("exit_button"));
   connect(export_button, &QPushButton::clicked, this, &MainWindow::export_all);
   connect(export_chosen_button_, &QPushButton::clicked, this, &MainWindow::export_chosen);
+  connect(breakdown_button, &QPushButton::clicked, this, &MainWindow::export_breakdown);
   connect(exit_button, &QPushButton::clicked, qApp, &QCoreApplication::quit);
   row->addStretch();
-  for (QPushButton* button : {export_button, export_chosen_button_, exit_button}) {
+  for (QPushButton* button :
+       {export_button, export_chosen_button_, breakdown_button, exit_button}) {
     row->addLayout(padded(button, {5, 0, 5, 0}));
   }
   row->addStretch();
-  job_widgets_.push_back(export_button);
+  job_widgets_.insert(job_widgets_.end(), {export_button, breakdown_button});
   return strip;
 }
 
@@ -330,12 +338,16 @@ void MainWindow::export_two_up_sides() {
   script_->export_sides(standard_texts(analysis_->chosen_keys()), true);
 }
 
+void MainWindow::export_breakdown() {
+  script_->export_breakdown();
+}
+
 void MainWindow::preview(const QString& key) {
   script_->preview(key);
 }
 
 void MainWindow::show_session(bool keep_choice, bool quiet) {
-  analysis_->show_analysis(script_->session()->analysis(), keep_choice);
+  analysis_->show_analysis(script_->session()->analysis(), *script_->row_facts(), keep_choice);
   restore_script_field(quiet);
   update_option_boxes();
   update_title();

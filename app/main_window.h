@@ -55,6 +55,7 @@ class MainWindow : public QMainWindow {
   void export_chosen();  // into a folder the user chooses
   void export_sides();
   void export_two_up_sides();
+  void export_breakdown();
   void preview(const QString& key);
   void show_preferences();  // raises the open dialog, if any
   void show_about();

@@ -34,6 +34,7 @@ class Menus {
         .export_selected = action(tr("Export Selected Scenes..."), "export_selected_action"),
         .export_sides = action(tr("Export Sides..."), "export_sides_action"),
         .export_two_up_sides = action(tr("Export Two-up Sides..."), "export_two_up_sides_action"),
+        .export_breakdown = action(tr("Export Breakdown..."), "export_breakdown_action"),
         .preferences = action(tr("Preferences..."), "preferences_action"),
         // Not taken from the window's title, which names the open script.
         .about = action(tr("About Tavrin"), "about_action"),
@@ -103,9 +104,9 @@ void build_macos_menus(QMenuBar* menu_bar, const ProgramActions& actions) {
   actions.preferences->setMenuRole(QAction::PreferencesRole);
   actions.preferences->setShortcut(Qt::CTRL | Qt::Key_Comma);
   Menus::add_menu(menu_bar, QString(), {actions.about, nullptr, actions.preferences, nullptr});
-  Menus::add_menu(
-      menu_bar, Menus::tr("File"),
-      {actions.open, actions.reload, nullptr, actions.export_all, actions.export_selected});
+  Menus::add_menu(menu_bar, Menus::tr("File"),
+                  {actions.open, actions.reload, nullptr, actions.export_all,
+                   actions.export_selected, actions.export_breakdown});
   for (QAction* action : {actions.preferences, actions.open, actions.reload, actions.export_all,
                           actions.export_selected}) {
     action->setShortcutContext(Qt::ApplicationShortcut);

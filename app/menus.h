@@ -21,6 +21,7 @@ struct ProgramActions {
   QAction* export_selected;
   QAction* export_sides;
   QAction* export_two_up_sides;
+  QAction* export_breakdown;
   QAction* preferences;
   QAction* about;
   QAction* quit;
@@ -30,13 +31,12 @@ struct ProgramActions {
 // connects them.
 //
 // On macOS: the application menu ("About Tavrin", "Preferences...") and the menu "File" (open,
-// reload, export, export selected), with Cmd+, Cmd+O Cmd+R Cmd+E and Cmd+Shift+E working in
-// every window of the program that shares them (share_program_shortcuts). The system puts its own
-// quit entry into the application menu.
-// Elsewhere: one menu "Tavrin" ("About Tavrin", "Preferences...", "Exit"); the shortcuts Ctrl+O
-// Ctrl+R Ctrl+E Ctrl+Shift+E and Ctrl+Q work while the main window is the active one.
-// "Export Sides..." and "Export Two-up Sides..." are in no menu and have no shortcut; the window
-// places them.
+// reload, export, export selected, export breakdown), with Cmd+, Cmd+O Cmd+R Cmd+E and Cmd+Shift+E
+// working in every window of the program that shares them (share_program_shortcuts). The system
+// puts its own quit entry into the application menu. Elsewhere: one menu "Tavrin" ("About Tavrin",
+// "Preferences...", "Exit"); the shortcuts Ctrl+O Ctrl+R Ctrl+E Ctrl+Shift+E and Ctrl+Q work while
+// the main window is the active one. "Export Sides..." and "Export Two-up Sides..." are in no menu
+// and have no shortcut; the window places them.
 //
 // The shortcuts work whatever widget has the focus: an entry that would take one of their keys
 // for itself (Ctrl+E moves to the end of the line under X11's key bindings) leaves it to them.

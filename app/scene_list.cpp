@@ -54,6 +54,7 @@ SceneList::SceneList(QWidget* parent) : QTreeView(parent) {
   columns->setSectionResizeMode(SceneTableModel::scene_num, QHeaderView::ResizeToContents);
   columns->setSectionResizeMode(SceneTableModel::int_ext, QHeaderView::ResizeToContents);
   columns->setSectionResizeMode(SceneTableModel::location, QHeaderView::Stretch);
+  columns->setSectionResizeMode(SceneTableModel::pages, QHeaderView::ResizeToContents);
   columns->setSectionResizeMode(SceneTableModel::parts, QHeaderView::ResizeToContents);
   // The columns that fit their texts change width with the rows; so does the room the list needs.
   connect(columns, &QHeaderView::sectionResized, this, [this] { updateGeometry(); });
@@ -67,9 +68,10 @@ SceneList::SceneList(QWidget* parent) : QTreeView(parent) {
           });
 }
 
-void SceneList::set_rows(std::span<const AnalysisRow> rows, bool keep_choice) {
+void SceneList::set_rows(std::span<const AnalysisRow> rows, std::span<const SceneFacts> facts,
+                         bool keep_choice) {
   showing_choice_ = true;
-  model_.set_rows(rows);
+  model_.set_rows(rows, facts);
   showing_choice_ = false;
   if (keep_choice) {
     erase_if(chosen_, [this](const QString& key) { return !model_.has_key(key); });

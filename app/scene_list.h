@@ -12,7 +12,7 @@
 
 namespace tavrin {
 
-// The flat four-column list of analysis rows (SceneTableModel). Location takes the spare width;
+// The flat list of analysis rows (SceneTableModel). Location takes the spare width;
 // the other columns fit their content. Several rows can be selected, and the choice is kept by
 // key: rows that a search hides stay chosen and come back selected when shown again, until the
 // user replaces the selection (a plain click, an arrow key, Ctrl+A).
@@ -24,13 +24,16 @@ class SceneList : public QTreeView {
 
   // The rows of a new analysis. With keep_choice, the chosen keys still in the script stay
   // chosen and the current row stays current; otherwise nothing is chosen.
-  void set_rows(std::span<const AnalysisRow> rows, bool keep_choice);
+  void set_rows(std::span<const AnalysisRow> rows, std::span<const SceneFacts> facts,
+                bool keep_choice);
   void set_search(const QString& search);
   void set_grey_omitted(bool grey);
 
   const SceneTableModel& scenes() const { return model_; }
   // The keys of the chosen rows, shown or hidden, in list order.
   QStringList chosen_keys() const;
+  // The length of the chosen rows together, shown or hidden.
+  SceneTableModel::Length chosen_length() const { return model_.length_of(chosen_); }
   QString current_key() const;
 
   QSize sizeHint() const override;  // room for eight rows

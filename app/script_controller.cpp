@@ -81,10 +81,11 @@ void ScriptController::read(const QString& path, bool keep_choice, bool quiet) {
   jobs_.run(
       [this, path, keep_choice, quiet](const StopRequest& stop) -> std::function<void()> {
         try {
-          return [this, session = ScriptSession(to_path(path), stop), keep_choice, quiet] {
-            emit status_changed(tr("Ready"));
-            adopt(session, keep_choice, quiet);
-          };
+          return
+              [this, reading = reading_of(ScriptSession(to_path(path), stop)), keep_choice, quiet] {
+                emit status_changed(tr("Ready"));
+                adopt(reading, keep_choice, quiet);
+              };
         } catch (const std::exception& failure) {
           return [this, failure = failure_text(failure), quiet] {
             emit reading_ended(quiet);
@@ -108,8 +109,37 @@ JobProgress* ScriptController::reading_progress(const QString& path, const QStri
   return progress;
 }
 
-void ScriptController::adopt(ScriptSession session, bool keep_choice, bool quiet) {
-  session_ = std::move(session);
+ScriptController::Reading ScriptController::reading_of(ScriptSession session) {
+  auto facts = std::make_shared<const std::vector<SceneFacts>>(session.row_facts());
+  return {std::move(session), std::move(facts)};
+}
+
+// On the worker: the session is read again when the script changed on disk, and the answer shows
+// that reading before what the work answers, or the failure of either.
+std::function<void()> ScriptController::with_fresh_reading(ScriptSession session,
+                                                           const StopRequest& stop,
+                                                           const FreshWork& work) {
+  std::optional<Reading> reread;
+  std::function<void()> answer;
+  try {
+    if (session.refresh(stop)) {
+      reread = reading_of(session);
+    }
+    answer = work(session);
+  } catch (const std::exception& failure) {
+    answer = [this, failure = failure_text(failure)] { show_job_failure(failure); };
+  }
+  return [this, reread = std::move(reread), answer = std::move(answer)] {
+    if (reread) {
+      adopt(*reread, true);
+    }
+    answer();
+  };
+}
+
+void ScriptController::adopt(Reading reading, bool keep_choice, bool quiet) {
+  session_ = std::move(reading.session);
+  row_facts_ = std::move(reading.row_facts);
   emit session_changed(keep_choice, quiet);
   watch_script();
 }
@@ -174,7 +204,7 @@ void ScriptController::export_scenes(const ExportOptions& options,
 // What an export's work answers: the script read again when it had changed, and the summary, or
 // the failure, or neither when it was cancelled before it wrote anything.
 struct ScriptController::ExportOutcome {
-  std::optional<ScriptSession> reread;
+  std::optional<Reading> reread;
   std::optional<ExportSummary> summary;
   QString failure;
 };
@@ -204,7 +234,7 @@ void ScriptController::run_export(const ExportOptions& options, ExportRequest re
         ExportOutcome outcome;
         try {
           if (session.refresh(stop)) {
-            outcome.reread = session;
+            outcome.reread = reading_of(session);
           }
           const ExportProgress follow{.report =
                                           [ticker](std::size_t written, std::size_t total) {
@@ -273,27 +303,11 @@ void ScriptController::export_sides(std::vector<std::string> chosen_rows, bool t
   emit status_changed(tr("Processing..."));
   jobs_.run(
       [this, session = *session_,
-       options = std::move(options)](const StopRequest& stop) mutable -> std::function<void()> {
-        std::optional<ScriptSession> reread;
-        try {
-          if (session.refresh(stop)) {
-            reread = session;
-          }
-          const QString suggested = to_text(session.sides_path(options.chosen_rows));
-          return [this, session, reread, options = std::move(options), suggested] {
-            if (reread) {
-              adopt(*reread, true);
-            }
-            save_sides(session, options, suggested);
-          };
-        } catch (const std::exception& failure) {
-          return [this, reread, failure = failure_text(failure)] {
-            if (reread) {
-              adopt(*reread, true);
-            }
-            show_job_failure(failure);
-          };
-        }
+       options = std::move(options)](const StopRequest& stop) -> std::function<void()> {
+        return with_fresh_reading(session, stop, [this, options](const ScriptSession& fresh) {
+          const QString suggested = to_text(fresh.sides_path(options.chosen_rows));
+          return [this, fresh, options, suggested] { save_sides(fresh, options, suggested); };
+        });
       },
       reading_progress(to_text(session_->path()), tr("Export Sides")));
 }
@@ -327,6 +341,40 @@ void ScriptController::save_sides(const ScriptSession& session, SidesOptions opt
       });
 }
 
+// The breakdown is written from the script as it is on disk: a script changed since it was read is
+// read again first, and the window then shows the new reading.
+void ScriptController::export_breakdown() {
+  if (!commands_open() || !ready_to_export()) {
+    return;
+  }
+  const QString path = dialogs_.choose_file_to_save(
+      tr("Export Breakdown"), to_text(session_->breakdown_path()), tr("CSV files (*.csv)"));
+  if (path.isEmpty() || !jobs_.take()) {
+    return;
+  }
+  emit status_changed(tr("Processing..."));
+  jobs_.run(
+      [this, session = *session_,
+       output = to_path(path)](const StopRequest& stop) -> std::function<void()> {
+        return with_fresh_reading(session, stop, [this, output](const ScriptSession& fresh) {
+          const std::size_t scenes = fresh.write_breakdown(output);
+          return [this, output, scenes] {
+            emit status_changed(tr("Ready"));
+            const bool show_folder = dialogs_.show_message_offering(
+                MessageKind::information, tr("Success"),
+                tr("Breakdown saved to:\n%1\n\n%2")
+                    .arg(to_text(output),
+                         scenes == 1 ? tr("1 scene") : tr("%1 scenes").arg(scenes)),
+                tr("Show Folder"));
+            if (show_folder) {
+              show_output_folder(output.parent_path());
+            }
+          };
+        });
+      },
+      reading_progress(to_text(session_->path()), tr("Export Breakdown")));
+}
+
 // The report names the folder as the export made it, relative when the script's path is; the file
 // manager needs it whole.
 void ScriptController::show_output_folder(const std::filesystem::path& output_folder) {
@@ -354,8 +402,8 @@ void ScriptController::preview(const QString& row_key) {
              row_key](const StopRequest& stop) mutable -> std::function<void()> {
     try {
       session.refresh(stop);
-      return [this, session, row_key] {
-        adopt(session, true);
+      return [this, reading = reading_of(session), row_key] {
+        adopt(reading, true);
         show_preview(row_key);
       };
     } catch (const std::exception& failure) {

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ class ScriptController : public QObject {
   ScriptController(QWidget* window, Dialogs& dialogs);
 
   const std::optional<ScriptSession>& session() const { return session_; }
+  // The facts of the session's rows, worked out with its reading; null before any.
+  const std::vector<SceneFacts>* row_facts() const { return row_facts_.get(); }
   const JobRunner& jobs() const { return jobs_; }
   // Whether the commands on the script may run: no job runs, or only a quiet reading.
   bool commands_open() const { return jobs_.commands_open(); }
@@ -51,6 +54,8 @@ class ScriptController : public QObject {
                      bool ask_folder);
   // Asks where to save the sides of the chosen rows and writes them.
   void export_sides(std::vector<std::string> chosen_rows, bool two_up);
+  // Asks where to save the breakdown of every scene and writes it as CSV.
+  void export_breakdown();
   void preview(const QString& row_key);
 
  signals:
@@ -65,7 +70,17 @@ class ScriptController : public QObject {
   void job_ended();
 
  private:
-  void adopt(ScriptSession session, bool keep_choice, bool quiet = false);
+  // A reading of the script: its session and the facts of its rows, both made on the worker.
+  struct Reading {
+    ScriptSession session;
+    std::shared_ptr<const std::vector<SceneFacts>> row_facts;
+  };
+  static Reading reading_of(ScriptSession session);
+  // What work on the script as it is on disk answers, to run on this object's thread.
+  using FreshWork = std::function<std::function<void()>(const ScriptSession& fresh)>;
+  std::function<void()> with_fresh_reading(ScriptSession session, const StopRequest& stop,
+                                           const FreshWork& work);
+  void adopt(Reading reading, bool keep_choice, bool quiet = false);
   void watch_script();
   void reread_if_changed();
   bool ready_to_export();
@@ -85,6 +100,7 @@ class ScriptController : public QObject {
   Dialogs& dialogs_;
   JobRunner jobs_;
   std::optional<ScriptSession> session_;
+  std::shared_ptr<const std::vector<SceneFacts>> row_facts_;  // of session_
   // What the exports into folders that the user chose wrote, so that no other script's export
   // replaces their files. Replaced whole, never changed, as a worker may still read it.
   std::shared_ptr<const EarlierExports> chosen_folder_exports_ = std::make_shared<EarlierExports>();

@@ -95,7 +95,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
   const test::TemporaryFolder folder("tavrin-window-bench");
   const ScriptSession session(written_script(folder, "Rows.txt", heading_list(rows)));
   AnalysisSection section;
-  section.show_analysis(session.analysis(), false);
+  section.show_analysis(session.analysis(), session.row_facts(), false);
   section.resize(1000, 500);
   section.show();
   auto* entry = section.findChild<QLineEdit*>(QStringLiteral("search_entry"));

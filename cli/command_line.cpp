@@ -1,9 +1,11 @@
 // The command line: the program's own options, and the dispatch to its commands, each of which
-// defines its own options (list_command.h, export_command.h, sides_command.h).
+// defines its own options (list_command.h, export_command.h, sides_command.h,
+// breakdown_command.h).
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
 
+#include "cli/breakdown_command.h"
 #include "cli/command_options.h"
 #include "cli/export_command.h"
 #include "cli/list_command.h"
@@ -29,6 +31,7 @@ int run_command_line(const std::vector<std::string>& arguments, const Console& c
   const ListCommand list(app);
   const ExportCommand exported(app);
   const SidesCommand sides(app);
+  const BreakdownCommand breakdown(app);
 
   try {
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -41,6 +44,9 @@ int run_command_line(const std::vector<std::string>& arguments, const Console& c
   }
   if (sides.given()) {
     return sides.run(console);
+  }
+  if (breakdown.given()) {
+    return breakdown.run(console);
   }
   return exported.run(console);
 }

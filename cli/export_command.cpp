@@ -14,16 +14,6 @@
 #include "tavrin/script_session.h"
 
 namespace tavrin::cli {
-namespace {
-
-void show_progress(const Console& console, std::size_t index, std::size_t count,
-                   const std::string& script) {
-  if (count > 1 && console.err_is_terminal) {
-    console.err << "[" << index + 1 << "/" << count << "] " << script << "\n" << std::flush;
-  }
-}
-
-}  // namespace
 
 ExportCommand::ExportCommand(CLI::App& program)
     : command_(program.add_subcommand("export", "Cut scripts into one text file per scene")) {
@@ -84,37 +74,29 @@ ExportCommand::Export ExportCommand::export_script(
 }
 
 int ExportCommand::run(const Console& console) const {
-  int status = exit_success;
   bool first_report = true;
   // No script's files replace those of another script given before it.
   const auto earlier = std::make_shared<EarlierExports>();
-  for (std::size_t index = 0; index < scripts_.size(); ++index) {
+  return run_each_script(console, scripts_, [&](std::size_t index) {
     const std::string& script = scripts_[index];
-    show_progress(console, index, scripts_.size(), script);
-    try {
-      const Export done = export_script(script, earlier);
-      if (index + 1 < scripts_.size()) {
-        earlier->add(script, done.summary);
-      }
-      report_warnings(console, script, done.session.warnings());
-      if (json_) {
-        write_export_json(console.out, script, done.summary, done.session.warnings());
-        console.out << "\n";
-      } else {
-        console.out << (first_report ? "" : "\n")
-                    << export_report(done.summary, done.session.has_explicit_numbers()) << "\n";
-      }
-      console.out << std::flush;
-      for (const std::string& warning : export_warnings(done.summary)) {
-        report_failure(console, script, warning);
-      }
-      first_report = false;
-    } catch (const std::exception& failure) {
-      report_failure(console, script, failure);
-      status = exit_failure;
+    const Export done = export_script(script, earlier);
+    if (index + 1 < scripts_.size()) {
+      earlier->add(script, done.summary);
     }
-  }
-  return status;
+    report_warnings(console, script, done.session.warnings());
+    if (json_) {
+      write_export_json(console.out, script, done.summary, done.session.warnings());
+      console.out << "\n";
+    } else {
+      console.out << (first_report ? "" : "\n")
+                  << export_report(done.summary, done.session.has_explicit_numbers()) << "\n";
+    }
+    console.out << std::flush;
+    for (const std::string& warning : export_warnings(done.summary)) {
+      report_failure(console, script, warning);
+    }
+    first_report = false;
+  });
 }
 
 }  // namespace tavrin::cli

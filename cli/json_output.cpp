@@ -58,9 +58,21 @@ class JsonText {
     text_ += std::to_string(number);
     return *this;
   }
+  JsonText& value(int number) {
+    separate();
+    text_ += std::to_string(number);
+    return *this;
+  }
   JsonText& value(const std::vector<std::string>& texts) {
     begin_array();
     for (const std::string& text : texts) {
+      value(text);
+    }
+    return end_array();
+  }
+  JsonText& value(const std::vector<std::string_view>& texts) {
+    begin_array();
+    for (const std::string_view text : texts) {
       value(text);
     }
     return end_array();
@@ -170,7 +182,27 @@ std::string path_text(const std::string& path) {
   return unicode::with_invalid_utf8_replaced(path);
 }
 
-void append_row(JsonText& json, const AnalysisRow& row) {
+// The members of a scene's facts, after those of its row or heading.
+void append_facts(JsonText& json, const SceneFacts& facts) {
+  json.key("eighths")
+      .value(facts.eighths)
+      .key("pages")
+      .value(facts.pages)
+      .key("page")
+      .value(facts.page)
+      .key("set")
+      .value(facts.set)
+      .key("time_of_day")
+      .value(facts.time_of_day)
+      .key("time_inherited")
+      .value(facts.time_inherited)
+      .key("cast")
+      .value(facts.cast)
+      .key("estimated")
+      .value(facts.estimated);
+}
+
+void append_row(JsonText& json, const AnalysisRow& row, const SceneFacts& facts) {
   json.begin_object()
       .key("scene")
       .value(row.scene_number)
@@ -181,7 +213,58 @@ void append_row(JsonText& json, const AnalysisRow& row) {
       .key("parts")
       .value(row.parts)
       .key("omitted")
-      .value(row.omitted)
+      .value(row.omitted);
+  append_facts(json, facts);
+  json.end_object();
+}
+
+void append_heading(JsonText& json, const HeadingFacts& heading) {
+  json.begin_object()
+      .key("scene")
+      .value(heading.scene_number)
+      .key("int_ext")
+      .value(int_ext_of(heading))
+      .key("omitted")
+      .value(heading.omitted);
+  append_facts(json, heading.facts);
+  json.key("row").value(heading.row).end_object();
+}
+
+void append_totals(JsonText& json, const BreakdownTotals& totals) {
+  json.begin_object()
+      .key("scenes")
+      .value(totals.scenes)
+      .key("omitted")
+      .value(totals.omitted)
+      .key("eighths")
+      .value(totals.eighths)
+      .key("pages")
+      .value(written_eighths(totals.eighths))
+      .key("estimated")
+      .value(totals.estimated)
+      .key("day")
+      .value(totals.day)
+      .key("night")
+      .value(totals.night)
+      .key("dawn_or_dusk")
+      .value(totals.dawn_or_dusk)
+      .key("no_time")
+      .value(totals.no_time)
+      .end_object();
+}
+
+void append_cast_member(JsonText& json, const CastMember& member) {
+  json.begin_object()
+      .key("name")
+      .value(member.name)
+      .key("scenes")
+      .value(member.scenes)
+      .key("eighths")
+      .value(member.eighths)
+      .key("pages")
+      .value(written_eighths(member.eighths))
+      .key("estimated")
+      .value(member.estimated)
       .end_object();
 }
 
@@ -201,18 +284,46 @@ void append_created_file(JsonText& json, const CreatedFile& file) {
 
 }  // namespace
 
-void write_analysis_json(std::ostream& out, const ScriptAnalysis& analysis) {
+void write_analysis_json(std::ostream& out, const ScriptAnalysis& analysis,
+                         std::span<const SceneFacts> facts) {
   JsonText json(out);
   json.begin_object()
       .key("has_explicit_numbers")
       .value(analysis.has_explicit_numbers)
       .key("rows")
       .begin_array();
-  for (const AnalysisRow& row : analysis.rows) {
-    append_row(json, row);
+  for (std::size_t i = 0; i < analysis.rows.size(); ++i) {
+    append_row(json, analysis.rows[i], facts[i]);
     json.end_piece();
   }
   json.end_array().key("warnings").value(analysis.warnings).end_object();
+  json.finish();
+}
+
+void write_breakdown_json(std::ostream& out, const std::string& script,
+                          std::span<const HeadingFacts> headings,
+                          const std::vector<std::string>& warnings) {
+  JsonText json(out);
+  json.begin_object().key("script").value(path_text(script)).key("rows").begin_array();
+  for (const HeadingFacts& heading : headings) {
+    append_heading(json, heading);
+    json.end_piece();
+  }
+  json.end_array().key("totals");
+  append_totals(json, breakdown_totals(headings));
+  json.key("warnings").value(warnings).end_object();
+  json.finish();
+}
+
+void write_cast_json(std::ostream& out, const std::string& script, std::span<const CastMember> cast,
+                     const std::vector<std::string>& warnings) {
+  JsonText json(out);
+  json.begin_object().key("script").value(path_text(script)).key("cast").begin_array();
+  for (const CastMember& member : cast) {
+    append_cast_member(json, member);
+    json.end_piece();
+  }
+  json.end_array().key("warnings").value(warnings).end_object();
   json.finish();
 }
 

@@ -1,11 +1,13 @@
 #include "engine/analysis/cast.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 
 #include "engine/analysis/heading_match.h"
 #include "engine/script/script_text.h"
+#include "engine/text/ascii_text.h"
 #include "engine/text/columns.h"
 #include "engine/text/letters.h"
 #include "engine/text/lines.h"
@@ -30,16 +32,28 @@ bool is_blank(char32_t c) {
   return c == ' ' || c == '\t';
 }
 
+// The column of the first character that is neither a blank nor a tab (first_not_blank), which
+// only blanks and tabs stand before.
+int indentation_of(std::string_view line, std::size_t start) {
+  int column = 0;
+  for (std::size_t i = 0; i < start; ++i) {
+    column = column_after(column, static_cast<char32_t>(line[i]));
+  }
+  return column;
+}
+
 // A run of text on a line and the column where it starts.
 struct Run {
   int column = 0;
   std::string_view text;
 };
 
-// The runs of a line, parted by gaps of blanks.
-std::vector<Run> runs_of(std::string_view line) {
-  std::vector<Run> runs;
+// Calls each(run) for the runs of a line, parted by gaps of blanks, in order, until it answers
+// false.
+template <typename Each>
+void for_each_run(std::string_view line, const Each& each) {
   int column = 0, gap = kGapColumns;
+  std::optional<Run> run;
   std::size_t start = 0;
   for (std::size_t i = 0; i < line.size();) {
     const unicode::CodePoint c = unicode::decode(line, i);
@@ -48,16 +62,21 @@ std::vector<Run> runs_of(std::string_view line) {
       gap += next - column;
     } else {
       if (gap >= kGapColumns) {
-        runs.push_back({column, {}});
+        if (run && !each(*run)) {
+          return;
+        }
+        run = Run{column, {}};
         start = i;
       }
       gap = 0;
-      runs.back().text = line.substr(start, i + c.length - start);
+      run->text = line.substr(start, i + c.length - start);
     }
     column = next;
     i += c.length;
   }
-  return runs;
+  if (run) {
+    each(*run);
+  }
 }
 
 // The name of a cue: the text before its first extension, without revision marks after it.
@@ -81,11 +100,26 @@ bool may_be_cue(const Run& run) {
          !match_conventional_heading(run.text);
 }
 
-// The runs of a line that give names.
-std::vector<Run> named_runs(std::string_view line) {
-  std::vector<Run> runs = runs_of(line);
-  std::erase_if(runs, [](const Run& run) { return !has_letter(character_name(run.text)); });
-  return runs;
+// Whether the run gives a name.
+bool is_named(const Run& run) {
+  return has_letter(character_name(run.text));
+}
+
+// The first runs of a line that give names; a cue line has one or two, so a third ends the look.
+struct NamedRuns {
+  std::array<Run, 3> runs;
+  std::size_t count = 0;
+};
+
+NamedRuns first_named_runs(std::string_view line) {
+  NamedRuns named;
+  for_each_run(line, [&named](const Run& run) {
+    if (is_named(run)) {
+      named.runs[named.count++] = run;
+    }
+    return named.count < named.runs.size();
+  });
+  return named;
 }
 
 // The column where most headings' type words (or, without one, their locations) stand.
@@ -109,33 +143,66 @@ int action_margin(std::span<const SceneHeading> headings) {
 struct CueCandidate {
   std::size_t line = 0;
   std::optional<int> column;  // a single cue's, from the margin; none for two side by side
+  std::array<std::string_view, 2> names;  // the second empty for a single cue
 };
 
+// Whether the first word of the text, up to a blank or a bracket, tells in ASCII alone that the
+// text is no name in capitals (is_set_in_capitals): a word with a letter, and a small letter first
+// or after its last capital. Most lines of dialogue are turned away so, before their runs are
+// looked for.
+bool first_word_is_no_capitals(std::string_view text) {
+  bool letter = false, word_start = true, small_since_capital = false;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '(') {
+      break;
+    }
+    if ((static_cast<unsigned char>(c) & 0x80) != 0) {
+      return false;  // for the whole test to tell
+    }
+    const bool small = c >= 'a' && c <= 'z', capital = c >= 'A' && c <= 'Z';
+    if (small && word_start) {
+      return true;
+    }
+    small_since_capital = small || (small_since_capital && !capital);
+    letter = letter || small || capital;
+    word_start = false;
+  }
+  return letter && small_since_capital;
+}
+
 std::optional<CueCandidate> cue_candidate(std::size_t index, std::string_view line, int margin) {
-  const std::size_t start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos || column_at(line, start) < margin + kFirstDualCueColumn) {
+  const std::size_t start = first_not_blank(line);
+  if (start == std::string_view::npos ||
+      indentation_of(line, start) < margin + kFirstDualCueColumn) {
     return std::nullopt;  // as action, headings and blank lines are
   }
-  const std::vector<Run> runs = named_runs(line);
-  if (runs.size() == 1) {
+  // The first run names a character when its first word has a letter, and every cue's first
+  // named run must be in capitals.
+  if (first_word_is_no_capitals(line.substr(start))) {
+    return std::nullopt;
+  }
+  const NamedRuns named = first_named_runs(line);
+  const std::array<Run, 3>& runs = named.runs;
+  if (named.count == 1) {
     const int column = runs[0].column - margin;
     if (column >= kFirstCueColumn && column <= kLastCueColumn && may_be_cue(runs[0])) {
-      return CueCandidate{index, column};
+      return CueCandidate{index, column, {character_name(runs[0].text), {}}};
     }
-  } else if (runs.size() == 2 && runs[1].column - runs[0].column >= kDualCueDistance &&
+  } else if (named.count == 2 && runs[1].column - runs[0].column >= kDualCueDistance &&
              may_be_cue(runs[0]) && may_be_cue(runs[1])) {
-    return CueCandidate{index, std::nullopt};
+    return CueCandidate{
+        index, std::nullopt, {character_name(runs[0].text), character_name(runs[1].text)}};
   }
   return std::nullopt;
 }
 
 // A speech follows a cue on the next line: indented less than a single cue, but past the margin.
 bool speech_follows(const CueCandidate& cue, std::string_view next, int margin) {
-  const std::size_t start = next.find_first_not_of(" \t");
+  const std::size_t start = first_not_blank(next);
   if (start == std::string_view::npos) {
     return false;
   }
-  const int column = column_at(next, start) - margin;
+  const int column = indentation_of(next, start) - margin;
   return !cue.column || (column > 0 && column < *cue.column);
 }
 
@@ -143,22 +210,56 @@ bool speech_follows(const CueCandidate& cue, std::string_view next, int margin) 
 
 std::vector<std::string_view> names_on_cue_line(std::string_view line) {
   std::vector<std::string_view> names;
-  for (const Run& run : named_runs(line)) {
-    names.push_back(character_name(run.text));
-  }
+  for_each_run(line, [&names](const Run& run) {
+    if (is_named(run)) {
+      names.push_back(character_name(run.text));
+    }
+    return true;
+  });
   return names;
 }
 
-std::vector<std::size_t> find_cue_lines(std::string_view text,
-                                        std::span<const SceneHeading> headings) {
+void add_to_cast(std::vector<std::string>& cast, std::string_view name) {
+  if (std::find(cast.begin(), cast.end(), name) == cast.end()) {
+    cast.emplace_back(name);
+  }
+}
+
+FoundCues find_cues(std::string_view text, std::span<const SceneHeading> headings) {
+  return find_cues(text, headings, [](std::string_view, bool) {});
+}
+
+FoundCues find_cues(std::string_view text, std::span<const SceneHeading> headings,
+                    const std::function<void(std::string_view line, bool is_cue)>& each) {
   const int margin = action_margin(headings);
-  std::vector<std::size_t> cues;
+  std::string_view before;  // the line before this one
+  FoundCues found;
+  found.casts.resize(headings.size());
   std::optional<CueCandidate> candidate;
   auto heading = headings.begin();
+  // The heading whose scene the last cue found speaks in, and the one after it.
+  auto owner = headings.end(), next_owner = headings.begin();
   std::size_t index = 0;
   for (const std::string_view line : Lines(text)) {
-    if (candidate && speech_follows(*candidate, line, margin)) {
-      cues.push_back(candidate->line);
+    const bool cue = candidate && speech_follows(*candidate, line, margin);
+    if (index > 0) {
+      each(before, cue);
+    }
+    before = line;
+    if (cue) {
+      found.lines.push_back(candidate->line);
+      for (; next_owner != headings.end() && next_owner->line <= candidate->line; ++next_owner) {
+        owner = next_owner;
+      }
+      if (owner != headings.end()) {
+        std::vector<std::string>& cast =
+            found.casts[static_cast<std::size_t>(owner - headings.begin())];
+        for (const std::string_view name : candidate->names) {
+          if (!name.empty()) {
+            add_to_cast(cast, name);
+          }
+        }
+      }
     }
     while (heading != headings.end() && heading->line < index) {
       ++heading;
@@ -167,13 +268,13 @@ std::vector<std::size_t> find_cue_lines(std::string_view text,
     candidate = is_heading ? std::nullopt : cue_candidate(index, line, margin);
     ++index;
   }
-  return cues;
+  each(before, false);  // the last line, with no speech below it
+  return found;
 }
 
-void add_to_cast(std::vector<std::string>& cast, std::string_view name) {
-  if (std::find(cast.begin(), cast.end(), name) == cast.end()) {
-    cast.emplace_back(name);
-  }
+std::vector<std::size_t> find_cue_lines(std::string_view text,
+                                        std::span<const SceneHeading> headings) {
+  return find_cues(text, headings).lines;
 }
 
 std::vector<std::vector<std::string>> scene_casts(std::string_view text,

@@ -18,6 +18,15 @@ std::optional<int> whole_number(std::string_view text) {
   return value;
 }
 
+std::string marked(std::string_view length, bool estimated) {
+  std::string text;
+  if (estimated) {
+    text += kEstimatedMark;
+  }
+  text += length;
+  return text;
+}
+
 }  // namespace
 
 std::string written_eighths(int eighths) {
@@ -27,6 +36,18 @@ std::string written_eighths(int eighths) {
   }
   const std::string fraction = std::to_string(rest) + "/8";
   return pages == 0 ? fraction : std::to_string(pages) + " " + fraction;
+}
+
+bool has_estimated_length(const SceneFacts& scene) {
+  return scene.estimated && scene.eighths > 0;
+}
+
+std::string marked_pages(const SceneFacts& scene) {
+  return marked(scene.pages, has_estimated_length(scene));
+}
+
+std::string marked_total(int eighths, bool estimated) {
+  return marked(written_eighths(eighths), estimated && eighths > 0);
 }
 
 std::optional<int> eighths_of(std::string_view written) {

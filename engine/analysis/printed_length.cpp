@@ -145,27 +145,24 @@ std::string page_label(std::size_t page, std::span<const PageFacts> pages) {
 
 }  // namespace
 
-std::vector<PrintedLength> printed_lengths(std::span<const LinePosition> positions,
+namespace {
+
+// The length and page of each heading's scene from where its line stands (place_of(i)) and where
+// the last scene ends.
+template <typename PlaceOf>
+std::vector<PrintedLength> lengths_between(const PlaceOf& place_of, PagePoint end_of_last,
                                            std::span<const SceneHeading> headings,
+                                           const PageAreas& areas,
                                            std::span<const PageFacts> pages) {
   std::vector<PrintedLength> lengths;
-  if (headings.empty() || positions.empty()) {
-    for (const SceneHeading& heading : headings) {
-      lengths.push_back({is_omitted_type_word(heading.type_word) ? 0 : 1, page_label(0, pages)});
-    }
-    return lengths;
-  }
-  const PageAreas areas(
-      pages, shown_text_area(positions, position_of(positions, headings.front().line).page));
+  lengths.reserve(headings.size());
   for (std::size_t i = 0; i < headings.size(); ++i) {
-    const LinePosition& heading = position_of(positions, headings[i].line);
+    const LinePosition& heading = place_of(i);
     const PagePoint start{heading.page, heading.top};
-    PagePoint end;
+    PagePoint end = end_of_last;
     if (i + 1 < headings.size()) {
-      const LinePosition& next = position_of(positions, headings[i + 1].line);
+      const LinePosition& next = place_of(i + 1);
       end = {next.page, next.top};
-    } else {
-      end = last_foot(positions, headings[i].line);
     }
     const long eighths = std::lround(pages_between(start, end, areas) * kEighthsPerPage);
     lengths.push_back(
@@ -173,6 +170,35 @@ std::vector<PrintedLength> printed_lengths(std::span<const LinePosition> positio
          page_label(heading.page, pages)});
   }
   return lengths;
+}
+
+}  // namespace
+
+std::vector<PrintedLength> printed_lengths(std::span<const LinePosition> positions,
+                                           std::span<const SceneHeading> headings,
+                                           std::span<const PageFacts> pages) {
+  if (headings.empty() || positions.empty()) {
+    std::vector<PrintedLength> lengths;
+    for (const SceneHeading& heading : headings) {
+      lengths.push_back({is_omitted_type_word(heading.type_word) ? 0 : 1, page_label(0, pages)});
+    }
+    return lengths;
+  }
+  const PageAreas areas(
+      pages, shown_text_area(positions, position_of(positions, headings.front().line).page));
+  return lengths_between(
+      [&](std::size_t i) -> const LinePosition& {
+        return position_of(positions, headings[i].line);
+      },
+      last_foot(positions, headings.back().line), headings, areas, pages);
+}
+
+std::vector<PrintedLength> printed_lengths(const HeadingPlaces& places,
+                                           std::span<const SceneHeading> headings,
+                                           std::span<const PageFacts> pages) {
+  return lengths_between([&](std::size_t i) -> const LinePosition& { return places.headings[i]; },
+                         {places.last_text.page, places.last_text.bottom}, headings,
+                         PageAreas(pages, {}), pages);
 }
 
 }  // namespace tavrin

@@ -33,4 +33,16 @@ std::vector<PrintedLength> printed_lengths(std::span<const LinePosition> positio
                                            std::span<const SceneHeading> headings,
                                            std::span<const PageFacts> pages = {});
 
+// Where the scenes of a script stand that was set on pages whose text areas are all known (as
+// standard pages are): the place of each heading's line, and of the last line with text.
+struct HeadingPlaces {
+  std::vector<LinePosition> headings;  // one per heading, in order
+  LinePosition last_text;
+};
+
+// The lengths and pages as printed_lengths measures them, from those places alone.
+std::vector<PrintedLength> printed_lengths(const HeadingPlaces& places,
+                                           std::span<const SceneHeading> headings,
+                                           std::span<const PageFacts> pages);
+
 }  // namespace tavrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,9 @@ namespace tavrin {
 // cues, the cue lines found by their place and capitals (find_cue_lines).
 std::vector<SceneFacts> scene_facts(const ScriptText& script,
                                     std::span<const SceneHeading> headings);
+// The same, handed to each(index of the heading, its facts) one heading after another.
+void for_each_scene_facts(const ScriptText& script, std::span<const SceneHeading> headings,
+                          const std::function<void(std::size_t, SceneFacts&&)>& each);
 
 // The facts of a row from those of its parts, in script order: the lengths summed, the start page,
 // set and time of day of the first part, the casts in order of first speech, estimated when any
@@ -35,5 +39,7 @@ SceneFacts summed_facts(std::span<const SceneFacts* const> parts);
 
 // The facts of the script's headings, and of the rows of its scene list summed over their parts.
 ScriptFacts script_facts(const ScriptText& script, const HeadingAnalysis& found);
+// Only the rows' facts of script_facts, without keeping the headings'.
+std::vector<SceneFacts> row_facts(const ScriptText& script, const HeadingAnalysis& found);
 
 }  // namespace tavrin

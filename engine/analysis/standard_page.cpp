@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/text/ascii_text.h"
 #include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
 
@@ -28,10 +29,12 @@ enum class LineKind { heading, cue, speech, other };
 // The rows that the words take when wrapped at `width` characters; a word longer than a row is
 // cut.
 std::size_t wrapped_rows(std::string_view text, std::size_t width) {
-  std::size_t rows = 1, column = 0;
-  for (std::size_t begin = 0; begin < text.size();) {
-    const std::size_t blank = std::min(text.find(' ', begin), text.size());
-    const std::size_t length = unicode::code_point_count(text.substr(begin, blank - begin));
+  if (text.size() <= width) {
+    return 1;  // no more characters than bytes
+  }
+  std::size_t rows = 1, column = 0, length = 0;
+  // The word of `length` characters that ends here goes on the row, or begins the next.
+  const auto place_word = [&] {
     if (length > 0) {
       if (column > 0 && column + 1 + length > width) {
         ++rows;
@@ -42,8 +45,16 @@ std::size_t wrapped_rows(std::string_view text, std::size_t width) {
         ++rows;
       }
     }
-    begin = blank + 1;
+    length = 0;
+  };
+  for (const char c : text) {
+    if (c == ' ') {
+      place_word();
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++length;  // a character begins here
+    }
   }
+  place_word();
   return rows;
 }
 
@@ -171,31 +182,46 @@ class LineKinds {
 };
 
 bool is_blank(std::string_view line) {
+  // Most lines begin with a printable ASCII character, or with blanks before one.
+  const std::size_t first = first_not_blank(line);
+  if (first != std::string_view::npos && line[first] > ' ' && line[first] < 0x7f) {
+    return false;
+  }
   return unicode::trim(line).empty();
 }
 
+}  // namespace
+
 class StandardPagesMaker {
  public:
-  StandardPagesMaker(std::span<const SceneHeading> headings, std::span<const std::size_t> cue_lines)
-      : kinds_(headings, cue_lines) {}
+  explicit StandardPagesMaker(std::span<const SceneHeading> headings) : kinds_(headings, {}) {
+    pages_.places.headings.reserve(headings.size());
+  }
 
-  // Sets the line; a line of text follows it when `text_follows`.
-  void set(std::size_t index, std::string_view line, bool text_follows) {
+  // Sets the line, a cue or not; a line of text follows it when `text_follows`.
+  void set(std::size_t index, std::string_view line, bool is_cue, bool text_follows) {
     const SceneHeading* heading = kinds_.heading_at(index);
     started_ = started_ || heading != nullptr;
     if (!started_ || is_blank(line)) {
-      pages_.positions.push_back(layout_.blank());
+      if (heading != nullptr) {  // a marked heading without words
+        pages_.places.headings.push_back(layout_.blank());
+        pages_.places.last_text = pages_.places.headings.back();
+      }
       blanks_ += started_ ? 1 : 0;
       in_speech_ = false;
       return;
     }
-    const LineKind kind = heading != nullptr     ? LineKind::heading
-                          : kinds_.is_cue(index) ? LineKind::cue
-                          : in_speech_           ? LineKind::speech
-                                                 : LineKind::other;
+    const LineKind kind = heading != nullptr ? LineKind::heading
+                          : is_cue           ? LineKind::cue
+                          : in_speech_       ? LineKind::speech
+                                             : LineKind::other;
     in_speech_ = kind == LineKind::cue || kind == LineKind::speech;
-    pages_.positions.push_back(
-        layout_.set(kind, rows_of(kind, line, heading), blanks_, in_speech_ && text_follows));
+    const LinePosition place =
+        layout_.set(kind, rows_of(kind, line, heading), blanks_, in_speech_ && text_follows);
+    if (heading != nullptr) {
+      pages_.places.headings.push_back(place);
+    }
+    pages_.places.last_text = place;  // a line with text takes a row at least
     blanks_ = 0;
   }
 
@@ -214,22 +240,36 @@ class StandardPagesMaker {
   bool started_ = false, in_speech_ = false;
 };
 
-}  // namespace
+StandardPageSetter::StandardPageSetter(std::span<const SceneHeading> headings)
+    : maker_(std::make_unique<StandardPagesMaker>(headings)) {}
+
+StandardPageSetter::~StandardPageSetter() = default;
+
+// Each line is set once the next one tells whether text follows it.
+void StandardPageSetter::line(std::string_view line, bool is_cue) {
+  if (held_) {
+    maker_->set(index_ - 1, held_->first, held_->second, !is_blank(line));
+  }
+  held_.emplace(line, is_cue);
+  ++index_;
+}
+
+StandardPages StandardPageSetter::pages() && {
+  if (held_) {
+    maker_->set(index_ - 1, held_->first, held_->second, false);
+  }
+  return std::move(*maker_).pages();
+}
 
 StandardPages standard_pages(std::string_view text, std::span<const SceneHeading> headings,
                              std::span<const std::size_t> cue_lines) {
-  StandardPagesMaker maker(headings, cue_lines);
-  std::optional<std::string_view> held;
+  StandardPageSetter setter(headings);
+  LineKinds cues({}, cue_lines);
   std::size_t index = 0;
   for (const std::string_view line : Lines(text)) {
-    if (held) {
-      maker.set(index - 1, *held, !is_blank(line));
-    }
-    held = line;
-    ++index;
+    setter.line(line, cues.is_cue(index++));
   }
-  maker.set(index - 1, *held, false);
-  return std::move(maker).pages();
+  return std::move(setter).pages();
 }
 
 }  // namespace tavrin

@@ -9,18 +9,37 @@
 
 #include "engine/text/ascii_text.h"
 #include "engine/text/unicode_text.h"
+#include "tavrin/scene_facts.h"
 
 namespace tavrin {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// Words that name a time of day by themselves.
-constexpr std::array<std::string_view, 17> kTimeWords = {
-    "DAY",      "NIGHT",    "MORNING",   "AFTERNOON", "EVENING",  "DAWN",
-    "DUSK",     "SUNRISE",  "SUNSET",    "NOON",      "MIDNIGHT", "MIDDAY",
-    "TWILIGHT", "DAYBREAK", "NIGHTFALL", "DAYTIME",   "NIGHTTIME"};
-// Words that name one after a word before them: MAGIC HOUR, FIRST LIGHT.
+// Words that name a time of day by themselves, and the light they name.
+struct TimeWord {
+  std::string_view word;
+  DayOrNight light;
+};
+constexpr std::array<TimeWord, 17> kTimeWords = {{{"DAY", DayOrNight::day},
+                                                  {"MORNING", DayOrNight::day},
+                                                  {"AFTERNOON", DayOrNight::day},
+                                                  {"NOON", DayOrNight::day},
+                                                  {"MIDDAY", DayOrNight::day},
+                                                  {"DAYTIME", DayOrNight::day},
+                                                  {"NIGHT", DayOrNight::night},
+                                                  {"EVENING", DayOrNight::night},
+                                                  {"MIDNIGHT", DayOrNight::night},
+                                                  {"NIGHTTIME", DayOrNight::night},
+                                                  {"DAWN", DayOrNight::dawn_or_dusk},
+                                                  {"DUSK", DayOrNight::dawn_or_dusk},
+                                                  {"SUNRISE", DayOrNight::dawn_or_dusk},
+                                                  {"SUNSET", DayOrNight::dawn_or_dusk},
+                                                  {"TWILIGHT", DayOrNight::dawn_or_dusk},
+                                                  {"DAYBREAK", DayOrNight::dawn_or_dusk},
+                                                  {"NIGHTFALL", DayOrNight::dawn_or_dusk}}};
+// Words that name one after a word before them, all of the light between day and night: MAGIC
+// HOUR, FIRST LIGHT.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kTimePairs = {
     {{"MAGIC", "HOUR"},
      {"GOLDEN", "HOUR"},
@@ -102,9 +121,9 @@ std::string_view without_enclosing_brackets(std::string_view text) {
   return closing_group_start(text) == 0 ? unicode::trim(text.substr(1, text.size() - 2)) : text;
 }
 
-// The words of a phrase: runs of letters, digits and apostrophes.
-std::vector<std::string_view> words_of(std::string_view text) {
-  std::vector<std::string_view> words;
+// Calls each(word) for the words of a phrase, in order: runs of letters, digits and apostrophes.
+template <typename Each>
+void for_each_word(std::string_view text, const Each& each) {
   const auto in_word = [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
            c == '\'' || (static_cast<unsigned char>(c) & 0x80) != 0;
@@ -118,18 +137,23 @@ std::vector<std::string_view> words_of(std::string_view text) {
     while (end < text.size() && in_word(text[end])) {
       ++end;
     }
-    words.push_back(text.substr(i, end - i));
+    each(text.substr(i, end - i));
     i = end;
   }
-  return words;
 }
 
-bool is_time_word(const std::vector<std::string_view>& words, std::size_t i) {
-  return is_one_of(words[i], kTimeWords) ||
-         (i > 0 && std::any_of(kTimePairs.begin(), kTimePairs.end(), [&](const auto& pair) {
-            return equals_caseless(words[i - 1], pair.first) &&
-                   equals_caseless(words[i], pair.second);
-          }));
+// The light that the word names, with the word before it (empty for the first); none for a word
+// of no time.
+DayOrNight light_of_word(std::string_view before, std::string_view word) {
+  for (const TimeWord& time : kTimeWords) {
+    if (equals_caseless(word, time.word)) {
+      return time.light;
+    }
+  }
+  const bool pair = std::any_of(kTimePairs.begin(), kTimePairs.end(), [&](const auto& p) {
+    return equals_caseless(before, p.first) && equals_caseless(word, p.second);
+  });
+  return pair ? DayOrNight::dawn_or_dusk : DayOrNight::none;
 }
 
 enum class TimeKind { none, given, continuing };
@@ -141,27 +165,29 @@ TimeKind time_kind(std::string_view phrase) {
        group = closing_group_start(core)) {
     core = unicode::trim(core.substr(0, group));
   }
-  const std::vector<std::string_view> words = words_of(core);
-  if (words.empty()) {
-    return TimeKind::none;
-  }
   bool time_word = false, only_time_words = true;
   bool continuing_word = false, only_continuing_words = true;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const bool is_time = is_time_word(words, i);
+  std::size_t count = 0;
+  std::string_view before;
+  for_each_word(core, [&](std::string_view word) {
+    const bool is_time = light_of_word(before, word) != DayOrNight::none;
     time_word = time_word || is_time;
-    only_time_words = only_time_words &&
-                      (is_time || is_one_of(words[i], kTimeModifiers) || is_ascii_digits(words[i]));
-    const bool is_continuing = is_one_of(words[i], kContinuingWords);
+    only_time_words =
+        only_time_words && (is_time || is_one_of(word, kTimeModifiers) || is_ascii_digits(word));
+    const bool is_continuing = is_one_of(word, kContinuingWords);
     continuing_word = continuing_word || is_continuing;
     only_continuing_words =
-        only_continuing_words && (is_continuing || is_one_of(words[i], kContinuingModifiers));
+        only_continuing_words && (is_continuing || is_one_of(word, kContinuingModifiers));
+    before = word;
+    ++count;
+  });
+  if (count == 0) {
+    return TimeKind::none;
   }
   if (time_word && only_time_words) {
     return TimeKind::given;
   }
-  const bool ends_later =
-      equals_caseless(words.back(), "LATER") && words.size() <= kWordsBeforeLater + 1;
+  const bool ends_later = equals_caseless(before, "LATER") && count <= kWordsBeforeLater + 1;
   return (continuing_word && only_continuing_words) || ends_later ? TimeKind::continuing
                                                                   : TimeKind::none;
 }
@@ -216,6 +242,18 @@ std::optional<SetAndTime> split_at_brackets(std::string_view location) {
 }
 
 }  // namespace
+
+DayOrNight day_or_night(std::string_view time_of_day) {
+  DayOrNight light = DayOrNight::none;
+  std::string_view before;
+  for_each_word(time_of_day, [&](std::string_view word) {
+    if (light == DayOrNight::none) {
+      light = light_of_word(before, word);
+    }
+    before = word;
+  });
+  return light;
+}
 
 SetAndTime set_and_time(std::string_view location, std::string_view after_location) {
   location = unicode::trim(location);

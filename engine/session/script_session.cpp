@@ -8,9 +8,12 @@
 #include "engine/analysis/script_analysis.h"
 #include "engine/export/output_folder.h"
 #include "engine/export/scene_export.h"
+#include "engine/files/atomic_file.h"
 #include "engine/files/file_stamp.h"
 #include "engine/reading/script_reading.h"
+#include "engine/script/scene_file_name.h"
 #include "engine/sides/sides_file.h"
+#include "tavrin/breakdown.h"
 
 namespace tavrin {
 namespace {
@@ -57,6 +60,21 @@ const ScriptAnalysis& ScriptSession::analysis() const {
 
 ScriptFacts ScriptSession::facts() const {
   return script_facts(state_->file.script, state_->found);
+}
+
+std::vector<SceneFacts> ScriptSession::row_facts() const {
+  return tavrin::row_facts(state_->file.script, state_->found);
+}
+
+std::filesystem::path ScriptSession::breakdown_path() const {
+  return path().parent_path() / (base_name_of(path().filename().string()) + " breakdown.csv");
+}
+
+std::size_t ScriptSession::write_breakdown(const std::filesystem::path& output) const {
+  const ScriptFacts all = facts();
+  write_file_atomically(output, breakdown_csv(all.headings),
+                        {.write_through_links = true, .protect = protected_file(path())});
+  return all.headings.size();
 }
 
 std::filesystem::path ScriptSession::output_folder() const {

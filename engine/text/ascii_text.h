@@ -34,6 +34,15 @@ inline bool is_ascii_digits(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Where the first character that is neither a blank nor a tab stands, or npos. A loop of its own:
+// find_first_not_of looks each character up in the set with a call.
+inline std::size_t first_not_blank(std::string_view text) {
+  const auto found =
+      std::find_if(text.begin(), text.end(), [](char c) { return c != ' ' && c != '\t'; });
+  return found == text.end() ? std::string_view::npos
+                             : static_cast<std::size_t>(found - text.begin());
+}
+
 // The text from its first character that is none of blank, tab, CR and LF.
 inline std::string_view skip_ascii_white_space(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t\r\n");

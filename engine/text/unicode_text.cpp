@@ -185,6 +185,18 @@ bool matches_letter(char32_t c, char lower_letter) {
 }
 
 std::string_view trim(std::string_view text) {
+  // Blanks and tabs, the white space of most texts, first without decoding.
+  const auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && is_blank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && is_blank(text.back())) {
+    text.remove_suffix(1);
+  }
+  const auto is_printable_ascii = [](char c) { return c > ' ' && c < 0x7f; };
+  if (text.empty() || (is_printable_ascii(text.front()) && is_printable_ascii(text.back()))) {
+    return text;
+  }
   std::size_t begin = 0;
   while (begin < text.size()) {
     const CodePoint c = decode(text, begin);

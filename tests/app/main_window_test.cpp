@@ -441,8 +441,8 @@ TEST_F(MainWindow, ColumnsFitTheirTextsAndLocationTakesTheRest) {
     const QTreeView* list = scene_list();
     const QFontMetrics metrics = list->fontMetrics();
     const QAbstractItemModel* rows = list->model();
-    for (const int column :
-         {SceneTableModel::scene_num, SceneTableModel::int_ext, SceneTableModel::parts}) {
+    for (const int column : {SceneTableModel::scene_num, SceneTableModel::int_ext,
+                             SceneTableModel::pages, SceneTableModel::parts}) {
       for (int row = 0; row < rows->rowCount(); ++row) {
         const QString text = rows->index(row, column).data().toString();
         EXPECT_GE(list->columnWidth(column), metrics.horizontalAdvance(text)) << text.toStdString();

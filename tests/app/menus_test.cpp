@@ -51,7 +51,8 @@ TEST_F(Menus, EachSystemHasItsMenus) {
       {true,
        {{"", {"about_action", "---", "preferences_action", "---"}},
         {"File",
-         {"open_action", "reload_action", "---", "export_action", "export_selected_action"}}}},
+         {"open_action", "reload_action", "---", "export_action", "export_selected_action",
+          "export_breakdown_action"}}}},
       {false, {{"Tavrin", {"about_action", "---", "preferences_action", "---", "quit_action"}}}},
   };
   for (const auto& c : cases) {

@@ -144,15 +144,15 @@ TEST_F(SceneListAndSearch, ASearchKeepsTheChosenRowsItHides) {
   show_main_window();
   click_row("1");
   click_row("12", Qt::ControlModifier);
-  EXPECT_EQ(info_text(), "Total scenes: 5; 2 selected");
+  EXPECT_EQ(info_text(), "Total scenes: 5; 2 selected, ~2/8 pages");
 
   type_search("2");
   EXPECT_EQ(shown_scene_numbers(), (QStringList{"2", "12", "21"}));
   EXPECT_EQ(selected_scene_numbers(), (QStringList{"12"}));
-  EXPECT_EQ(info_text(), "Search: 3 of 5 shown; 2 selected");
+  EXPECT_EQ(info_text(), "Search: 3 of 5 shown; 2 selected, ~2/8 pages");
   click_row("21", Qt::ControlModifier);
   click_row("12", Qt::ControlModifier);
-  EXPECT_EQ(info_text(), "Search: 3 of 5 shown; 2 selected");
+  EXPECT_EQ(info_text(), "Search: 3 of 5 shown; 2 selected, ~2/8 pages");
   click("Clear");
   EXPECT_EQ(selected_scene_numbers(), (QStringList{"1", "21"}));
   click_row("3", Qt::ControlModifier);
@@ -217,7 +217,7 @@ TEST_F(SceneListAndSearch, AChangedScriptIsReadAgainKeepingSearchAndChoice) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return shown_scene_numbers().size() == 1; }, 10000));
   settle();
   EXPECT_EQ(selected_scene_numbers(), (QStringList{"2"}));
-  EXPECT_EQ(info_text(), "Total scenes: 1; 1 selected");
+  EXPECT_EQ(info_text(), "Total scenes: 1; 1 selected, ~1/8 pages");
   EXPECT_TRUE(dialogs_->shown.empty());
 }
 
@@ -279,7 +279,7 @@ TEST_F(SceneListAndSearch, RowsShowTheirDisplayTextsAsStored) {
   for (int column = 0; column < SceneTableModel::column_count; ++column) {
     texts << rows->index(1, column).data().toString();
   }
-  EXPECT_EQ(texts, (QStringList{"2", "EXT.", "GARDEN - NIGHT", "2, 2A"}));
+  EXPECT_EQ(texts, (QStringList{"2", "EXT.", "GARDEN - NIGHT", "~2/8", "2, 2A"}));
 }
 
 }  // namespace

@@ -161,6 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
     SuccessFailureAndUsage, ExitStatusTest,
     ::testing::Values(
         StatusCase{"List", {"list", "Pilot.txt"}, 0, ""},
+        StatusCase{"Breakdown", {"breakdown", "--csv", "Pilot.txt", "Pilot.txt"}, 0, ""},
+        StatusCase{
+            "BreakdownWithMissing", {"breakdown", "Missing.txt", "Pilot.txt"}, 1, kMissingFailure},
         StatusCase{"Export", {"export", "Pilot.txt", "Pilot.txt"}, 0, ""},
         StatusCase{"Version", {"--version"}, 0, ""},
         StatusCase{"ListOfMissing", {"list", "Missing.txt"}, 1, kMissingFailure},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/run_command.h"
 #include "tests/support/pilot_script.h"
 #include "tests/support/test_files.h"
 
@@ -23,11 +24,6 @@ using test::kPilot;
 const std::string kUnnumbered =
     "INT -- OFFICE -- DAY\nPhones ring.\n\nEXT -- ROOF -- NIGHT\nWind.\n";
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
 class CommandLineTest : public ::testing::Test {
  protected:
   std::string script(const std::string& name, const std::string& bytes) {
@@ -36,9 +32,7 @@ class CommandLineTest : public ::testing::Test {
   }
 
   static Outcome run(const std::vector<std::string>& arguments, bool err_is_terminal = false) {
-    std::ostringstream out, err;
-    const int status = run_command_line(arguments, {out, err, err_is_terminal});
-    return {status, out.str(), err.str()};
+    return run_command(arguments, err_is_terminal);
   }
 
   std::string output_folder(const std::string& base_name) const {
@@ -65,20 +59,20 @@ TEST_F(CommandLineTest, ListShowsTheTableAndTheInfoLine) {
   const Outcome explicit_numbers = run({"list", script("Pilot.txt", kPilot)});
   EXPECT_EQ(explicit_numbers.status, 0);
   EXPECT_EQ(explicit_numbers.out,
-            "Scene#  I/E   Location       Parts           Omitted\n"
-            "1       INT.  KITCHEN - DAY\n"
-            "2       EXT.  GARDEN - DAY   2, 2A\n"
-            "3             OMITTED                        yes\n"
-            "4       INT.  CAR - NIGHT    4pt1/2, 4pt2/2\n"
+            "Scene#  I/E   Location       Pages  Page  Parts           Omitted\n"
+            "1       INT.  KITCHEN - DAY  ~1/8   1\n"
+            "2       EXT.  GARDEN - DAY   ~2/8   1     2, 2A\n"
+            "3             OMITTED        0      1                     yes\n"
+            "4       INT.  CAR - NIGHT    ~2/8   1     4pt1/2, 4pt2/2\n"
             "\n"
             "Total scenes: 4\n");
   EXPECT_EQ(explicit_numbers.err, "");
 
   const Outcome auto_numbering = run({"list", script("Notes.txt", kUnnumbered)});
   EXPECT_EQ(auto_numbering.out,
-            "Scene#  I/E   Location  Parts  Omitted\n"
-            "1       INT.  OFFICE\n"
-            "2       EXT.  ROOF\n"
+            "Scene#  I/E   Location  Pages  Page  Parts  Omitted\n"
+            "1       INT.  OFFICE    ~1/8   1\n"
+            "2       EXT.  ROOF      ~1/8   1\n"
             "\n"
             "Total scenes: 2 (auto-numbered)\n");
 }
@@ -89,11 +83,18 @@ TEST_F(CommandLineTest, ListAsJsonHasTheRowsWithTheirKeysInOrder) {
   EXPECT_EQ(
       listed.out,
       R"({"has_explicit_numbers":true,"rows":[)"
-      R"({"scene":"1","int_ext":"INT.","location":"KITCHEN - DAY","parts":"","omitted":false},)"
-      R"({"scene":"2","int_ext":"EXT.","location":"GARDEN - DAY","parts":"2, 2A","omitted":false},)"
-      R"({"scene":"3","int_ext":"","location":"OMITTED","parts":"","omitted":true},)"
+      R"({"scene":"1","int_ext":"INT.","location":"KITCHEN - DAY","parts":"","omitted":false,)"
+      R"("eighths":1,"pages":"1/8","page":"1","set":"KITCHEN","time_of_day":"DAY",)"
+      R"("time_inherited":false,"cast":[],"estimated":true},)"
+      R"({"scene":"2","int_ext":"EXT.","location":"GARDEN - DAY","parts":"2, 2A","omitted":false,)"
+      R"("eighths":2,"pages":"2/8","page":"1","set":"GARDEN","time_of_day":"DAY",)"
+      R"("time_inherited":false,"cast":[],"estimated":true},)"
+      R"({"scene":"3","int_ext":"","location":"OMITTED","parts":"","omitted":true,)"
+      R"("eighths":0,"pages":"0","page":"1","set":"","time_of_day":"",)"
+      R"("time_inherited":false,"cast":[],"estimated":true},)"
       R"({"scene":"4","int_ext":"INT.","location":"CAR - NIGHT","parts":"4pt1/2, 4pt2/2",)"
-      R"("omitted":false}],"warnings":[]})"
+      R"("omitted":false,"eighths":2,"pages":"2/8","page":"1","set":"CAR","time_of_day":"NIGHT",)"
+      R"("time_inherited":false,"cast":[],"estimated":true}],"warnings":[]})"
       "\n");
   EXPECT_EQ(run({"list", "--json", script("Prose.txt", "No heading here.\n")}).out,
             R"({"has_explicit_numbers":false,"rows":[],"warnings":[]})"
@@ -104,7 +105,8 @@ TEST_F(CommandLineTest, ListOfAScriptWithoutScenesIsAnEmptyList) {
   const Outcome listed = run({"list", script("Prose.txt", "No heading here.\n")});
   EXPECT_EQ(listed.status, 0);
   EXPECT_EQ(listed.out,
-            "Scene#  I/E  Location  Parts  Omitted\n\nTotal scenes: 0 (auto-numbered)\n");
+            "Scene#  I/E  Location  Pages  Page  Parts  Omitted\n\n"
+            "Total scenes: 0 (auto-numbered)\n");
 }
 
 TEST_F(CommandLineTest, ListOfAMissingScriptFailsWithTheEnginesDescription) {
@@ -373,7 +375,11 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"export", "--scenes", "5-3", "SCRIPT"},
                       std::vector<std::string>{"export", "--scenes", "1, 2", "SCRIPT"},
                       std::vector<std::string>{"export", "--scenes", "1", "--scenes", "2",
-                                               "SCRIPT"}));
+                                               "SCRIPT"},
+                      std::vector<std::string>{"breakdown"},
+                      std::vector<std::string>{"breakdown", "--csv", "--json", "SCRIPT"},
+                      std::vector<std::string>{"breakdown", "--csv", "--cast", "SCRIPT"},
+                      std::vector<std::string>{"breakdown", "--scenes", "x", "SCRIPT"}));
 
 TEST_F(CommandLineTest, AScenesMistakeIsNamedOnTheErrorStream) {
   EXPECT_EQ(run({"export", "--scenes", "8-2", script("Pilot.txt", kPilot)}).err,
@@ -400,7 +406,14 @@ TEST_F(CommandLineTest, HelpAndVersionSucceedOnStandardOutput) {
                              "--no-folders", "--scenes", "--json", "one JSON"}) {
     EXPECT_NE(export_help.out.find(option), std::string::npos) << option;
   }
-  EXPECT_EQ(help.err + export_help.err, "");
+  const Outcome breakdown_help = run({"breakdown", "--help"});
+  EXPECT_EQ(breakdown_help.status, 0);
+  for (const char* option : {"--csv", "--json", "--cast", "--scenes",
+                             "Scene,I/E,Set,Time of day,Pages,Eighths,Page,Cast,Omitted,Row"}) {
+    EXPECT_NE(breakdown_help.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_NE(help.out.find("breakdown"), std::string::npos);
+  EXPECT_EQ(help.err + export_help.err + breakdown_help.err, "");
 }
 
 }  // namespace

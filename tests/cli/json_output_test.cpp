@@ -29,18 +29,33 @@ TEST(AnalysisJson, WritesWhatAJsonLibraryWritesForTheSameValues) {
   };
   ScriptAnalysis analysis;
   analysis.has_explicit_numbers = false;
+  std::vector<SceneFacts> facts;
   ordered_json rows = ordered_json::array();
   for (const std::string& text : texts) {
     analysis.rows.push_back({text, text, text, text, !text.empty()});
+    SceneFacts row;
+    row.eighths = static_cast<int>(text.size());
+    row.pages = row.page = row.set = row.time_of_day = text;
+    row.time_inherited = row.estimated = text.empty();
+    row.cast = {text, "ANN"};
+    facts.push_back(row);
     rows.push_back({{"scene", text},
                     {"int_ext", text},
                     {"location", text},
                     {"parts", text},
-                    {"omitted", !text.empty()}});
+                    {"omitted", !text.empty()},
+                    {"eighths", row.eighths},
+                    {"pages", text},
+                    {"page", text},
+                    {"set", text},
+                    {"time_of_day", text},
+                    {"time_inherited", text.empty()},
+                    {"cast", row.cast},
+                    {"estimated", text.empty()}});
   }
   analysis.warnings = {texts[2], texts[5]};
   std::ostringstream out;
-  write_analysis_json(out, analysis);
+  write_analysis_json(out, analysis, facts);
   EXPECT_EQ(out.str(),
             (ordered_json{
                 {"has_explicit_numbers", false}, {"rows", rows}, {"warnings", analysis.warnings}}

@@ -38,4 +38,34 @@ struct ScriptFacts {
   std::vector<SceneFacts> rows;
 };
 
+// A page is eight eighths of its text area.
+inline constexpr int kEighthsPerPage = 8;
+
+// A length in eighths of a page as productions write it: "1/8" ... "7/8", "1", "1 3/8", and "0"
+// for none.
+std::string written_eighths(int eighths);
+
+// What stands before a length that is estimated on standard pages rather than printed or stated.
+inline constexpr std::string_view kEstimatedMark = "~";
+
+// Whether the scene's length is estimated. The 0 of an omitted scene is no estimate, whatever its
+// page is.
+bool has_estimated_length(const SceneFacts& scene);
+// The scene's length as shown, its pages with kEstimatedMark before them when they are estimated:
+// "~1 3/8".
+std::string marked_pages(const SceneFacts& scene);
+// Lengths added up, as totals show them: "~4 2/8" when any of them is estimated.
+std::string marked_total(int eighths, bool estimated);
+
+// The type word as the scene list's I/E column shows it, with its dot ("INT.", "INT./EXT.");
+// empty for an omitted heading and a marked heading without a type word.
+std::string int_ext_of(const HeadingFacts& heading);
+
+// The light that a time of day names, as a schedule counts its scenes: DAY, MORNING, AFTERNOON
+// are day; NIGHT, EVENING, MIDNIGHT night; DAWN, DUSK, SUNSET, MAGIC HOUR the light between;
+// none for a time without any of them, or none at all. The first such word decides: "LATER THAT
+// NIGHT" is night, "PRE-DAWN" dawn or dusk.
+enum class DayOrNight { day, night, dawn_or_dusk, none };
+DayOrNight day_or_night(std::string_view time_of_day);
+
 }  // namespace tavrin

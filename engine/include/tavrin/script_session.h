@@ -42,6 +42,17 @@ class ScriptSession {
   // What a breakdown lists of each heading and each row: lengths, start pages, sets, times of
   // day and casts. Worked out when asked, since only some callers need them.
   ScriptFacts facts() const;
+  // Only the rows' facts (ScriptFacts::rows), for a caller that shows rows: the headings' are
+  // not kept, which a script of many headings needs room for.
+  std::vector<SceneFacts> row_facts() const;
+
+  // The file that a breakdown of the script is offered as: "{script name} breakdown.csv" beside
+  // the script.
+  std::filesystem::path breakdown_path() const;
+  // Writes the breakdown of every heading (breakdown_csv, tavrin/breakdown.h) to the file, whole
+  // or not at all, and answers the number of headings. A link is followed to the file it names;
+  // anything but a regular file there, or the script itself, is refused with EngineError.
+  std::size_t write_breakdown(const std::filesystem::path& output) const;
 
   // The folder beside the script that its export writes into unless told otherwise,
   // "{script name} (Tavrin)".

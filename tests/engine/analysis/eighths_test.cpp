@@ -33,5 +33,29 @@ TEST(Eighths, AreReadFromWrittenLengths) {
   }
 }
 
+// The mark stands before estimated lengths, a scene's and a total's, but never before the 0 of an
+// omitted scene, whose length is known whatever its page.
+TEST(Eighths, EstimatedLengthsAreMarked) {
+  const struct {
+    int eighths;
+    const char* pages;
+    bool estimated;
+    const char* marked;
+  } cases[] = {{11, "1 3/8", true, "~1 3/8"},
+               {11, "1 3/8", false, "1 3/8"},
+               {10, "10/8", true, "~10/8"},
+               {0, "0", true, "0"}};
+  for (const auto& c : cases) {
+    SceneFacts scene;
+    scene.eighths = c.eighths;
+    scene.pages = c.pages;
+    scene.estimated = c.estimated;
+    EXPECT_EQ(marked_pages(scene), c.marked);
+  }
+  EXPECT_EQ(marked_total(34, true), "~4 2/8");
+  EXPECT_EQ(marked_total(34, false), "4 2/8");
+  EXPECT_EQ(marked_total(0, true), "0");
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -110,5 +110,29 @@ TEST(TimeOfDay, GoesOnFromTheNearestSceneWithATime) {
   EXPECT_EQ(facts[3].set, "");
 }
 
+// Schedules count scenes by day and night, and by the light between.
+TEST(TimeOfDay, NamesTheLightThatASchedulesCounts) {
+  const struct {
+    const char* time_of_day;
+    DayOrNight light;
+  } cases[] = {{"DAY", DayOrNight::day},
+               {"early morning", DayOrNight::day},
+               {"DAY 2 - FLASHBACK", DayOrNight::day},
+               {"NOON", DayOrNight::day},
+               {"NIGHT (1979)", DayOrNight::night},
+               {"LATER THAT NIGHT", DayOrNight::night},
+               {"EVENING", DayOrNight::night},
+               {"NIGHT - CONTINUOUS", DayOrNight::night},
+               {"PRE-DAWN", DayOrNight::dawn_or_dusk},
+               {"MAGIC HOUR", DayOrNight::dawn_or_dusk},
+               {"FIRST LIGHT", DayOrNight::dawn_or_dusk},
+               {"SUNSET", DayOrNight::dawn_or_dusk},
+               {"", DayOrNight::none},
+               {"MOVING", DayOrNight::none}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(day_or_night(c.time_of_day), c.light) << c.time_of_day;
+  }
+}
+
 }  // namespace
 }  // namespace tavrin

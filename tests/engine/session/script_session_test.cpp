@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "tavrin/breakdown.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin {
@@ -75,6 +76,32 @@ TEST_F(ScriptSessionTest, FactsOfHeadingsAndOfTheirRows) {
   EXPECT_EQ(second.eighths, facts.headings[1].facts.eighths + facts.headings[2].facts.eighths);
   EXPECT_EQ(second.cast, (std::vector<std::string>{"TOM", "ANNA"}));
   EXPECT_EQ(facts.rows[2].eighths, 0);
+  EXPECT_EQ(session.row_facts(), facts.rows) << "the rows alone, summed as they come";
+}
+
+// The breakdown goes whole to a regular file, through a link to one too; the script itself, by any
+// path, and anything but a regular file are refused and stay as they were.
+TEST_F(ScriptSessionTest, BreakdownIsWrittenToARegularFileButNeverOverTheScript) {
+  const ScriptSession session(write_script("1 INT. KITCHEN - DAY 1\nA.\n2 EXT. YARD 2\nB.\n"));
+  EXPECT_EQ(session.breakdown_path(), folder_.path() / "Pilot breakdown.csv");
+  const std::string csv = breakdown_csv(session.facts().headings);
+  const fs::path elsewhere = folder_.path() / "sheets" / "Pilot.csv";
+  fs::create_directory(elsewhere.parent_path());
+  write_file(elsewhere, "earlier");
+  fs::create_symlink(elsewhere, folder_.path() / "to sheet.csv");
+  fs::create_symlink(script_, folder_.path() / "to script.csv");
+  ASSERT_TRUE(test::make_special_file(test::SpecialFile::fifo, folder_.path() / "fifo.csv"));
+  EXPECT_EQ(session.write_breakdown(session.breakdown_path()), 2u);
+  EXPECT_EQ(read_file(session.breakdown_path()), csv);
+  session.write_breakdown(folder_.path() / "to sheet.csv");
+  EXPECT_EQ(read_file(elsewhere), csv);
+  for (const fs::path& refused :
+       {script_, folder_.path() / "to script.csv", folder_.path() / "." / "Pilot.txt",
+        folder_.path() / "fifo.csv"}) {
+    EXPECT_THROW(session.write_breakdown(refused), EngineError) << refused;
+  }
+  EXPECT_EQ(read_file(script_), "1 INT. KITCHEN - DAY 1\nA.\n2 EXT. YARD 2\nB.\n");
+  EXPECT_EQ(fs::symlink_status(folder_.path() / "fifo.csv").type(), fs::file_type::fifo);
 }
 
 TEST_F(ScriptSessionTest, ChangedFileIsReadAgainInItsNewNumberingMode) {
