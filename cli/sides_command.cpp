@@ -51,7 +51,7 @@ SidesSummary SidesCommand::sides() const {
   options.two_up = two_up_;
   options.output = output_;
   if (scenes_) {
-    options.chosen_rows = scenes_->chosen_rows(session.analysis());
+    options.chosen_rows = session.choose(*scenes_);
     if (options.chosen_rows.empty()) {
       throw std::runtime_error("no scenes selected by --scenes");
     }

@@ -11,6 +11,7 @@
 #include "engine/files/file_stamp.h"
 #include "engine/reading/script_reading.h"
 #include "engine/sides/sides_file.h"
+#include "tavrin/engine_error.h"
 
 namespace tavrin {
 namespace {
@@ -74,6 +75,24 @@ bool ScriptSession::refresh(const StopRequest& stop) {
   }
   state_ = read(state_->path, stop);
   return true;
+}
+
+std::vector<std::string> ScriptSession::choose(const ChosenScenes& scenes) const {
+  std::vector<std::string_view> numbers;
+  numbers.reserve(state_->found.headings.size());
+  for (const SceneHeading& heading : state_->found.headings) {
+    numbers.push_back(heading.scene_number);
+  }
+  SceneChoice choice = scenes.choose(analysis(), numbers);
+  if (!choice.missing.empty()) {
+    std::string missing;
+    for (const std::string& number : choice.missing) {
+      missing += (missing.empty() ? "" : ", ") + number;
+    }
+    throw EngineError(path(),
+                      (choice.missing.size() == 1 ? "has no scene " : "has no scenes ") + missing);
+  }
+  return std::move(choice.chosen);
 }
 
 std::vector<ScenePart> ScriptSession::parts_of(std::span<const std::string> row_keys) const {

@@ -115,6 +115,8 @@ TEST_F(SidesCommandTest, FailuresWriteNothing) {
        "tavrin-cli: " + (folder_ / "Pilot.txt").string() +
            ": is not a PDF: sides are copied from the pages of a PDF script\n"},
       {{"sides", "--scenes", "99", pdf_.string()},
+       "tavrin-cli: " + pdf_.string() + ": has no scene 99\n"},
+      {{"sides", "--scenes", "30-40", pdf_.string()},
        "tavrin-cli: " + pdf_.string() + ": no scenes selected by --scenes\n"},
       {{"sides", "-o", pdf_.string(), pdf_.string()},
        "tavrin-cli: " + pdf_.string() + ": would replace the script \"" + pdf_.string() +

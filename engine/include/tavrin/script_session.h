@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tavrin/chosen_scenes.h"
 #include "tavrin/export_options.h"
 #include "tavrin/export_summary.h"
 #include "tavrin/scene_facts.h"
@@ -53,6 +54,10 @@ class ScriptSession {
   // Reads and analyses the file anew when it is stale, and tells whether it did. Throws like the
   // constructor, and the session is then as it was.
   bool refresh(const StopRequest& stop = {});
+
+  // What the list chooses in the script (SceneChoice::chosen), in the list's order. Throws
+  // EngineError naming the numbers of the list that the script does not have ("has no scene 5B").
+  std::vector<std::string> choose(const ChosenScenes& scenes) const;
 
   // The scene parts of the rows with these keys (AnalysisRow::scene_number), in script order;
   // every part when none is given.

@@ -9,7 +9,8 @@ namespace tavrin {
 
 struct SidesOptions {
   // The keys of the scene list's rows (AnalysisRow::scene_number) whose scene parts are
-  // chosen; empty chooses every part.
+  // chosen, and the scene numbers of single parts chosen (SceneChoice), in the order given;
+  // empty chooses every part.
   std::vector<std::string> chosen_rows;
   bool two_up = false;  // two pages to a landscape sheet
   // Where the sides go; empty for ScriptSession::sides_path, or the first free name after it.
