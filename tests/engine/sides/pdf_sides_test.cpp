@@ -10,6 +10,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,125 @@ INSTANTIATE_TEST_SUITE_P(Scenes, PdfSidesTest,
                          [](const testing::TestParamInfo<SidesCase>& info) {
                            return std::string(info.param.name);
                          });
+
+bool is_drawn_over(const SeenWord& word) {
+  return word.font.find("Helvetica") != std::string::npos;
+}
+
+std::string without_blanks(std::string text) {
+  std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+  return text;
+}
+
+// The lines of a page's text that hold something, their runs of blanks made one.
+std::vector<std::string> text_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::string squeezed;
+    for (const char c : line) {
+      const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+      if (!blank || (!squeezed.empty() && squeezed.back() != ' ')) {
+        squeezed += blank ? ' ' : c;
+      }
+    }
+    if (!squeezed.empty() && squeezed.back() == ' ') {
+      squeezed.pop_back();
+    }
+    if (!squeezed.empty()) {
+      lines.push_back(squeezed);
+    }
+  }
+  return lines;
+}
+
+// Each line that a reader takes from the plain copy of the pages it takes from the drawn copy too,
+// in the same order, whatever lines the drawing adds.
+void expect_own_text_unchanged(const std::string& plain, const std::string& drawn) {
+  const std::vector<std::string> plain_texts = test::page_texts(plain),
+                                 drawn_texts = test::page_texts(drawn);
+  ASSERT_EQ(plain_texts.size(), drawn_texts.size());
+  for (std::size_t page = 0; page < plain_texts.size(); ++page) {
+    const std::vector<std::string> own = text_lines(plain_texts[page]),
+                                   all = text_lines(drawn_texts[page]);
+    auto next = all.begin();
+    for (const std::string& line : own) {
+      next = std::find(next, all.end(), line);
+      ASSERT_NE(next, all.end()) << "page " << page + 1 << " lost \"" << line << "\"";
+      ++next;
+    }
+  }
+}
+
+// The zero-based line of the script's text where the part begins.
+std::size_t first_line_of(const ScenePart& part) {
+  const std::string& text = script().text.text;
+  return static_cast<std::size_t>(std::count(text.data(), part.text.data(), '\n'));
+}
+
+// What is drawn over a page is text that a reader finds where it was drawn, and leaves the page's
+// own text as it was, one page to a sheet or two.
+TEST(PdfSidesDrawingTest, HeaderMarksHighlightsAndStampAreTextBesideThePagesOwn) {
+  const std::set<std::string> scenes = {"3", "4"};
+  const std::vector<const ScenePart*> parts = script().parts_of(scenes);
+  std::vector<ChosenPage> pages =
+      chosen_pages(script().text.text, script().text.line_positions, parts);
+  ASSERT_EQ(pages.size(), 2U);
+  const std::vector<SeenWord>& original = script().seen[pages[1].page];
+  const auto picked = std::find_if(original.begin(), original.end(),
+                                   [](const SeenWord& word) { return word.text == "MARA4"; });
+  ASSERT_NE(picked, original.end());
+  const std::vector<ChosenPage> plain_pages = pages;
+  for (std::size_t index = 0; index < pages.size(); ++index) {
+    pages[index].drawn.header =
+        "DAY 12 - Tue 14 Jan  Scenes 3, 4  " + std::to_string(index + 1) + " of 2";
+    pages[index].drawn.header_baseline = 24;
+  }
+  const LinePosition& heading = script().text.line_positions[first_line_of(*parts[1])];
+  ASSERT_EQ(heading.page, pages[1].page);
+  pages[1].drawn.marks = {{heading.top, true, "4"}, {heading.top - 24, false, "3pt1/2"}};
+  pages[1].drawn.highlights = {{picked->left, picked->top, picked->right, picked->bottom}};
+  const std::string stamp = "CONFIDENTIAL - Zoë Ng";
+
+  for (const bool two_up : {false, true}) {
+    SCOPED_TRACE(two_up ? "two up" : "one up");
+    const std::string pdf =
+        copy_sides(script().pdf, script().text.pdf_pages, {{pages, two_up, stamp}}, "Sides.pdf")
+            .front();
+    expect_sound(pdf);
+    if (!two_up) {  // two pages side by side make lines of both, which a reader joins anew
+      expect_own_text_unchanged(sides_of(script().pdf, script().text, plain_pages, false), pdf);
+    }
+    const SeenPages seen = test::seen_pages(pdf);
+    std::string all_text;
+    for (const std::string& text : test::page_texts(pdf)) {
+      all_text += text;
+    }
+    for (const char* drawn :
+         {"DAY 12 - Tue 14 Jan", "Scenes 3, 4", "1 of 2", "2 of 2", "START 4", "END 3pt1/2"}) {
+      EXPECT_NE(all_text.find(drawn), std::string::npos) << drawn;
+    }
+    EXPECT_NE(without_blanks(all_text).find(without_blanks(stamp)), std::string::npos);
+    for (const std::vector<SeenWord>& sheet : seen) {
+      for (const SeenWord& word : sheet) {
+        EXPECT_EQ(word.highlighted, word.text == "MARA4") << word.text;
+      }
+    }
+    if (!two_up) {
+      for (const SeenWord& word : seen[1]) {
+        if (word.text == "START") {
+          EXPECT_LT(word.bottom, heading.top);
+          EXPECT_GT(word.top, heading.top - 10);
+        } else if (word.text == "END") {
+          EXPECT_GT(word.top, heading.top - 24);
+          EXPECT_LT(word.bottom, heading.top - 14);
+        } else if (word.text == "DAY" && is_drawn_over(word)) {
+          EXPECT_LT(word.bottom, 26);
+        }
+      }
+    }
+  }
+}
 
 // The script with each page's content turned by -degrees and the page shown turned by +degrees,
 // so that it reads upright as before: how some programs set a page that they print sideways.
