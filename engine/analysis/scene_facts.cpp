@@ -67,10 +67,7 @@ void add_length(SceneFacts& facts, const PrintedLength& length, const MarkedHead
 
 std::vector<SceneFacts> scene_facts(const ScriptText& script,
                                     std::span<const SceneHeading> headings) {
-  const bool marks_cues = !script.cue_lines.empty() || !script.marked_headings.empty();
-  const std::vector<std::size_t> found_cues =
-      marks_cues ? std::vector<std::size_t>() : find_cue_lines(script.text, headings);
-  const std::span<const std::size_t> cues = marks_cues ? script.cue_lines : found_cues;
+  const std::vector<std::size_t> cues = cue_lines_of(script, headings);
   const std::vector<PrintedLength> lengths = lengths_of(script, headings, cues);
   std::vector<std::vector<std::string>> casts = scene_casts(script.text, headings, cues);
   const std::vector<const MarkedHeading*> marks = marks_of(headings, script.marked_headings);

@@ -14,13 +14,7 @@
 #include "tavrin/engine_error.h"
 
 namespace tavrin {
-namespace {
-
-SidesScript sides_script_of(const std::filesystem::path& path, const ScriptFile& file) {
-  return {path, file.script, file.pdf};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 struct ScriptSession::State {
   std::filesystem::path path;
@@ -110,18 +104,26 @@ ExportSummary ScriptSession::export_scenes(const ExportOptions& options,
                                has_explicit_numbers(), options, request, progress);
 }
 
+SidesScript ScriptSession::sides_script() const {
+  return {path(), state_->file.script, state_->file.pdf, state_->found.headings,
+          has_explicit_numbers()};
+}
+
 void ScriptSession::require_pdf() const {
-  tavrin::require_pdf(sides_script_of(path(), state_->file));
+  tavrin::require_pdf(sides_script());
 }
 
 std::filesystem::path ScriptSession::sides_path(std::span<const std::string> row_keys) const {
-  return default_sides_path(sides_script_of(path(), state_->file), parts_of({}),
-                            has_explicit_numbers(), row_keys);
+  return default_sides_path(sides_script(), row_keys);
 }
 
 SidesSummary ScriptSession::write_sides(const SidesOptions& options) const {
-  return tavrin::write_sides(sides_script_of(path(), state_->file), parts_of({}),
-                             has_explicit_numbers(), options);
+  return tavrin::write_sides(sides_script(), {&options, 1}).front();
+}
+
+std::vector<SidesSummary> ScriptSession::write_sides_batch(
+    std::span<const SidesOptions> batch) const {
+  return tavrin::write_sides(sides_script(), batch);
 }
 
 }  // namespace tavrin

@@ -482,7 +482,7 @@ void expect_words_marked(const SeenPages& pages, const std::vector<std::string>&
   for (const std::vector<SeenWord>& page : pages) {
     for (const SeenWord& word : page) {
       const std::string scene = scene_of_word(word.text);
-      if (scene.empty()) {
+      if (scene.empty() || is_drawn_over(word)) {  // the header's numbers are no scene's
         continue;
       }
       const bool chosen = std::find(scenes.begin(), scenes.end(), scene) != scenes.end();
