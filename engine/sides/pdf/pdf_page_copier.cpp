@@ -827,8 +827,15 @@ std::string copied(SourcePages& source, const PagesToCopy& copy) {
   const DrawingResources resources(pdf);
   for (const PageToCopy& page : copy.pages) {
     // Copied first and added as a page of this document: qpdf's adding of another document's
-    // page would walk that document's whole page tree, by recursion.
-    QPDFPageObjectHelper added(pdf.copyForeignObject(source.page(page)));
+    // page would walk that document's whole page tree, by recursion. qpdf copies an object into
+    // a document once, so that a page shown twice, with each of two scenes, would be one page:
+    // each page added is a page of its own, with resources of its own to draw with.
+    QPDFObjectHandle copied_page =
+        pdf.makeIndirectObject(pdf.copyForeignObject(source.page(page)).shallowCopy());
+    if (copied_page.getKey("/Resources").isDictionary()) {
+      copied_page.replaceKey("/Resources", copied_page.getKey("/Resources").shallowCopy());
+    }
+    QPDFPageObjectHelper added(copied_page);
     document.addPage(added, false);
     draw_over(pdf, added, page, copy.stamp, resources);
   }
