@@ -210,6 +210,9 @@ fs::path default_sides_path(const SidesScript& script, std::span<const std::stri
 std::vector<SidesSummary> write_sides(const SidesScript& script,
                                       std::span<const SidesOptions> batch) {
   require_pdf(script);
+  if (batch.empty()) {
+    return {};
+  }
   const CutScript cut = cut_script(script);
   std::vector<Laid> laid;
   std::vector<SidesPages> pages;
