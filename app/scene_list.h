@@ -31,6 +31,8 @@ class SceneList : public QTreeView {
   const SceneTableModel& scenes() const { return model_; }
   // The keys of the chosen rows, shown or hidden, in list order.
   QStringList chosen_keys() const;
+  // The same in the order the user selected them, rows selected together in list order.
+  QStringList chosen_keys_as_picked() const;
   QString current_key() const;
 
   QSize sizeHint() const override;  // room for eight rows
@@ -47,6 +49,7 @@ class SceneList : public QTreeView {
 
   SceneTableModel model_;
   QSet<QString> chosen_;
+  QStringList picked_;  // the chosen keys as the user selected them, and perhaps some no longer
   QString current_;
   bool showing_choice_ = false;
 };

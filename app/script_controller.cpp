@@ -6,6 +6,7 @@
 #include <QFileSystemWatcher>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <utility>
@@ -263,29 +264,52 @@ void ScriptController::finish_export(const ExportOutcome& outcome) {
 // The sides are cut from the script as it is on disk: a script changed since it was read is read
 // again first, and the window then shows the new reading. Their path is found on the worker
 // thread, the save dialog opens on this one, and the sides are written on the worker again.
+namespace {
+
+// Who speaks in the rows, in order of first speech.
+QStringList characters_of(const ScriptSession& session, const std::vector<std::string>& rows) {
+  const ScriptFacts facts = session.facts();
+  QStringList characters;
+  for (std::size_t index = 0; index < session.rows().size(); ++index) {
+    if (std::find(rows.begin(), rows.end(), session.rows()[index].scene_number) == rows.end()) {
+      continue;
+    }
+    for (const std::string& name : facts.rows[index].cast) {
+      const QString character = QString::fromStdString(name);
+      if (!characters.contains(character)) {
+        characters << character;
+      }
+    }
+  }
+  return characters;
+}
+
+}  // namespace
+
 void ScriptController::export_sides(std::vector<std::string> chosen_rows, bool two_up) {
   SidesOptions options;
   options.chosen_rows = std::move(chosen_rows);
-  options.two_up = two_up;
   if (options.chosen_rows.empty() || !jobs_.take() || !ready_to_export()) {
     return;
   }
   emit status_changed(tr("Processing..."));
   jobs_.run(
-      [this, session = *session_,
-       options = std::move(options)](const StopRequest& stop) mutable -> std::function<void()> {
+      [this, session = *session_, options = std::move(options),
+       two_up](const StopRequest& stop) mutable -> std::function<void()> {
         std::optional<ScriptSession> reread;
         try {
           if (session.refresh(stop)) {
             reread = session;
           }
           const QString suggested = to_text(session.sides_path(options.chosen_rows));
-          return [this, session, reread, options = std::move(options), suggested] {
-            if (reread) {
-              adopt(*reread, true);
-            }
-            save_sides(session, options, suggested);
-          };
+          const QStringList characters = characters_of(session, options.chosen_rows);
+          return
+              [this, session, reread, options = std::move(options), suggested, characters, two_up] {
+                if (reread) {
+                  adopt(*reread, true);
+                }
+                save_sides(session, options, suggested, characters, two_up);
+              };
         } catch (const std::exception& failure) {
           return [this, reread, failure = failure_text(failure)] {
             if (reread) {
@@ -299,7 +323,15 @@ void ScriptController::export_sides(std::vector<std::string> chosen_rows, bool t
 }
 
 void ScriptController::save_sides(const ScriptSession& session, SidesOptions options,
-                                  const QString& suggested) {
+                                  const QString& suggested, const QStringList& characters,
+                                  bool two_up) {
+  SidesSettings settings = sides_settings_;
+  settings.two_up = settings.two_up || two_up;
+  if (!dialogs_.edit_sides_settings(settings, characters)) {
+    emit status_changed(tr("Ready"));
+    return;
+  }
+  sides_settings_ = settings;
   const QString path =
       dialogs_.choose_file_to_save(tr("Export Sides"), suggested, tr("PDF files (*.pdf)"));
   if (path.isEmpty()) {
@@ -307,6 +339,11 @@ void ScriptController::save_sides(const ScriptSession& session, SidesOptions opt
     return;
   }
   options.output = to_path(path);
+  options.two_up = settings.two_up;
+  options.order = settings.order_selected ? SidesOrder::given : SidesOrder::script;
+  options.header = settings.header.toStdString();
+  options.stamp = settings.stamp.toStdString();
+  options.character = settings.character.toStdString();
   jobs_.run(
       [this, session, options = std::move(options)](const StopRequest&) -> std::function<void()> {
         try {
