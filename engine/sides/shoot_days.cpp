@@ -137,7 +137,10 @@ std::string scene_list(std::string_view scenes) {
   std::string list;
   for (std::size_t begin = 0; begin <= scenes.size();) {
     const std::size_t end = std::min(scenes.find(',', begin), scenes.size());
-    list += (begin == 0 ? "" : ",") + std::string(unicode::trim(scenes.substr(begin, end - begin)));
+    if (begin > 0) {
+      list.push_back(',');
+    }
+    list.append(unicode::trim(scenes.substr(begin, end - begin)));
     begin = end + 1;
   }
   return list;

@@ -112,18 +112,32 @@ void check_name_part(const SidesScript& script, const std::string& part, const c
   }
 }
 
+// "{script name} sides {what}", then " - {recipient}" for a recipient, and ".pdf".
+std::string sides_name(const fs::path& script, const std::string& what,
+                       const std::string& recipient = {}) {
+  std::string name = base_name_of(script.filename().string()) + " sides " + what;
+  if (!recipient.empty()) {
+    name += " - " + recipient;
+  }
+  return name + ".pdf";
+}
+
+// "{first}-{last}", the scene numbers written as in scene file names.
+std::string scene_span(std::string_view first, std::string_view last) {
+  return clean_scene_number(std::string(first)) + "-" + clean_scene_number(std::string(last));
+}
+
 // The sides' file when no output is given, before it is made free.
 fs::path named_path(const SidesScript& script, const SidesOptions& options, const Parts& first,
                     const Parts& last) {
   check_name_part(script, options.day, "day");
   check_name_part(script, options.recipient, "recipient");
   const fs::path folder = options.folder.empty() ? script.path.parent_path() : options.folder;
-  const std::string scenes =
-      options.day.empty() ? clean_scene_number(std::string(first.front()->scene_number)) + "-" +
-                                clean_scene_number(std::string(last.back()->scene_number))
-                          : "day " + options.day;
-  const std::string name = base_name_of(script.path.filename().string()) + " sides " + scenes +
-                           (options.recipient.empty() ? "" : " - " + options.recipient) + ".pdf";
+  const std::string name = sides_name(
+      script.path,
+      options.day.empty() ? scene_span(first.front()->scene_number, last.back()->scene_number)
+                          : "day " + options.day,
+      options.recipient);
   if (name.size() > kMaxFileNameBytes) {
     throw EngineError(script.path, "cannot name the sides \"" + name + "\": a file name holds " +
                                        std::to_string(kMaxFileNameBytes) + " bytes at most");
@@ -192,9 +206,7 @@ void require_pdf(const SidesScript& script) {
 }
 
 fs::path sides_path(const fs::path& script, std::string_view first, std::string_view last) {
-  return script.parent_path() / (base_name_of(script.filename().string()) + " sides " +
-                                 clean_scene_number(std::string(first)) + "-" +
-                                 clean_scene_number(std::string(last)) + ".pdf");
+  return script.parent_path() / sides_name(script, scene_span(first, last));
 }
 
 fs::path default_sides_path(const SidesScript& script, std::span<const std::string> chosen_rows) {
