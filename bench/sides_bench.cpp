@@ -34,9 +34,9 @@ struct Sample {
                             samples::screenplay_as_pdf(samples::sample_feature(kFeatureScenes)));
   // The script read once, as the window keeps it.
   ScriptSession session{script};
-  std::vector<std::string> day_rows;       // ten rows of one shooting day
-  std::string day_pages;                   // their pages, as qpdf counts them
-  std::vector<std::string> pages_of_rows;  // of every row, in the row's order
+  std::vector<std::string> day_rows;                 // ten rows of one shooting day
+  std::string day_pages;                             // their pages, as qpdf counts them
+  std::vector<std::string> pages_of_rows;            // of every row, in the row's order
   std::vector<std::vector<std::string>> batch_rows;  // of each day of the batch
   std::vector<std::string> batch_pages;
 
