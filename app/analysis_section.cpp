@@ -156,6 +156,10 @@ QStringList AnalysisSection::chosen_keys() const {
   return list_->chosen_keys();
 }
 
+QStringList AnalysisSection::chosen_keys_as_picked() const {
+  return list_->chosen_keys_as_picked();
+}
+
 QString AnalysisSection::current_key() const {
   return list_->current_key();
 }

@@ -40,7 +40,8 @@ class AnalysisSection : public QGroupBox {
   // owner enables them.
   void add_context_commands(std::initializer_list<QAction*> commands);
 
-  QStringList chosen_keys() const;  // in list order, hidden rows included
+  QStringList chosen_keys() const;            // in list order, hidden rows included
+  QStringList chosen_keys_as_picked() const;  // in the order the user selected them
   QString current_key() const;
 
  protected:

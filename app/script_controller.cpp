@@ -6,6 +6,7 @@
 #include <QFileSystemWatcher>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <utility>
@@ -293,27 +294,60 @@ void ScriptController::finish_export(const ExportOutcome& outcome) {
 // The sides are cut from the script as it is on disk: a script changed since it was read is read
 // again first, and the window then shows the new reading. Their path is found on the worker
 // thread, the save dialog opens on this one, and the sides are written on the worker again.
+namespace {
+
+// Who speaks in the rows, in order of first speech.
+QStringList characters_of(const ScriptSession& session, const std::vector<std::string>& rows) {
+  const ScriptFacts facts = session.facts();
+  QStringList characters;
+  for (std::size_t index = 0; index < session.rows().size(); ++index) {
+    if (std::find(rows.begin(), rows.end(), session.rows()[index].scene_number) == rows.end()) {
+      continue;
+    }
+    for (const std::string& name : facts.rows[index].cast) {
+      const QString character = QString::fromStdString(name);
+      if (!characters.contains(character)) {
+        characters << character;
+      }
+    }
+  }
+  return characters;
+}
+
+}  // namespace
+
 void ScriptController::export_sides(std::vector<std::string> chosen_rows, bool two_up) {
   SidesOptions options;
   options.chosen_rows = std::move(chosen_rows);
-  options.two_up = two_up;
   if (options.chosen_rows.empty() || !jobs_.take() || !ready_to_export()) {
     return;
   }
   emit status_changed(tr("Processing..."));
   jobs_.run(
-      [this, session = *session_,
-       options = std::move(options)](const StopRequest& stop) -> std::function<void()> {
-        return with_fresh_reading(session, stop, [this, options](const ScriptSession& fresh) {
-          const QString suggested = to_text(fresh.sides_path(options.chosen_rows));
-          return [this, fresh, options, suggested] { save_sides(fresh, options, suggested); };
-        });
+      [this, session = *session_, options = std::move(options),
+       two_up](const StopRequest& stop) -> std::function<void()> {
+        return with_fresh_reading(
+            session, stop, [this, options, two_up](const ScriptSession& fresh) {
+              const QString suggested = to_text(fresh.sides_path(options.chosen_rows));
+              const QStringList characters = characters_of(fresh, options.chosen_rows);
+              return [this, fresh, options, suggested, characters, two_up] {
+                save_sides(fresh, options, suggested, characters, two_up);
+              };
+            });
       },
       reading_progress(to_text(session_->path()), tr("Export Sides")));
 }
 
 void ScriptController::save_sides(const ScriptSession& session, SidesOptions options,
-                                  const QString& suggested) {
+                                  const QString& suggested, const QStringList& characters,
+                                  bool two_up) {
+  SidesSettings settings = sides_settings_;
+  settings.two_up = settings.two_up || two_up;
+  if (!dialogs_.edit_sides_settings(settings, characters)) {
+    emit status_changed(tr("Ready"));
+    return;
+  }
+  sides_settings_ = settings;
   const QString path =
       dialogs_.choose_file_to_save(tr("Export Sides"), suggested, tr("PDF files (*.pdf)"));
   if (path.isEmpty()) {
@@ -321,6 +355,11 @@ void ScriptController::save_sides(const ScriptSession& session, SidesOptions opt
     return;
   }
   options.output = to_path(path);
+  options.two_up = settings.two_up;
+  options.order = settings.order_selected ? SidesOrder::given : SidesOrder::script;
+  options.header = settings.header.toStdString();
+  options.stamp = settings.stamp.toStdString();
+  options.character = settings.character.toStdString();
   jobs_.run(
       [this, session, options = std::move(options)](const StopRequest&) -> std::function<void()> {
         try {

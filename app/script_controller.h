@@ -52,10 +52,13 @@ class ScriptController : public QObject {
   // folder, or with ask_folder into one that the user chooses.
   void export_scenes(const ExportOptions& options, std::vector<std::string> chosen_rows,
                      bool ask_folder);
-  // Asks where to save the sides of the chosen rows and writes them.
+  // Asks for the settings of the sides of the chosen rows (in the order selected), starting from
+  // the last ones accepted while the program runs (with two_up, two pages to a sheet), then where
+  // to save them, and writes them.
   void export_sides(std::vector<std::string> chosen_rows, bool two_up);
   // Asks where to save the breakdown of every scene and writes it as CSV.
   void export_breakdown();
+  const SidesSettings& sides_settings() const { return sides_settings_; }
   void preview(const QString& row_key);
 
  signals:
@@ -87,7 +90,8 @@ class ScriptController : public QObject {
   void run_export(const ExportOptions& options, ExportRequest request);
   struct ExportOutcome;
   void finish_export(const ExportOutcome& outcome);
-  void save_sides(const ScriptSession& session, SidesOptions options, const QString& suggested);
+  void save_sides(const ScriptSession& session, SidesOptions options, const QString& suggested,
+                  const QStringList& characters, bool two_up);
   void show_output_folder(const std::filesystem::path& output_folder);
   void show_preview(const QString& row_key);
   void show_error(const QString& text);
@@ -104,6 +108,7 @@ class ScriptController : public QObject {
   // What the exports into folders that the user chose wrote, so that no other script's export
   // replaces their files. Replaced whole, never changed, as a worker may still read it.
   std::shared_ptr<const EarlierExports> chosen_folder_exports_ = std::make_shared<EarlierExports>();
+  SidesSettings sides_settings_;
   QFileSystemWatcher* watcher_;
   QTimer reread_timer_;
 };

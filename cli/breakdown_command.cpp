@@ -136,10 +136,13 @@ BreakdownCommand::Breakdown BreakdownCommand::breakdown_of(const std::string& sc
   }
   std::vector<HeadingFacts> headings = session.facts().headings;
   if (scenes_) {
-    const std::vector<std::string> rows = scenes_->chosen_rows(session.analysis());
-    const std::unordered_set<std::string_view> chosen(rows.begin(), rows.end());
-    std::erase_if(headings,
-                  [&chosen](const HeadingFacts& heading) { return !chosen.contains(heading.row); });
+    // Row keys, which choose every part of their rows, and scene numbers as written, which choose
+    // their part alone.
+    const std::vector<std::string> keys = session.choose(*scenes_);
+    const std::unordered_set<std::string_view> chosen(keys.begin(), keys.end());
+    std::erase_if(headings, [&chosen](const HeadingFacts& heading) {
+      return !chosen.contains(heading.row) && !chosen.contains(heading.scene_number);
+    });
     if (headings.empty()) {
       throw std::runtime_error("no scenes selected by --scenes");
     }

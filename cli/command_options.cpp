@@ -21,7 +21,7 @@ void add_scene_choice(CLI::App& command, std::optional<ChosenScenes>& scenes) {
               throw CLI::ValidationError("--scenes", bad.what());
             }
           },
-          "Only these scenes, such as 12,14-20 (12 names 012 and 12A too)")
+          "Only these scenes, such as 12,14-20,5A (12 names 012 and 12A too, 5A itself alone)")
       ->type_name("LIST");
 }
 

@@ -64,7 +64,7 @@ ExportCommand::Export ExportCommand::export_script(
   }
   ExportRequest request{{}, output_folder_, earlier};
   if (scenes_) {
-    request.chosen_rows = scenes_->chosen_rows(session.analysis());
+    request.chosen_rows = session.choose(*scenes_);
     if (request.chosen_rows.empty()) {
       throw std::runtime_error("no scenes selected by --scenes");
     }

@@ -1,9 +1,13 @@
 #include "engine/analysis/cast.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "engine/analysis/heading_match.h"
 #include "engine/script/script_text.h"
@@ -275,6 +279,109 @@ FoundCues find_cues(std::string_view text, std::span<const SceneHeading> heading
 std::vector<std::size_t> find_cue_lines(std::string_view text,
                                         std::span<const SceneHeading> headings) {
   return find_cues(text, headings).lines;
+}
+
+bool marks_its_cues(const ScriptText& script) {
+  return !script.cue_lines.empty() || !script.marked_headings.empty();
+}
+
+std::vector<std::size_t> cue_lines_of(const ScriptText& script,
+                                      std::span<const SceneHeading> headings) {
+  return marks_its_cues(script) ? script.cue_lines : find_cue_lines(script.text, headings);
+}
+
+bool is_same_character(std::string_view a, std::string_view b) {
+  const auto folded = [](std::string_view name) {
+    std::u32string points;
+    name = unicode::trim(name);
+    for (std::size_t i = 0; i < name.size();) {
+      const unicode::CodePoint c = unicode::decode(name, i);
+      points.push_back(
+          static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c.value), U_FOLD_CASE_DEFAULT)));
+      i += c.length;
+    }
+    return points;
+  };
+  return folded(a) == folded(b);
+}
+
+namespace {
+
+// The runs of a line, and those that give names.
+std::vector<Run> runs_of(std::string_view line) {
+  std::vector<Run> runs;
+  for_each_run(line, [&runs](const Run& run) {
+    runs.push_back(run);
+    return true;
+  });
+  return runs;
+}
+
+std::vector<Run> named_runs(std::string_view line) {
+  std::vector<Run> runs = runs_of(line);
+  std::erase_if(runs, [](const Run& run) { return !is_named(run); });
+  return runs;
+}
+
+// The end column of a run of text.
+int end_of(const Run& run) {
+  return run.column + static_cast<int>(unicode::code_point_count(run.text));
+}
+
+// The runs of the speech lines from the line after the cue, up to an empty line, a heading or
+// another cue, that stand on the cue's side: all of them, or with two cues side by side those
+// left or right of the middle between them.
+void add_speech(std::vector<LineColumns>& found, const std::vector<std::string_view>& lines,
+                std::size_t cue, std::optional<int> split, bool right_side,
+                const std::set<std::size_t>& stops) {
+  for (std::size_t line = cue + 1; line < lines.size() && !stops.contains(line); ++line) {
+    const std::vector<Run> runs = runs_of(lines[line]);
+    if (runs.empty()) {
+      break;
+    }
+    for (const Run& run : runs) {
+      if (!split || (run.column >= *split) == right_side) {
+        found.push_back({line, run.column, end_of(run)});
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<LineColumns> character_lines(std::string_view text,
+                                         std::span<const SceneHeading> headings,
+                                         std::span<const std::size_t> cue_lines,
+                                         std::string_view name) {
+  std::vector<std::string_view> lines;
+  for (const std::string_view line : Lines(text)) {
+    lines.push_back(line);
+  }
+  std::set<std::size_t> stops(cue_lines.begin(), cue_lines.end());
+  for (const SceneHeading& heading : headings) {
+    stops.insert(heading.line);
+  }
+  std::vector<LineColumns> found;
+  for (const std::size_t cue : cue_lines) {
+    if (cue >= lines.size()) {
+      continue;
+    }
+    const std::vector<Run> runs = named_runs(lines[cue]);
+    for (std::size_t side = 0; side < runs.size(); ++side) {
+      if (!is_same_character(character_name(runs[side].text), name)) {
+        continue;
+      }
+      found.push_back({cue, runs[side].column, end_of(runs[side])});
+      const std::optional<int> split =
+          runs.size() == 2 ? std::optional<int>((runs[0].column + runs[1].column) / 2)
+                           : std::nullopt;
+      add_speech(found, lines, cue, split, side == 1, stops);
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const LineColumns& a, const LineColumns& b) {
+    return a.line < b.line || (a.line == b.line && a.first < b.first);
+  });
+  return found;
 }
 
 std::vector<std::vector<std::string>> scene_casts(std::string_view text,

@@ -151,7 +151,7 @@ std::size_t row_of(RowsByKey& rows, const SceneHeading& heading, bool has_explic
 
 void for_each_scene_facts(const ScriptText& script, std::span<const SceneHeading> headings,
                           const std::function<void(std::size_t, SceneFacts&&)>& each) {
-  const bool marks_cues = !script.cue_lines.empty() || !script.marked_headings.empty();
+  const bool marks_cues = marks_its_cues(script);
   FoundCues found;
   std::vector<PrintedLength> lengths;
   if (marks_cues) {

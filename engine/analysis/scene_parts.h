@@ -40,17 +40,19 @@ class SceneCut {
 std::vector<ScenePart> cut_scene_parts(std::string_view text,
                                        std::span<const SceneHeading> headings);
 
-// The rows chosen by their keys (row_key), asked of each scene part whether its row is among
-// them: preview, export and sides take the parts of the chosen rows through it. No key chooses
+// The rows chosen by their keys (row_key), and single parts by their scene numbers, asked of each
+// scene part whether it is among them: preview, export and sides take the parts of the chosen
+// rows through it. A key is a base number, or in auto-numbering a running number, while a part
+// chosen alone has letters or a part in its number, so the two never meet. Nothing chosen chooses
 // every row.
 class ChosenRows {
  public:
-  ChosenRows(std::span<const std::string> row_keys, bool has_explicit_numbers)
-      : keys_(row_keys.begin(), row_keys.end()), has_explicit_numbers_(has_explicit_numbers) {}
+  ChosenRows(std::span<const std::string> chosen, bool has_explicit_numbers)
+      : keys_(chosen.begin(), chosen.end()), has_explicit_numbers_(has_explicit_numbers) {}
 
-  // Whether the row of a heading or a part of this scene number is chosen.
+  // Whether a heading or a part of this scene number is chosen, with its row or alone.
   bool take(std::string_view scene_number) const {
-    return keys_.empty() ||
+    return keys_.empty() || keys_.contains(std::string(scene_number)) ||
            keys_.contains(std::string(row_key(scene_number, has_explicit_numbers_)));
   }
 

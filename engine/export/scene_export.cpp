@@ -57,6 +57,7 @@ ExportedParts exported_parts(std::span<const SceneHeading> headings, bool has_ex
     }
     if (!chosen_rows.empty()) {
       found.emplace(row_key(heading.scene_number, has_explicit_numbers));
+      found.emplace(heading.scene_number);
     }
     if (options.ignore_omitted && is_omitted_type_word(heading.type_word)) {
       ++exported.omitted;

@@ -227,6 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "Pilot SC4pt1-2.txt", "Pilot SC4pt2-2.txt"}},
         OptionsCase{
             "ScenesByValue", {"--scenes", "12"}, {"11-20/Pilot SC012.txt", "11-20/Pilot SC12.txt"}},
+        // A number with letters or a part is that part alone.
+        OptionsCase{"ExactScenes",
+                    {"--no-bundle-lettered", "--scenes", "2A,4pt2/2"},
+                    {"1-10/Pilot SC2A.txt", "1-10/Pilot SC4.txt"}},
         OptionsCase{
             "LastOfAPairWins",
             {"--no-folders", "--folders", "--keep-omitted", "--ignore-omitted", "--scenes", "3-12"},
@@ -252,10 +256,19 @@ TEST_F(CommandLineTest, OutputPutsTheFilesOfEveryScriptIntoThatFolderItself) {
 
 TEST_F(CommandLineTest, ScenesThatChooseNothingFailAndWriteNothing) {
   const std::string pilot = script("Pilot.txt", kPilot);
-  const Outcome exported = run({"export", "--scenes", "5-11,13", pilot});
-  EXPECT_EQ(exported.status, 1);
-  EXPECT_EQ(exported.out, "");
-  EXPECT_EQ(exported.err, "tavrin-cli: " + pilot + ": no scenes selected by --scenes\n");
+  const struct {
+    const char* scenes;
+    std::string failure;
+  } cases[] = {
+      {"5-11,13-20", "no scenes selected by --scenes"},
+      {"2A,13,4pt3/2", "has no scenes 13, 4pt3/2"},
+  };
+  for (const auto& c : cases) {
+    const Outcome exported = run({"export", "--scenes", c.scenes, pilot});
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_EQ(exported.out, "");
+    EXPECT_EQ(exported.err, "tavrin-cli: " + pilot + ": " + c.failure + "\n");
+  }
   EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"Pilot.txt"}));
 }
 
@@ -384,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CommandLineTest, AScenesMistakeIsNamedOnTheErrorStream) {
   EXPECT_EQ(run({"export", "--scenes", "8-2", script("Pilot.txt", kPilot)}).err,
             "tavrin-cli: --scenes: the range \"8-2\" runs backwards; give scene numbers and "
-            "ranges such as 12,14-20\nRun with --help for more information.\n");
+            "ranges such as 12,14-20,5A\nRun with --help for more information.\n");
 }
 
 TEST_F(CommandLineTest, HelpAndVersionSucceedOnStandardOutput) {

@@ -957,6 +957,18 @@ std::vector<RevisionMark> marks_of(const ScriptPage& page, std::size_t first_lin
   return marks;
 }
 
+// Where the page's words stand, its furniture included; nothing for a page without words.
+PageStretch ink_of(const PrintedPage& page) {
+  if (page.words.empty()) {
+    return {};
+  }
+  PageStretch ink{INFINITY, -INFINITY};
+  for (const Word& word : page.words) {
+    ink = {std::min(ink.top, word.top), std::max(ink.bottom, word.bottom)};
+  }
+  return ink;
+}
+
 // A page break adds nothing to the text. Blank lines stand, without height, at the foot of the
 // line above them, also where that line is on the page before.
 ScriptText text_of(const std::vector<ScriptPage>& pages, const Grid& grid) {
@@ -1002,13 +1014,17 @@ ScriptText pdf_script_text(std::string_view bytes, const fs::path& script) {
   std::vector<PrintedPage> pages = read_pages(*document, script);
   const Grid grid = grid_of(pages);
   std::vector<PdfPage> shown;
+  std::vector<PageStretch> ink;
   for (const PrintedPage& page : pages) {
     shown.push_back(page.shown);
+    ink.push_back(ink_of(page));
   }
   ScriptPages rebuilt = script_pages(std::move(pages), grid);
   ScriptText text = text_of(rebuilt.pages, grid);
   text.page_facts = std::move(rebuilt.facts);
   text.pdf_pages = std::move(shown);
+  text.page_ink = std::move(ink);
+  text.grid = {left_edge(rebuilt.pages), grid.column_width};
   return text;
 }
 

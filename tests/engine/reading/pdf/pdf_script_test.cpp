@@ -665,6 +665,28 @@ TEST(PdfLinePositionsTest, EachLineOfTheTextHasItsPageAndExtent) {
   EXPECT_GT(mara.bottom, (kFirst + 2) * kPointsPerLine);
 }
 
+// Marks drawn over the page find a column of the text and the free paper above the page's words:
+// the grid gives back where each word was set, and the ink its furniture too.
+TEST(PdfLinePositionsTest, TheGridAndTheInkGiveBackWhereTheWordsStand) {
+  const ScriptText script = read_pdf_script(
+      samples::text_pdf({{{kAction, kFirst, "One."}, {kCue, kFirst + 2, "MARA"}},
+                         {{64, kHeader, "2."}, {kDialogue, kFirst, "Say.  Again."}}}),
+      "Pilot.pdf");
+  ASSERT_EQ(script.text, "One.\n\n" + spaces(20) + "MARA\n\n" + spaces(10) + "Say.  Again.\n");
+  constexpr double kPointsPerColumn = 7.2;
+  const auto x_of = [&](std::size_t column) {
+    return script.grid.left + static_cast<double>(column) * script.grid.column;
+  };
+  EXPECT_NEAR(x_of(0), kAction * kPointsPerColumn, 0.5);
+  EXPECT_NEAR(x_of(20), kCue * kPointsPerColumn, 0.5);
+  EXPECT_NEAR(x_of(10 + 6), (kDialogue + 6) * kPointsPerColumn, 0.5);
+  ASSERT_EQ(script.page_ink.size(), 2U);
+  EXPECT_NEAR(script.page_ink[0].top, kFirst * kPointsPerLine, kPointsPerLine);
+  EXPECT_LT(script.page_ink[0].top, kFirst * kPointsPerLine);
+  EXPECT_LT(script.page_ink[1].top, (kHeader + 0.5) * kPointsPerLine);  // the page number's
+  EXPECT_GT(script.page_ink[1].bottom, (kFirst + 0.5) * kPointsPerLine);
+}
+
 // Someone holding the printed script finds what a warning cites by page and by line of text on
 // it; the page number and CONTINUED: at the head of the page are not lines of the script.
 TEST(PdfLinePositionsTest, WarningsCiteThePageAndTheLineOnIt) {
