@@ -249,6 +249,10 @@ SceneTableModel::PartChoice AnalysisSection::chosen_parts() const {
   return list_->chosen_parts();
 }
 
+QStringList AnalysisSection::chosen_keys_as_picked() const {
+  return list_->chosen_keys_as_picked();
+}
+
 QString AnalysisSection::current_key() const {
   return list_->current_key();
 }

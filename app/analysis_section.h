@@ -50,7 +50,8 @@ class AnalysisSection : public QGroupBox {
   // owner enables them.
   void add_context_commands(std::initializer_list<QAction*> commands);
 
-  QStringList chosen_keys() const;  // in list order, hidden rows included
+  QStringList chosen_keys() const;            // in list order, hidden rows included
+  QStringList chosen_keys_as_picked() const;  // in the order the user selected them
   // The parts of the chosen rows that the filter takes: those that Export Selected sends.
   SceneTableModel::PartChoice chosen_parts() const;
   QString current_key() const;

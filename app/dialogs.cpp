@@ -213,4 +213,13 @@ QString ModalDialogs::choose_folder(const QString& title, const QString& suggest
   return QDir::fromNativeSeparators(field->text().trimmed());
 }
 
+bool ModalDialogs::edit_sides_settings(SidesSettings& settings, const QStringList& characters) {
+  SidesDialog dialog(parent_, settings, characters);
+  if (dialog.exec() != QDialog::Accepted) {
+    return false;
+  }
+  settings = dialog.settings();
+  return true;
+}
+
 }  // namespace tavrin

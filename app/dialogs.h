@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include "app/sides_dialog.h"
 
 class QWidget;
 
@@ -45,6 +48,9 @@ class Dialogs {
   // The folder chosen, the suggested one offered first, or an empty text when the user cancels.
   // The suggested folder is taken as it stands, also when it does not exist yet.
   virtual QString choose_folder(const QString& title, const QString& suggested) = 0;
+
+  // The settings of sides (SidesDialog), filled in with these; false when the user cancels.
+  virtual bool edit_sides_settings(SidesSettings& settings, const QStringList& characters) = 0;
 };
 
 // Shows a message box over the window until the user closes it, with "OK" the default button
@@ -82,6 +88,7 @@ class ModalDialogs : public Dialogs {
   QString choose_file_to_save(const QString& title, const QString& suggested,
                               const QString& filters) override;
   QString choose_folder(const QString& title, const QString& suggested) override;
+  bool edit_sides_settings(SidesSettings& settings, const QStringList& characters) override;
 
  private:
   QWidget* parent_;

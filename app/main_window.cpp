@@ -173,6 +173,9 @@ void MainWindow::give_tool_tips() {
   tip("export_selected_button",
       tr("Write the selected scenes into their own files, in a folder you choose"),
       actions_.export_selected);
+  tip("export_sides_button",
+      tr("Copy the pages of the selected scenes from the PDF script, marked for the call sheet"),
+      actions_.export_sides);
   tip("export_breakdown_button",
       tr("Save each scene's length, start page, set, time of day and cast as a CSV file"),
       actions_.export_breakdown);
@@ -203,6 +206,7 @@ void MainWindow::update_choice_commands() {
   actions_.export_sides->setEnabled(sides);
   actions_.export_two_up_sides->setEnabled(sides);
   export_chosen_button_->setEnabled(any_chosen);
+  export_sides_button_->setEnabled(sides);
 }
 
 MainWindow::~MainWindow() {
@@ -261,16 +265,20 @@ QWidget* MainWindow::build_button_row() {
   export_chosen_button_ =
       command_button(tr("Export Selected Scenes"), QStringLiteral("export_selected_button"));
   export_chosen_button_->setEnabled(false);
+  export_sides_button_ =
+      command_button(tr("Export Sides..."), QStringLiteral("export_sides_button"));
+  export_sides_button_->setEnabled(false);
   auto* breakdown_button =
       command_button(tr("Export Breakdown..."), QStringLiteral("export_breakdown_button"));
   auto* exit_button = command_button(tr("Exit"), QStringLiteral("exit_button"));
   connect(export_button, &QPushButton::clicked, this, &MainWindow::export_all);
   connect(export_chosen_button_, &QPushButton::clicked, this, &MainWindow::export_chosen);
+  connect(export_sides_button_, &QPushButton::clicked, this, &MainWindow::export_sides);
   connect(breakdown_button, &QPushButton::clicked, this, &MainWindow::export_breakdown);
   connect(exit_button, &QPushButton::clicked, qApp, &QCoreApplication::quit);
   row->addStretch();
-  for (QPushButton* button :
-       {export_button, export_chosen_button_, breakdown_button, exit_button}) {
+  for (QPushButton* button : {export_button, export_chosen_button_, export_sides_button_,
+                              breakdown_button, exit_button}) {
     row->addLayout(padded(button, {5, 0, 5, 0}));
   }
   row->addStretch();
@@ -340,12 +348,12 @@ void MainWindow::export_chosen() {
 }
 
 void MainWindow::export_sides() {
-  script_->export_sides(standard_texts(analysis_->chosen_keys()), false,
+  script_->export_sides(standard_texts(analysis_->chosen_keys_as_picked()), false,
                         analysis_->chosen_parts().parts);
 }
 
 void MainWindow::export_two_up_sides() {
-  script_->export_sides(standard_texts(analysis_->chosen_keys()), true,
+  script_->export_sides(standard_texts(analysis_->chosen_keys_as_picked()), true,
                         analysis_->chosen_parts().parts);
 }
 

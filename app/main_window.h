@@ -102,6 +102,7 @@ class MainWindow : public QMainWindow {
   std::vector<QCheckBox*> numbering_boxes_;  // the options that auto-numbering has no use for
   AnalysisSection* analysis_ = nullptr;
   QPushButton* export_chosen_button_ = nullptr;
+  QPushButton* export_sides_button_ = nullptr;
   QLabel* status_bar_ = nullptr;
   std::vector<QWidget*> job_widgets_;  // disabled while a job runs, with the actions below
   std::vector<QAction*> job_actions_;

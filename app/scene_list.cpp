@@ -162,8 +162,27 @@ void SceneList::follow_selection(const QItemSelection& selected, const QItemSele
     }
   };
   each_row(deselected, [this](const QString& key) { chosen_.remove(key); });
-  each_row(selected, [this](const QString& key) { chosen_.insert(key); });
+  each_row(selected, [this](const QString& key) {
+    chosen_.insert(key);
+    picked_.removeAll(key);
+    picked_.append(key);
+  });
   emit choice_changed();
+}
+
+QStringList SceneList::chosen_keys_as_picked() const {
+  QStringList keys;
+  for (const QString& key : picked_) {
+    if (chosen_.contains(key)) {
+      keys << key;
+    }
+  }
+  for (const QString& key : chosen_keys()) {
+    if (!keys.contains(key)) {
+      keys << key;
+    }
+  }
+  return keys;
 }
 
 QStringList SceneList::chosen_keys() const {

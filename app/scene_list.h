@@ -39,6 +39,8 @@ class SceneList : public QTreeView {
   QStringList chosen_keys() const;
   // The length of the chosen rows together, shown or hidden.
   SceneTableModel::Length chosen_length() const { return model_.length_of(chosen_); }
+  // The same in the order the user selected them, rows selected together in list order.
+  QStringList chosen_keys_as_picked() const;
   // The parts of the chosen rows that the filter takes.
   SceneTableModel::PartChoice chosen_parts() const { return model_.parts_chosen(chosen_keys()); }
   QString current_key() const;
@@ -57,6 +59,7 @@ class SceneList : public QTreeView {
 
   SceneTableModel model_;
   QSet<QString> chosen_;
+  QStringList picked_;  // the chosen keys as the user selected them, and perhaps some no longer
   QString current_;
   bool showing_choice_ = false;
 };

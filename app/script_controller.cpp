@@ -6,6 +6,7 @@
 #include <QFileSystemWatcher>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <utility>
@@ -117,6 +118,29 @@ ScriptController::Reading ScriptController::reading_of(ScriptSession session,
   auto changes =
       older ? std::make_shared<const DraftComparison>(session.changes_since(*older)) : nullptr;
   return {std::move(session), std::move(facts), std::move(parts), std::move(changes)};
+}
+
+// On the worker: the session is read again when the script changed on disk, and the answer shows
+// that reading before what the work answers, or the failure of either.
+std::function<void()> ScriptController::with_fresh_reading(
+    ScriptSession session, const std::optional<ScriptSession>& older, const StopRequest& stop,
+    const FreshWork& work) {
+  std::optional<Reading> reread;
+  std::function<void()> answer;
+  try {
+    if (session.refresh(stop)) {
+      reread = reading_of(session, older);
+    }
+    answer = work(session);
+  } catch (const std::exception& failure) {
+    answer = [this, failure = failure_text(failure)] { show_job_failure(failure); };
+  }
+  return [this, reread = std::move(reread), answer = std::move(answer)] {
+    if (reread) {
+      adopt(*reread, true);
+    }
+    answer();
+  };
 }
 
 void ScriptController::adopt(Reading reading, bool keep_choice, bool quiet) {
@@ -311,45 +335,62 @@ void ScriptController::finish_export(const ExportOutcome& outcome) {
 // The sides are cut from the script as it is on disk: a script changed since it was read is read
 // again first, and the window then shows the new reading. Their path is found on the worker
 // thread, the save dialog opens on this one, and the sides are written on the worker again.
+namespace {
+
+// Who speaks in the rows, in order of first speech.
+QStringList characters_of(const ScriptSession& session, const std::vector<std::string>& rows) {
+  const ScriptFacts facts = session.facts();
+  QStringList characters;
+  for (std::size_t index = 0; index < session.rows().size(); ++index) {
+    if (std::find(rows.begin(), rows.end(), session.rows()[index].scene_number) == rows.end()) {
+      continue;
+    }
+    for (const std::string& name : facts.rows[index].cast) {
+      const QString character = QString::fromStdString(name);
+      if (!characters.contains(character)) {
+        characters << character;
+      }
+    }
+  }
+  return characters;
+}
+
+}  // namespace
+
 void ScriptController::export_sides(std::vector<std::string> chosen_rows, bool two_up,
                                     std::vector<std::string> chosen_parts) {
   SidesOptions options;
   options.chosen_rows = std::move(chosen_rows);
   options.chosen_parts = std::move(chosen_parts);
-  options.two_up = two_up;
   if (options.chosen_rows.empty() || !jobs_.take() || !ready_to_export()) {
     return;
   }
   emit status_changed(tr("Processing..."));
   jobs_.run(
-      [this, session = *session_, options = std::move(options),
-       older = older_](const StopRequest& stop) mutable -> std::function<void()> {
-        std::optional<Reading> reread;
-        try {
-          if (session.refresh(stop)) {
-            reread = reading_of(session, older);
-          }
-          const QString suggested = to_text(session.sides_path(options.chosen_rows));
-          return [this, session, reread, options = std::move(options), suggested] {
-            if (reread) {
-              adopt(*reread, true);
-            }
-            save_sides(session, options, suggested);
-          };
-        } catch (const std::exception& failure) {
-          return [this, reread, failure = failure_text(failure)] {
-            if (reread) {
-              adopt(*reread, true);
-            }
-            show_job_failure(failure);
-          };
-        }
+      [this, session = *session_, options = std::move(options), two_up,
+       older = older_](const StopRequest& stop) -> std::function<void()> {
+        return with_fresh_reading(
+            session, older, stop, [this, options, two_up](const ScriptSession& fresh) {
+              const QString suggested = to_text(fresh.sides_path(options.chosen_rows));
+              const QStringList characters = characters_of(fresh, options.chosen_rows);
+              return [this, fresh, options, suggested, characters, two_up] {
+                save_sides(fresh, options, suggested, characters, two_up);
+              };
+            });
       },
       reading_progress(to_text(session_->path()), tr("Export Sides")));
 }
 
 void ScriptController::save_sides(const ScriptSession& session, SidesOptions options,
-                                  const QString& suggested) {
+                                  const QString& suggested, const QStringList& characters,
+                                  bool two_up) {
+  SidesSettings settings = sides_settings_;
+  settings.two_up = settings.two_up || two_up;
+  if (!dialogs_.edit_sides_settings(settings, characters)) {
+    emit status_changed(tr("Ready"));
+    return;
+  }
+  sides_settings_ = settings;
   const QString path =
       dialogs_.choose_file_to_save(tr("Export Sides"), suggested, tr("PDF files (*.pdf)"));
   if (path.isEmpty()) {
@@ -357,6 +398,11 @@ void ScriptController::save_sides(const ScriptSession& session, SidesOptions opt
     return;
   }
   options.output = to_path(path);
+  options.two_up = settings.two_up;
+  options.order = settings.order_selected ? SidesOrder::given : SidesOrder::script;
+  options.header = settings.header.toStdString();
+  options.stamp = settings.stamp.toStdString();
+  options.character = settings.character.toStdString();
   jobs_.run(
       [this, session, options = std::move(options)](const StopRequest&) -> std::function<void()> {
         try {
@@ -391,17 +437,10 @@ void ScriptController::export_breakdown() {
   emit status_changed(tr("Processing..."));
   jobs_.run(
       [this, session = *session_, output = to_path(path),
-       older = older_](const StopRequest& stop) mutable -> std::function<void()> {
-        std::optional<Reading> reread;
-        try {
-          if (session.refresh(stop)) {
-            reread = reading_of(session, older);
-          }
-          const std::size_t scenes = session.write_breakdown(output);
-          return [this, reread, output, scenes] {
-            if (reread) {
-              adopt(*reread, true);
-            }
+       older = older_](const StopRequest& stop) -> std::function<void()> {
+        return with_fresh_reading(session, older, stop, [this, output](const ScriptSession& fresh) {
+          const std::size_t scenes = fresh.write_breakdown(output);
+          return [this, output, scenes] {
             emit status_changed(tr("Ready"));
             const bool show_folder = dialogs_.show_message_offering(
                 MessageKind::information, tr("Success"),
@@ -413,14 +452,7 @@ void ScriptController::export_breakdown() {
               show_output_folder(output.parent_path());
             }
           };
-        } catch (const std::exception& failure) {
-          return [this, reread, failure = failure_text(failure)] {
-            if (reread) {
-              adopt(*reread, true);
-            }
-            show_job_failure(failure);
-          };
-        }
+        });
       },
       reading_progress(to_text(session_->path()), tr("Export Breakdown")));
 }

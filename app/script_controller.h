@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,8 +54,9 @@ class ScriptController : public QObject {
   void export_scenes(const ExportOptions& options, std::vector<std::string> chosen_rows,
                      bool ask_folder, std::vector<std::string> chosen_parts = {},
                      bool whole_files = false);
-  // Asks where to save the sides of the chosen rows, or of the chosen parts of them when any are,
-  // and writes them.
+  // Asks for the settings of the sides of the chosen rows (in the order selected), or of the
+  // chosen parts of them when any are, starting from the last ones accepted while the program runs
+  // (with two_up, two pages to a sheet), then where to save them, and writes them.
   void export_sides(std::vector<std::string> chosen_rows, bool two_up,
                     std::vector<std::string> chosen_parts = {});
   // Reads an older draft of the script and compares the script with it, and every later reading
@@ -67,6 +69,7 @@ class ScriptController : public QObject {
   QString older_name() const;  // the older draft's file name
   // Asks where to save the breakdown of every scene and writes it as CSV.
   void export_breakdown();
+  const SidesSettings& sides_settings() const { return sides_settings_; }
   void preview(const QString& row_key);
 
  signals:
@@ -92,6 +95,11 @@ class ScriptController : public QObject {
     std::shared_ptr<const DraftComparison> changes;
   };
   static Reading reading_of(ScriptSession session, const std::optional<ScriptSession>& older);
+  // What work on the script as it is on disk answers, to run on this object's thread.
+  using FreshWork = std::function<std::function<void()>(const ScriptSession& fresh)>;
+  std::function<void()> with_fresh_reading(ScriptSession session,
+                                           const std::optional<ScriptSession>& older,
+                                           const StopRequest& stop, const FreshWork& work);
   void adopt(Reading reading, bool keep_choice, bool quiet = false);
   void watch_script();
   void reread_if_changed();
@@ -99,7 +107,8 @@ class ScriptController : public QObject {
   void run_export(const ExportOptions& options, ExportRequest request);
   struct ExportOutcome;
   void finish_export(const ExportOutcome& outcome);
-  void save_sides(const ScriptSession& session, SidesOptions options, const QString& suggested);
+  void save_sides(const ScriptSession& session, SidesOptions options, const QString& suggested,
+                  const QStringList& characters, bool two_up);
   void show_output_folder(const std::filesystem::path& output_folder);
   void show_preview(const QString& row_key);
   void show_error(const QString& text);
@@ -119,6 +128,7 @@ class ScriptController : public QObject {
   // What the exports into folders that the user chose wrote, so that no other script's export
   // replaces their files. Replaced whole, never changed, as a worker may still read it.
   std::shared_ptr<const EarlierExports> chosen_folder_exports_ = std::make_shared<EarlierExports>();
+  SidesSettings sides_settings_;
   QFileSystemWatcher* watcher_;
   QTimer reread_timer_;
 };

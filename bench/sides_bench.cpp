@@ -1,6 +1,6 @@
-// Sides of 10 scenes of a 120-page PDF script, and the PDFs of the pages of each of its scenes
-// beside the scene files, against copying the same pages with the qpdf command line, one process
-// per PDF, as a production office would script it.
+// Sides of 10 scenes of a 120-page PDF script, the sides of a batch of 10 shoot days, and the
+// PDFs of the pages of each of its scenes beside the scene files, against copying the same pages
+// with the qpdf command line, one process per PDF, as a production office would script it.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 // Headings of the generated screenplay: its PDF runs to 120 pages.
 constexpr std::size_t kFeatureScenes = 215;
 constexpr std::size_t kFirstRow = 100, kDayScenes = 10;
+// The batch: ten days of ten scenes each, the days' first rows this far apart.
+constexpr std::size_t kDays = 10, kDayStride = 19;
 
 struct Sample {
   test::TemporaryFolder folder{"tavrin-sides-bench"};
@@ -32,13 +34,21 @@ struct Sample {
                             samples::screenplay_as_pdf(samples::sample_feature(kFeatureScenes)));
   // The script read once, as the window keeps it.
   ScriptSession session{script};
-  std::vector<std::string> day_rows;       // ten rows of one shooting day
-  std::string day_pages;                   // their pages, as qpdf counts them
-  std::vector<std::string> pages_of_rows;  // of every row, in the row's order
+  std::vector<std::string> day_rows;                 // ten rows of one shooting day
+  std::string day_pages;                             // their pages, as qpdf counts them
+  std::vector<std::string> pages_of_rows;            // of every row, in the row's order
+  std::vector<std::vector<std::string>> batch_rows;  // of each day of the batch
+  std::vector<std::string> batch_pages;
 
   Sample() {
     for (std::size_t row = kFirstRow; row < kFirstRow + kDayScenes; ++row) {
       day_rows.emplace_back(session.rows()[row].scene_number);
+    }
+    for (std::size_t day = 0; day < kDays; ++day) {
+      std::vector<std::string>& rows = batch_rows.emplace_back();
+      for (std::size_t row = day * kDayStride; row < day * kDayStride + kDayScenes; ++row) {
+        rows.emplace_back(session.rows()[row].scene_number);
+      }
     }
     // The pages of the anchors, found as the sides find them.
     const ScriptFile file = read_script(script);
@@ -47,6 +57,9 @@ struct Sample {
     day_pages = page_list(file.script, parts, day_rows);
     for (const AnalysisRow& row : session.rows()) {
       pages_of_rows.push_back(page_list(file.script, parts, {std::string(row.scene_number)}));
+    }
+    for (const std::vector<std::string>& rows : batch_rows) {
+      batch_pages.push_back(page_list(file.script, parts, rows));
     }
   }
 
@@ -118,6 +131,42 @@ void bm_sides_qpdf_command(benchmark::State& state) {
   }
 }
 
+// The batch of `sides --days`: each day headed, its scenes marked, in one run of the copier.
+std::vector<SidesOptions> batch_options() {
+  std::vector<SidesOptions> batch;
+  for (std::size_t day = 0; day < kDays; ++day) {
+    SidesOptions& options = batch.emplace_back();
+    options.chosen_rows = sample().batch_rows[day];
+    options.day = std::to_string(day + 1);
+    options.header = "DAY " + options.day + " - Tue 14 Jan";
+    options.output = sample().folder.path() / ("day " + options.day + ".pdf");
+  }
+  return batch;
+}
+
+void bm_days_from_read_script(benchmark::State& state) {
+  const std::vector<SidesOptions> batch = batch_options();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(sample().session.write_sides_batch(batch));
+  }
+}
+
+void bm_days_whole(benchmark::State& state) {
+  const std::vector<SidesOptions> batch = batch_options();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ScriptSession(sample().script).write_sides_batch(batch));
+  }
+}
+
+void bm_days_qpdf_command(benchmark::State& state) {
+  for (auto _ : state) {
+    for (std::size_t day = 0; day < kDays; ++day) {
+      run_qpdf(sample().batch_pages[day],
+               sample().folder.path() / ("day-qpdf " + std::to_string(day) + ".pdf"));
+    }
+  }
+}
+
 void bm_scene_files(benchmark::State& state, bool pdf_files) {
   ExportOptions options;
   options.pdf_files = pdf_files;
@@ -139,6 +188,9 @@ void bm_scene_pdfs_qpdf_command(benchmark::State& state) {
 BENCHMARK(bm_sides_from_read_script)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(bm_sides_whole)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(bm_sides_qpdf_command)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bm_days_from_read_script)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bm_days_whole)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bm_days_qpdf_command)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(bm_scene_files, text_only, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(bm_scene_files, with_pdfs, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(bm_scene_pdfs_qpdf_command)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

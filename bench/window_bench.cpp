@@ -51,6 +51,7 @@ class AnsweringDialogs : public Dialogs {
     return {};
   }
   QString choose_folder(const QString&, const QString& suggested) override { return suggested; }
+  bool edit_sides_settings(SidesSettings&, const QStringList&) override { return true; }
 };
 
 std::unique_ptr<MainWindow> shown_window() {

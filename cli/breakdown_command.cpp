@@ -142,10 +142,13 @@ BreakdownCommand::Breakdown BreakdownCommand::breakdown_of(const std::string& sc
   }
   std::vector<HeadingFacts> headings = session.facts().headings;
   if (scenes_) {
-    const std::vector<std::string> rows = scenes_->chosen_rows(session.analysis());
-    const std::unordered_set<std::string_view> chosen(rows.begin(), rows.end());
-    std::erase_if(headings,
-                  [&chosen](const HeadingFacts& heading) { return !chosen.contains(heading.row); });
+    // Row keys, which choose every part of their rows, and scene numbers as written, which choose
+    // their part alone.
+    const std::vector<std::string> keys = session.choose(*scenes_);
+    const std::unordered_set<std::string_view> chosen(keys.begin(), keys.end());
+    std::erase_if(headings, [&chosen](const HeadingFacts& heading) {
+      return !chosen.contains(heading.row) && !chosen.contains(heading.scene_number);
+    });
     if (headings.empty()) {
       throw std::runtime_error("no scenes selected by --scenes");
     }
@@ -182,22 +185,13 @@ void BreakdownCommand::write(const Console& console, const Breakdown& breakdown,
 }
 
 int BreakdownCommand::run(const Console& console) const {
-  int status = exit_success;
   bool first = true;
-  for (std::size_t index = 0; index < scripts_.size(); ++index) {
-    const std::string& script = scripts_[index];
-    show_progress(console, index, scripts_.size(), script);
-    try {
-      const Breakdown breakdown = breakdown_of(script);
-      report_warnings(console, script, breakdown.session.warnings());
-      write(console, breakdown, first);
-      first = false;
-    } catch (const std::exception& failure) {
-      report_failure(console, script, failure);
-      status = exit_failure;
-    }
-  }
-  return status;
+  return run_each_script(console, scripts_, [&](std::size_t index) {
+    const Breakdown breakdown = breakdown_of(scripts_[index]);
+    report_warnings(console, breakdown.script, breakdown.session.warnings());
+    write(console, breakdown, first);
+    first = false;
+  });
 }
 
 }  // namespace tavrin::cli

@@ -25,7 +25,7 @@ void add_scene_choice(CLI::App& command, std::optional<ChosenScenes>& scenes) {
               throw CLI::ValidationError("--scenes", bad.what());
             }
           },
-          "Only these scenes, such as 12,14-20 (12 names 012 and 12A too)")
+          "Only these scenes, such as 12,14-20,5A (12 names 012 and 12A too, 5A itself alone)")
       ->type_name("LIST");
 }
 
@@ -61,31 +61,41 @@ void add_revised_choice(CLI::App& command, std::optional<RevisedChoice>& revised
       ->type_name("COLOUR|any");
 }
 
-SceneChoice chosen_scenes_of(const ScriptSession& session,
+std::vector<std::string> revised_parts(const ScriptSession& session,
+                                       const std::vector<std::string>& rows,
+                                       const RevisedChoice& revised, const std::string& none) {
+  // A row is chosen by its key, a single part by its scene number.
+  const auto chosen = [&](std::string_view row_or_part) {
+    return std::find(rows.begin(), rows.end(), row_or_part) != rows.end();
+  };
+  std::vector<std::string> parts;
+  for (const PartRevisions& heading : session.part_revisions()) {
+    const bool chosen_row = rows.empty() || chosen(heading.row) || chosen(heading.scene_number);
+    if (chosen_row && heading.revisions.carries(revised.colour)) {
+      parts.emplace_back(heading.scene_number);
+    }
+  }
+  if (parts.empty()) {
+    throw std::runtime_error(
+        none + " carries " +
+        (revised.colour ? *revised.colour + " revision marks" : std::string("revision marks")));
+  }
+  return parts;
+}
+
+ScenesTaken chosen_scenes_of(const ScriptSession& session,
                              const std::optional<ChosenScenes>& scenes,
                              const std::optional<RevisedChoice>& revised) {
-  SceneChoice choice;
+  ScenesTaken choice;
   if (scenes) {
-    choice.rows = scenes->chosen_rows(session.analysis());
+    choice.rows = session.choose(*scenes);
     if (choice.rows.empty()) {
       throw std::runtime_error("no scenes selected by --scenes");
     }
   }
-  if (!revised) {
-    return choice;
-  }
-  for (const PartRevisions& heading : session.part_revisions()) {
-    const bool chosen_row = choice.rows.empty() || std::find(choice.rows.begin(), choice.rows.end(),
-                                                             heading.row) != choice.rows.end();
-    if (chosen_row && heading.revisions.carries(revised->colour)) {
-      choice.parts.emplace_back(heading.scene_number);
-    }
-  }
-  if (choice.parts.empty()) {
-    const std::string marks =
-        revised->colour ? *revised->colour + " revision marks" : std::string("revision marks");
-    throw std::runtime_error(scenes ? "none of the scenes selected by --scenes carries " + marks
-                                    : "no scene carries " + marks);
+  if (revised) {
+    choice.parts = revised_parts(session, choice.rows, *revised,
+                                 scenes ? "none of the scenes selected by --scenes" : "no scene");
   }
   return choice;
 }

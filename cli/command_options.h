@@ -28,14 +28,22 @@ struct RevisedChoice {
 // error.
 void add_revised_choice(CLI::App& command, std::optional<RevisedChoice>& revised);
 
-// What --scenes and --revised choose of a script: the keys of the rows, and the scene numbers of
-// the parts among theirs; both empty when neither is given.
-struct SceneChoice {
+// The scene numbers of the parts of these rows and single parts (every part when none is given)
+// that carry the revision marks chosen; throws std::runtime_error "{none} carries ... revision
+// marks" when none does.
+std::vector<std::string> revised_parts(const ScriptSession& session,
+                                       const std::vector<std::string>& rows,
+                                       const RevisedChoice& revised, const std::string& none);
+
+// What --scenes and --revised choose of a script: the keys of the rows and the scene numbers of
+// single parts (ScriptSession::choose), and the scene numbers of the parts taken among theirs;
+// both empty when neither is given.
+struct ScenesTaken {
   std::vector<std::string> rows, parts;
 };
 
 // Throws std::runtime_error, saying which, when they choose no scene of the script.
-SceneChoice chosen_scenes_of(const ScriptSession& session,
+ScenesTaken chosen_scenes_of(const ScriptSession& session,
                              const std::optional<ChosenScenes>& scenes,
                              const std::optional<RevisedChoice>& revised);
 

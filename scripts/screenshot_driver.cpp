@@ -8,22 +8,18 @@
 // else the main window, as WxH+X+Y on a line of its own, so that a screenshot can be taken, and
 // runs until it is closed or killed.
 #include <QApplication>
-#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QMainWindow>
-#include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPlainTextEdit>
 #include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
 
+#include "app/main_window.h"
 #include "app/scene_list.h"
-#include "app/tavrin_app.h"
 
 namespace {
 
@@ -80,10 +76,54 @@ QString printed_as_pdf(const QString& script) {
   return pdf;
 }
 
-void select_rows(tavrin::SceneList* list, const QStringList& keys) {
+// Chooses the rows of these keys, the last one current, as clicks with Ctrl held would.
+void choose_rows(tavrin::SceneList* list, const QStringList& keys) {
+  const QAbstractItemModel* model = list->model();
   for (const QString& key : keys) {
-    QTreeWidgetItem* row = list->findItems(key, Qt::MatchExactly, tavrin::SceneList::scene_num)[0];
-    list->setCurrentItem(row, 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QModelIndex row =
+        model->match(model->index(0, 0), Qt::DisplayRole, key, 1, Qt::MatchExactly).value(0);
+    list->selectionModel()->setCurrentIndex(
+        row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+}
+
+// Once a widget of this name is shown, reports after its next paint the geometry of the framed
+// window, or of the preview's own window.
+void report_when_shown(const QString& name, QWidget* framed) {
+  auto* poll = new QTimer(framed);
+  QObject::connect(poll, &QTimer::timeout, framed, [poll, name, framed] {
+    for (QWidget* widget : QApplication::allWidgets()) {
+      if (widget->objectName() == name && widget->isVisible()) {
+        poll->stop();
+        QWidget* window = name == QStringLiteral("scene_preview") ? widget->window() : framed;
+        widget->installEventFilter(new FirstPaintReporter(window));
+        widget->update();
+        return;
+      }
+    }
+  });
+  poll->start(50);
+}
+
+// Shows the view over the window that has read its script.
+void show_view(tavrin::MainWindow& window, const QString& view) {
+  auto* list = window.findChild<tavrin::SceneList*>(QStringLiteral("scene_list"));
+  if (view == "about") {
+    report_when_shown(QStringLiteral("about_box"), &window);
+    window.show_about();
+  } else if (view == "preferences") {
+    report_when_shown(QStringLiteral("preferences_dialog"), &window);
+    window.show_preferences();
+  } else if (view == "preview") {
+    report_when_shown(QStringLiteral("scene_preview"), &window);
+    window.preview(QStringLiteral("4"));
+  } else if (view == "menu") {
+    choose_rows(list, {"2", "4"});
+    report_when_shown(QStringLiteral("scene_list_menu"), &window);
+    emit list->customContextMenuRequested(list->visualRect(list->currentIndex()).center());
+  } else {
+    // A script that fails to open leaves an error box over the window, drawn with it.
+    report_when_shown(QStringLiteral("main_window"), &window);
   }
 }
 
@@ -98,32 +138,11 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   const QString script = QString::fromLocal8Bit(argv[1]);
-  QMainWindow root;
-  tavrin::TavrinApp app(&root);
-  root.show();
-  if (view == "main" || view == "pdf") {
-    // A script that fails to open leaves an error box over the window, drawn with it.
-    root.installEventFilter(new FirstPaintReporter(&root));
-  }
-  app.open_script(view == "pdf" ? printed_as_pdf(script) : script);
-  tavrin::SceneList* list = app.analysis_tree;
-  if (view == "about") {
-    app.show_about();
-    root.findChild<QDialog*>(QStringLiteral("about_box"))
-        ->installEventFilter(new FirstPaintReporter(&root));
-  } else if (view == "preferences") {
-    app.show_preferences();
-    app.prefs_window->installEventFilter(new FirstPaintReporter(&root));
-  } else if (view == "preview") {
-    select_rows(list, {"4"});
-    app.preview_scene();
-    auto* preview = root.findChild<QPlainTextEdit*>(QStringLiteral("scene_preview"));
-    preview->installEventFilter(new FirstPaintReporter(preview));
-  } else if (view == "menu") {
-    select_rows(list, {"2", "4"});
-    const QPoint row_four = list->visualItemRect(list->currentItem()).center();
-    emit list->customContextMenuRequested(row_four);
-    QApplication::activePopupWidget()->installEventFilter(new FirstPaintReporter(&root));
-  }
+  tavrin::MainWindow window;
+  window.show();
+  QObject::connect(
+      &window, &tavrin::MainWindow::job_ended, &window,
+      [&window, view] { show_view(window, view); }, Qt::SingleShotConnection);
+  window.open_script(view == "pdf" ? printed_as_pdf(script) : script);
   return QApplication::exec();
 }

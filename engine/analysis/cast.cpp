@@ -1,12 +1,19 @@
 #include "engine/analysis/cast.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
 
+#include "engine/analysis/heading_match.h"
 #include "engine/script/script_text.h"
 #include "engine/text/ascii_text.h"
+#include "engine/text/columns.h"
+#include "engine/text/letters.h"
 #include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
 
@@ -24,15 +31,9 @@ constexpr int kFirstDualCueColumn = 4;
 constexpr int kDualCueDistance = 15;
 // Blanks that part two runs of text on one line; a name holds single blanks.
 constexpr int kGapColumns = 3;
-constexpr int kTabColumns = 8;
 
 bool is_blank(char32_t c) {
   return c == ' ' || c == '\t';
-}
-
-// The column after a character that starts at `column`.
-int column_after(int column, char32_t c) {
-  return c == '\t' ? (column / kTabColumns + 1) * kTabColumns : column + 1;
 }
 
 // The column of the first character that is neither a blank nor a tab (first_not_blank), which
@@ -45,26 +46,18 @@ int indentation_of(std::string_view line, std::size_t start) {
   return column;
 }
 
-int column_at(std::string_view line, std::size_t offset) {
-  int column = 0;
-  for (std::size_t i = 0; i < offset && i < line.size();) {
-    const unicode::CodePoint c = unicode::decode(line, i);
-    column = column_after(column, c.value);
-    i += c.length;
-  }
-  return column;
-}
-
 // A run of text on a line and the column where it starts.
 struct Run {
   int column = 0;
   std::string_view text;
 };
 
-// The runs of a line, parted by gaps of blanks.
-std::vector<Run> runs_of(std::string_view line) {
-  std::vector<Run> runs;
+// Calls each(run) for the runs of a line, parted by gaps of blanks, in order, until it answers
+// false.
+template <typename Each>
+void for_each_run(std::string_view line, const Each& each) {
   int column = 0, gap = kGapColumns;
+  std::optional<Run> run;
   std::size_t start = 0;
   for (std::size_t i = 0; i < line.size();) {
     const unicode::CodePoint c = unicode::decode(line, i);
@@ -73,16 +66,21 @@ std::vector<Run> runs_of(std::string_view line) {
       gap += next - column;
     } else {
       if (gap >= kGapColumns) {
-        runs.push_back({column, {}});
+        if (run && !each(*run)) {
+          return;
+        }
+        run = Run{column, {}};
         start = i;
       }
       gap = 0;
-      runs.back().text = line.substr(start, i + c.length - start);
+      run->text = line.substr(start, i + c.length - start);
     }
     column = next;
     i += c.length;
   }
-  return runs;
+  if (run) {
+    each(*run);
+  }
 }
 
 // The name of a cue: the text before its first extension, without revision marks after it.
@@ -94,58 +92,38 @@ std::string_view character_name(std::string_view cue) {
   return name;
 }
 
-bool has_letter(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const unicode::CodePoint c = unicode::decode(text, i);
-    if (unicode::is_letter(c.value)) {
-      return true;
-    }
-    i += c.length;
-  }
-  return false;
-}
-
-// Capitals as a cue sets a name: a letter, and in each word no small letter first or after the
-// word's last capital, so that McCLANE and DeSOTO are names and Mara and McCarthy are not.
-bool is_set_in_capitals(std::string_view name) {
-  if (!has_letter(name)) {
-    return false;
-  }
-  bool word_start = true, small_since_capital = false;
-  for (std::size_t i = 0; i < name.size();) {
-    const unicode::CodePoint c = unicode::decode(name, i);
-    i += c.length;
-    if (unicode::is_space(c.value)) {
-      if (small_since_capital) {
-        return false;
-      }
-      word_start = true;
-      continue;
-    }
-    if (unicode::is_small_letter(c.value)) {
-      if (word_start) {
-        return false;
-      }
-      small_since_capital = true;
-    } else if (unicode::is_letter(c.value)) {
-      small_since_capital = false;
-    }
-    word_start = false;
-  }
-  return !small_since_capital;
+// Capitals as a cue sets a name: a letter, and the words set in capitals (McCLANE, DeSOTO).
+bool is_set_as_name(std::string_view name) {
+  return has_letter(name) && is_set_in_capitals(name);
 }
 
 // A run that may be a cue: a name in capitals with no colon after it, which transitions and
-// titles have (CUT TO:, FADE IN:, SUPER:).
+// titles have (CUT TO:, FADE IN:, SUPER:), and no heading, wherever it stands.
 bool may_be_cue(const Run& run) {
-  return !run.text.ends_with(':') && is_set_in_capitals(character_name(run.text));
+  return !run.text.ends_with(':') && is_set_as_name(character_name(run.text)) &&
+         !match_conventional_heading(run.text);
 }
 
-// The runs of a line that give names.
-std::vector<Run> named_runs(std::string_view line) {
-  std::vector<Run> runs = runs_of(line);
-  std::erase_if(runs, [](const Run& run) { return !has_letter(character_name(run.text)); });
-  return runs;
+// Whether the run gives a name.
+bool is_named(const Run& run) {
+  return has_letter(character_name(run.text));
+}
+
+// The first runs of a line that give names; a cue line has one or two, so a third ends the look.
+struct NamedRuns {
+  std::array<Run, 3> runs;
+  std::size_t count = 0;
+};
+
+NamedRuns first_named_runs(std::string_view line) {
+  NamedRuns named;
+  for_each_run(line, [&named](const Run& run) {
+    if (is_named(run)) {
+      named.runs[named.count++] = run;
+    }
+    return named.count < named.runs.size();
+  });
+  return named;
 }
 
 // The column where most headings' type words (or, without one, their locations) stand.
@@ -207,13 +185,14 @@ std::optional<CueCandidate> cue_candidate(std::size_t index, std::string_view li
   if (first_word_is_no_capitals(line.substr(start))) {
     return std::nullopt;
   }
-  const std::vector<Run> runs = named_runs(line);
-  if (runs.size() == 1) {
+  const NamedRuns named = first_named_runs(line);
+  const std::array<Run, 3>& runs = named.runs;
+  if (named.count == 1) {
     const int column = runs[0].column - margin;
     if (column >= kFirstCueColumn && column <= kLastCueColumn && may_be_cue(runs[0])) {
       return CueCandidate{index, column, {character_name(runs[0].text), {}}};
     }
-  } else if (runs.size() == 2 && runs[1].column - runs[0].column >= kDualCueDistance &&
+  } else if (named.count == 2 && runs[1].column - runs[0].column >= kDualCueDistance &&
              may_be_cue(runs[0]) && may_be_cue(runs[1])) {
     return CueCandidate{
         index, std::nullopt, {character_name(runs[0].text), character_name(runs[1].text)}};
@@ -235,9 +214,12 @@ bool speech_follows(const CueCandidate& cue, std::string_view next, int margin) 
 
 std::vector<std::string_view> names_on_cue_line(std::string_view line) {
   std::vector<std::string_view> names;
-  for (const Run& run : named_runs(line)) {
-    names.push_back(character_name(run.text));
-  }
+  for_each_run(line, [&names](const Run& run) {
+    if (is_named(run)) {
+      names.push_back(character_name(run.text));
+    }
+    return true;
+  });
   return names;
 }
 
@@ -248,7 +230,13 @@ void add_to_cast(std::vector<std::string>& cast, std::string_view name) {
 }
 
 FoundCues find_cues(std::string_view text, std::span<const SceneHeading> headings) {
+  return find_cues(text, headings, [](std::string_view, bool) {});
+}
+
+FoundCues find_cues(std::string_view text, std::span<const SceneHeading> headings,
+                    const std::function<void(std::string_view line, bool is_cue)>& each) {
   const int margin = action_margin(headings);
+  std::string_view before;  // the line before this one
   FoundCues found;
   found.casts.resize(headings.size());
   std::optional<CueCandidate> candidate;
@@ -257,7 +245,12 @@ FoundCues find_cues(std::string_view text, std::span<const SceneHeading> heading
   auto owner = headings.end(), next_owner = headings.begin();
   std::size_t index = 0;
   for (const std::string_view line : Lines(text)) {
-    if (candidate && speech_follows(*candidate, line, margin)) {
+    const bool cue = candidate && speech_follows(*candidate, line, margin);
+    if (index > 0) {
+      each(before, cue);
+    }
+    before = line;
+    if (cue) {
       found.lines.push_back(candidate->line);
       for (; next_owner != headings.end() && next_owner->line <= candidate->line; ++next_owner) {
         owner = next_owner;
@@ -279,12 +272,116 @@ FoundCues find_cues(std::string_view text, std::span<const SceneHeading> heading
     candidate = is_heading ? std::nullopt : cue_candidate(index, line, margin);
     ++index;
   }
+  each(before, false);  // the last line, with no speech below it
   return found;
 }
 
 std::vector<std::size_t> find_cue_lines(std::string_view text,
                                         std::span<const SceneHeading> headings) {
   return find_cues(text, headings).lines;
+}
+
+bool marks_its_cues(const ScriptText& script) {
+  return !script.cue_lines.empty() || !script.marked_headings.empty();
+}
+
+std::vector<std::size_t> cue_lines_of(const ScriptText& script,
+                                      std::span<const SceneHeading> headings) {
+  return marks_its_cues(script) ? script.cue_lines : find_cue_lines(script.text, headings);
+}
+
+bool is_same_character(std::string_view a, std::string_view b) {
+  const auto folded = [](std::string_view name) {
+    std::u32string points;
+    name = unicode::trim(name);
+    for (std::size_t i = 0; i < name.size();) {
+      const unicode::CodePoint c = unicode::decode(name, i);
+      points.push_back(
+          static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c.value), U_FOLD_CASE_DEFAULT)));
+      i += c.length;
+    }
+    return points;
+  };
+  return folded(a) == folded(b);
+}
+
+namespace {
+
+// The runs of a line, and those that give names.
+std::vector<Run> runs_of(std::string_view line) {
+  std::vector<Run> runs;
+  for_each_run(line, [&runs](const Run& run) {
+    runs.push_back(run);
+    return true;
+  });
+  return runs;
+}
+
+std::vector<Run> named_runs(std::string_view line) {
+  std::vector<Run> runs = runs_of(line);
+  std::erase_if(runs, [](const Run& run) { return !is_named(run); });
+  return runs;
+}
+
+// The end column of a run of text.
+int end_of(const Run& run) {
+  return run.column + static_cast<int>(unicode::code_point_count(run.text));
+}
+
+// The runs of the speech lines from the line after the cue, up to an empty line, a heading or
+// another cue, that stand on the cue's side: all of them, or with two cues side by side those
+// left or right of the middle between them.
+void add_speech(std::vector<LineColumns>& found, const std::vector<std::string_view>& lines,
+                std::size_t cue, std::optional<int> split, bool right_side,
+                const std::set<std::size_t>& stops) {
+  for (std::size_t line = cue + 1; line < lines.size() && !stops.contains(line); ++line) {
+    const std::vector<Run> runs = runs_of(lines[line]);
+    if (runs.empty()) {
+      break;
+    }
+    for (const Run& run : runs) {
+      if (!split || (run.column >= *split) == right_side) {
+        found.push_back({line, run.column, end_of(run)});
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<LineColumns> character_lines(std::string_view text,
+                                         std::span<const SceneHeading> headings,
+                                         std::span<const std::size_t> cue_lines,
+                                         std::string_view name) {
+  std::vector<std::string_view> lines;
+  for (const std::string_view line : Lines(text)) {
+    lines.push_back(line);
+  }
+  std::set<std::size_t> stops(cue_lines.begin(), cue_lines.end());
+  for (const SceneHeading& heading : headings) {
+    stops.insert(heading.line);
+  }
+  std::vector<LineColumns> found;
+  for (const std::size_t cue : cue_lines) {
+    if (cue >= lines.size()) {
+      continue;
+    }
+    const std::vector<Run> runs = named_runs(lines[cue]);
+    for (std::size_t side = 0; side < runs.size(); ++side) {
+      if (!is_same_character(character_name(runs[side].text), name)) {
+        continue;
+      }
+      found.push_back({cue, runs[side].column, end_of(runs[side])});
+      const std::optional<int> split =
+          runs.size() == 2 ? std::optional<int>((runs[0].column + runs[1].column) / 2)
+                           : std::nullopt;
+      add_speech(found, lines, cue, split, side == 1, stops);
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const LineColumns& a, const LineColumns& b) {
+    return a.line < b.line || (a.line == b.line && a.first < b.first);
+  });
+  return found;
 }
 
 std::vector<std::vector<std::string>> scene_casts(std::string_view text,

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/analysis/scene_headings.h"
+#include "engine/script/script_text.h"
 
 namespace tavrin {
 
@@ -31,6 +33,40 @@ struct FoundCues {
   std::vector<std::vector<std::string>> casts;
 };
 FoundCues find_cues(std::string_view text, std::span<const SceneHeading> headings);
+// The same, each line of the text handed on to each(line, is_cue) in order once it is known
+// whether it is a cue, for a pass that needs to know (StandardPageSetter).
+FoundCues find_cues(std::string_view text, std::span<const SceneHeading> headings,
+                    const std::function<void(std::string_view line, bool is_cue)>& each);
+
+// Whether the script's format marks its cues: it marks its headings or cues (Final Draft,
+// Fountain), where a PDF or a plain text marks neither.
+bool marks_its_cues(const ScriptText& script);
+
+// The cue lines of the script: those that its format marks, or in a script that marks neither
+// headings nor cues (a PDF, a plain text), those that find_cue_lines finds.
+std::vector<std::size_t> cue_lines_of(const ScriptText& script,
+                                      std::span<const SceneHeading> headings);
+
+// Whether two names are one character's, as cues write it: the same but for case ("Mara" is
+// MARA), not a longer name (ANN is not ANNA).
+bool is_same_character(std::string_view a, std::string_view b);
+
+// A stretch of a line of the text: its line and its columns, from `first` up to `last`.
+struct LineColumns {
+  std::size_t line = 0;
+  int first = 0, last = 0;
+
+  friend bool operator==(const LineColumns&, const LineColumns&) = default;
+};
+
+// The character's cues and speeches: each cue line that names the character, from the cue to the
+// speech's last line (the lines below it up to an empty line, a heading or another cue), each
+// line's text as it stands; in dual dialogue only the character's side of each line, the runs
+// of text left or right of the middle between the two cues. In ascending order of line.
+std::vector<LineColumns> character_lines(std::string_view text,
+                                         std::span<const SceneHeading> headings,
+                                         std::span<const std::size_t> cue_lines,
+                                         std::string_view name);
 
 // Adds the name to the cast unless it is there already: a cast names each character once, in
 // order of first speech.

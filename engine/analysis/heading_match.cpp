@@ -5,8 +5,8 @@
 
 #include "engine/script/scene_number_grammar.h"
 #include "engine/script/type_words.h"
-#include "engine/text/ascii_text.h"
 #include "engine/text/decoded_line.h"
+#include "engine/text/letters.h"
 #include "engine/text/unicode_text.h"
 
 namespace tavrin {
@@ -23,10 +23,11 @@ constexpr std::array<std::string_view, 10> kTimesOfDay = {
     "dusk", "dawn",  "later",   "continuous", "omitted"};
 
 // A line that opens with a scene number followed by white space: the first token, which must
-// have the shape of a scene number, and where the type word must start.
+// have the shape of a scene number (with a dot after it, as Final Draft prints "9."), and where
+// the words after it start.
 struct NumberedLine {
-  std::string_view number;
-  std::size_t type;
+  std::string_view number;  // without the dot
+  std::size_t words;
 };
 std::optional<NumberedLine> numbered_line(const DecodedLine& line) {
   const std::size_t begin = line.skip_spaces(0);
@@ -34,10 +35,14 @@ std::optional<NumberedLine> numbered_line(const DecodedLine& line) {
     return std::nullopt;  // as most lines of action and dialogue are
   }
   const std::size_t end = line.find_space(begin);
-  if (end == line.size() || !is_scene_number(line, begin, end)) {
+  if (end == line.size()) {
     return std::nullopt;
   }
-  return NumberedLine{line.slice(begin, end), line.skip_spaces(end)};
+  const std::size_t number_end = printed_scene_number_end(line, begin, end);
+  if (number_end == DecodedLine::npos) {
+    return std::nullopt;
+  }
+  return NumberedLine{line.slice(begin, number_end), line.skip_spaces(end)};
 }
 
 // Where "\s+--?\s+" ends when it starts at i (after its last blank, as the greedy match takes all
@@ -60,38 +65,84 @@ std::size_t dash_separator_end(const DecodedLine& line, std::size_t i, std::size
   return line.skip_spaces(after);
 }
 
-// Where the revision marks at the end of the text before `end` begin, with the white space before
-// them: runs of asterisks, each after optional white space. `end` when there are none.
-std::size_t revision_marks_start(const DecodedLine& line, std::size_t begin, std::size_t end) {
-  std::size_t marks = end;
-  while (marks > begin && line.is(line.previous(marks), '*')) {
-    std::size_t run = marks;
-    while (run > begin && line.is(line.previous(run), '*')) {
-      run = line.previous(run);
+// Where the run of white space and asterisks (revision marks) that ends the line begins.
+std::size_t revision_marks_start(const DecodedLine& line, std::size_t begin) {
+  std::size_t marks = line.size();
+  while (marks > begin) {
+    const std::size_t before = line.previous(marks);
+    if (!line.is(before, '*') && !line.is_space(before)) {
+      break;
     }
-    marks = std::max(line.spaces_before(run), begin);
+    marks = before;
   }
   return marks;
 }
 
-// The numbered heading's location: from begin, as few characters as leave the rest of the line to
-// optional white space and an optional right-margin scene number, which revision marks may follow
-// ("KITCHEN - DAY   12   *").
-std::string_view numbered_location(const DecodedLine& line, std::size_t begin) {
-  const std::size_t end = line.spaces_before(line.size());
-  if (end <= begin) {
+// The right-margin copy of the line's scene number: the last word from begin on before the
+// revision marks, when it is the number as written, with or without a dot after it; and where it
+// starts. Empty where the line has none.
+struct MarginCopy {
+  std::string_view text;
+  std::size_t start = 0;
+};
+MarginCopy margin_copy(const DecodedLine& line, std::size_t begin, std::string_view number) {
+  const std::size_t end = revision_marks_start(line, begin);
+  const std::size_t start = line.non_spaces_before(end, begin);
+  if (start == end || start == 0 || !line.is_space(line.previous(start))) {
     return {};
   }
-  if (const std::size_t number_end = revision_marks_start(line, begin, end);
-      number_end < end && number_end > begin) {
-    const std::size_t tail =
-        scene_number_tail(line, line.non_spaces_before(number_end, begin), number_end);
-    if (tail < number_end) {
-      return unicode::trim(line.slice(begin, tail));
+  const std::string_view word = line.slice(start, end);
+  if (word == number ||
+      (word.size() == number.size() + 1 && word.starts_with(number) && word.back() == '.')) {
+    return {word, start};
+  }
+  return {};
+}
+
+// The numbered heading's location from begin, without its right-margin copy of the number and
+// the revision marks after it ("KITCHEN - DAY   12   *"); revision marks without the copy stay.
+std::pair<std::string_view, std::string_view> numbered_location(const DecodedLine& line,
+                                                                std::size_t begin,
+                                                                std::string_view number) {
+  const MarginCopy copy = margin_copy(line, begin, number);
+  const std::size_t end = copy.text.empty() ? line.size() : copy.start;
+  return {unicode::trim(line.slice(begin, std::max(begin, end))), copy.text};
+}
+
+bool is_space_or_asterisk(const DecodedLine& line, std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i < end; i = line.next(i)) {
+    if (!line.is(i, '*') && !line.is_space(i)) {
+      return false;
     }
   }
-  const std::size_t last_word = line.non_spaces_before(end, begin);
-  return unicode::trim(line.slice(begin, scene_number_tail(line, last_word, end)));
+  return true;
+}
+
+// "12 OMITTED" with nothing after it, "12 OMIT 12", "22 ***SCENE DELETED*** 22": optional
+// asterisks, an omitted form with an optional dot, and then nothing but white space, asterisks
+// and the right-margin copy of the number.
+std::optional<NumberedHeading> omitted_heading(const DecodedLine& line,
+                                               const NumberedLine& numbered) {
+  std::size_t begin = numbered.words;
+  if (line.is(begin, '*')) {
+    while (line.is(begin, '*')) {
+      ++begin;
+    }
+    begin = line.skip_spaces(begin);
+  }
+  for (const std::string_view form : kOmittedForms) {
+    const std::size_t end = omitted_form_end(line, begin, form);
+    if (end == DecodedLine::npos) {
+      continue;
+    }
+    const std::size_t rest = line.is(end, '.') ? end + 1 : end;
+    const MarginCopy copy = margin_copy(line, rest, numbered.number);
+    if (is_space_or_asterisk(line, rest, copy.text.empty() ? line.size() : copy.start)) {
+      return NumberedHeading{numbered.number, line.slice(begin, end), line.slice(end, end),
+                             copy.text, true};
+    }
+  }
+  return std::nullopt;
 }
 
 // A range [first, last] of places where the unnumbered heading's location could end.
@@ -147,26 +198,6 @@ std::size_t unnumbered_location_end(const DecodedLine& line, std::size_t min_end
   return best;
 }
 
-template <typename InClass>
-bool has_char(std::string_view text, InClass in_class) {
-  for (std::size_t i = 0; i < text.size();) {
-    const unicode::CodePoint c = unicode::decode(text, i);
-    if (in_class(c.value)) {
-      return true;
-    }
-    i += c.length;
-  }
-  return false;
-}
-
-bool has_letter(std::string_view text) {
-  return has_char(text, [](char32_t c) { return unicode::is_letter(c); });
-}
-
-bool has_small_letter(std::string_view text) {
-  return has_char(text, [](char32_t c) { return unicode::is_small_letter(c); });
-}
-
 std::string_view without_final_dashes(std::string_view location) {
   if (location.size() >= 2 && location.substr(location.size() - 2) == "--") {
     return unicode::trim(location.substr(0, location.size() - 2));
@@ -174,15 +205,9 @@ std::string_view without_final_dashes(std::string_view location) {
   return location;
 }
 
-}  // namespace
-
-std::optional<NumberedHeading> match_numbered_heading(std::string_view text) {
-  const DecodedLine line(text);
-  const auto numbered = numbered_line(line);
-  if (!numbered) {
-    return std::nullopt;
-  }
-  const std::size_t type = numbered->type;
+std::optional<NumberedHeading> typed_heading(const DecodedLine& line,
+                                             const NumberedLine& numbered) {
+  const std::size_t type = numbered.words;
   for (const std::string_view word : kNumberedTypeWords) {
     const std::size_t type_end = line.literal_end(type, word);
     if (type_end == DecodedLine::npos) {
@@ -191,11 +216,52 @@ std::optional<NumberedHeading> match_numbered_heading(std::string_view text) {
     const std::size_t blank =
         line.is(type_end, '.') && line.is_space(type_end + 1) ? type_end + 1 : type_end;
     if (line.is_space(blank)) {
-      return NumberedHeading{numbered->number, line.slice(type, type_end),
-                             numbered_location(line, line.skip_spaces(blank))};
+      const auto [location, copy] =
+          numbered_location(line, line.skip_spaces(blank), numbered.number);
+      return NumberedHeading{numbered.number, line.slice(type, type_end), location, copy};
     }
   }
-  return std::nullopt;
+  return omitted_heading(line, numbered);
+}
+
+std::optional<NumberedHeading> typeless_heading(const DecodedLine& line,
+                                                const NumberedLine& numbered) {
+  const std::size_t words = numbered.words;
+  if (line.literal_end(line.is(words, '(') ? words + 1 : words, "CONTINUED") != DecodedLine::npos) {
+    return std::nullopt;
+  }
+  const MarginCopy copy = margin_copy(line, words, numbered.number);
+  if (copy.text.empty()) {
+    return std::nullopt;
+  }
+  const std::string_view location =
+      line.slice(words, std::max(words, line.spaces_before(copy.start)));
+  if (!has_letter(location)) {
+    return std::nullopt;
+  }
+  return NumberedHeading{numbered.number, {}, location, copy.text};
+}
+
+}  // namespace
+
+std::optional<NumberedHeading> match_numbered_heading(std::string_view text,
+                                                      bool or_without_type_word) {
+  const DecodedLine line(text);
+  const auto numbered = numbered_line(line);
+  if (!numbered) {
+    return std::nullopt;
+  }
+  auto heading = typed_heading(line, *numbered);
+  if (!heading && or_without_type_word) {
+    heading = typeless_heading(line, *numbered);
+  }
+  return heading;
+}
+
+std::optional<NumberedHeading> match_typeless_heading(std::string_view text) {
+  const DecodedLine line(text);
+  const auto numbered = numbered_line(line);
+  return numbered ? typeless_heading(line, *numbered) : std::nullopt;
 }
 
 std::optional<UnnumberedHeading> match_unnumbered_heading(std::string_view text) {
@@ -241,25 +307,41 @@ std::optional<UnnumberedHeading> match_type_word_and_location(std::string_view t
     if (type_end == DecodedLine::npos || !(line.is(type_end, '.') || line.is_space(type_end))) {
       continue;
     }
+    // The longest type word that fits is the heading's: INT./EXT. alone is no INT at "/EXT.".
     const std::string_view location = unicode::trim(text.substr(line.next(type_end)));
-    if (has_letter(location)) {
-      return UnnumberedHeading{line.slice(type, type_end), location};
+    if (!has_letter(location)) {
+      return std::nullopt;
     }
+    return UnnumberedHeading{line.slice(type, type_end), location};
   }
   return std::nullopt;
 }
 
 std::optional<UnnumberedHeading> match_conventional_heading(std::string_view text) {
   auto heading = match_type_word_and_location(text);
-  if (heading && has_small_letter(text)) {
+  if (heading && !is_set_as_heading(text)) {
     return std::nullopt;
   }
   return heading;
 }
 
-// No character past ASCII matches a letter of OMITTED without regard to case.
+bool is_set_as_heading(std::string_view text) {
+  const DecodedLine line(text);
+  std::size_t parenthesis = text.size();
+  if (const std::size_t end = line.spaces_before(text.size()); end > 0 && line.is(end - 1, ')')) {
+    for (std::size_t i = end - 1; i > 0;) {
+      i = line.previous(i);
+      if (line.is(i, '(') || line.is(i, ')')) {
+        parenthesis = line.is(i, '(') ? i : parenthesis;
+        break;
+      }
+    }
+  }
+  return is_set_in_capitals(text, parenthesis);
+}
+
 bool is_omitted_type_word(std::string_view type_word) {
-  return equals_caseless(type_word, kOmittedWord);
+  return is_omitted_form(type_word);
 }
 
 }  // namespace tavrin

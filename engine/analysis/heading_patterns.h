@@ -9,36 +9,56 @@
 
 #include "engine/script/type_words.h"
 
-#define TAVRIN_DIGITS_FIRST_NUMBER R"(\d+(?:pt\d+/\d+|\.?\w+pt\d+/\d+|\.?\w+)?)"
-#define TAVRIN_SCENE_NUMBER \
-  R"((?-i:[A-Z]{1,2})?\d+(?:pt\d+/\d+|\.?\w+pt\d+/\d+|\.?\w+|-(?-i:[A-Z]+))?)"
+#define TAVRIN_SCENE_NUMBER                                                           \
+  R"((?:(?-i:[A-Z]{1,2})?|(?-i:[A-Z]{1,3})-)\d+(?:pt\d+/\d+|\.?\w+pt\d+/\d+|\.?\w+|)" \
+  R"(-(?-i:[A-Z]+)|-\d+)?)"
+// The right-margin copy of the scene number (group 2), with or without a dot, and the revision
+// marks after it.
+#define TAVRIN_MARGIN_COPY R"((?<=\s)((?-i:\2)\.?)(?:\s|\*)*)"
 
 namespace tavrin::patterns {
 
-// A scene number: 12, 12A, 12.1, 12pt1/2, A12, AA7, 12-A.
+// A scene number: 12, 12A, 12.1, 12pt1/2, A12, AA7, 12-A, 63-64, I-1-A.
 inline constexpr const char* kSceneNumber = TAVRIN_SCENE_NUMBER;
 
-// The type words as alternatives, a word that begins with another before it:
-// "INT\./EXT|EXT\./INT|...|INT|EXT|EST|I/E".
-inline std::string type_words() {
+// Words as alternatives, their dots escaped and their blanks any white space.
+template <typename Words>
+std::string alternatives(const Words& words) {
   std::string alternatives;
-  for (const std::string_view word : type_words_longer_first()) {
+  for (const std::string_view word : words) {
     alternatives += alternatives.empty() ? "" : "|";
     for (const char c : word) {
-      alternatives += c == '.' ? std::string_view(R"(\.)") : std::string_view(&c, 1);
+      alternatives += c == '.'   ? std::string_view(R"(\.)")
+                      : c == ' ' ? std::string_view(R"(\s+)")
+                                 : std::string_view(&c, 1);
     }
   }
   return alternatives;
 }
 
-// The right-margin number is a whole last word of any scene-number form, or a tail of the last
-// word that begins with a digit (ROOM101 ends with 101); revision marks, runs of asterisks, may
-// follow it.
+// The type words as alternatives, a word that begins with another before it:
+// "INT\./EXT|EXT\./INT|...|INT|EXT|EST|I/E".
+inline std::string type_words() {
+  return alternatives(type_words_longer_first());
+}
+
+// The number as written, a dot that may follow it, then either a type word (or OMITTED) and the
+// location, or an omitted form with nothing but asterisks around it. The right-margin number is
+// a copy of the number, revision marks (runs of asterisks) may follow it. Groups: 2 the number, 3
+// the type word or form, 4 the location, 5 the copy.
 inline std::string numbered_heading() {
-  return R"(^(\s*)()" TAVRIN_SCENE_NUMBER R"()\s+()" + type_words() + "|" +
+  return R"(^(\s*)()" TAVRIN_SCENE_NUMBER R"()\.?\s+(?|()" + type_words() + "|" +
          std::string(kOmittedWord) +
-         R"()\.?\s+(.*?)\s*(?:(?:(?<=\s))" TAVRIN_SCENE_NUMBER R"(|)" TAVRIN_DIGITS_FIRST_NUMBER
-         R"()(?:\s*\*)*\s*)?$)";
+         R"()\.?\s+(.*?)\s*(?:)" TAVRIN_MARGIN_COPY R"()?$|(?:\*+\s*)?()" +
+         alternatives(kOmittedForms) +
+         R"()\.?()(?:(?:\s|\*)*)" TAVRIN_MARGIN_COPY R"()?(?:\s|\*)*$))";
+}
+
+// The same number at both ends, and between them words with a letter that do not begin with
+// CONTINUED. Groups: 2 the number, 3 the words, 4 the copy.
+inline std::string typeless_heading() {
+  return R"(^(\s*)()" TAVRIN_SCENE_NUMBER
+         R"()\.?\s++(?!\(?CONTINUED)(.*?\p{L}.*?)\s*)" TAVRIN_MARGIN_COPY "$";
 }
 
 inline std::string unnumbered_heading() {
@@ -46,14 +66,21 @@ inline std::string unnumbered_heading() {
          R"()\.?\s+--?\s+(.+?)(?:\s+--?\s+(?:DAY|NIGHT|MORNING|AFTERNOON|EVENING|DUSK|DAWN|LATER|CONTINUOUS|OMITTED))?(?:\s*\([\d]+\))?\s*$)";
 }
 
-// A line without small letters whose type word is followed by a dot or a blank and whose
-// location holds a letter: INT. KITCHEN - DAY.
+// Capitals as headings are set: no small letter at the start of a word, none after the last
+// capital (or letter without case) of its word, but for those within a parenthesis at the end.
+inline std::string set_as_heading() {
+  return R"((?!(?:(?!\([^()]*\)\s*$).)*?(?-i:(?<=^|\s)[\p{Ll}\p{Lt}]|)"
+         R"([\p{Ll}\p{Lt}](?!(?:(?!\s).)*?(?![\p{Ll}\p{Lt}])\p{L}))))";
+}
+
+// A line set as a heading whose longest type word that fits is followed by a dot or a blank and
+// whose location holds a letter: INT. KITCHEN - DAY.
 inline std::string conventional_heading() {
-  return R"(^(?!.*(?-i:[\p{Ll}\p{Lt}]))(\s*)()" + type_words() +
-         R"()(?:\.|\s)\s*(?=.*\p{L})(.*?)\s*$)";
+  return "^" + set_as_heading() + R"((\s*)(?>()" + type_words() +
+         R"()(?:\.|\s))\s*(?=.*\p{L})(.*?)\s*$)";
 }
 
 }  // namespace tavrin::patterns
 
-#undef TAVRIN_DIGITS_FIRST_NUMBER
+#undef TAVRIN_MARGIN_COPY
 #undef TAVRIN_SCENE_NUMBER

@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/analysis/heading_match.h"
 #include "engine/script/scene_number.h"
@@ -29,26 +30,43 @@ std::optional<std::uint64_t> value_of(std::string_view number) {
   return std::stoull(digits);
 }
 
+// The first and last values that a scene number holds: its value twice, or those of a range of
+// scenes numbered as one (63-64).
+std::optional<std::pair<std::uint64_t, std::uint64_t>> values_of(std::string_view number) {
+  const std::optional<std::uint64_t> first = value_of(number);
+  if (!first) {
+    return std::nullopt;
+  }
+  const std::string_view base = base_number(number);
+  const std::size_t dash = base.find('-');
+  const std::string_view after = dash == std::string_view::npos ? "" : base.substr(dash + 1);
+  const bool range = is_ascii_digits(after) && after.size() <= kCountedDigits;
+  const std::uint64_t last = range ? std::stoull(std::string(after)) : *first;
+  return std::pair(*first, std::max(*first, last));
+}
+
 std::string range_text(std::uint64_t first, std::uint64_t last) {
   return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
 }
 
 // The numbers between the lowest and the highest that no heading holds, OMITTED or not, in runs.
 AuditFinding missing_numbers(std::span<const SceneHeading> headings) {
-  std::set<std::uint64_t> numbers;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> held;
   for (const SceneHeading& heading : headings) {
-    if (const std::optional<std::uint64_t> value = value_of(heading.scene_number)) {
-      numbers.insert(*value);
+    if (const auto values = values_of(heading.scene_number)) {
+      held.push_back(*values);
     }
   }
+  std::sort(held.begin(), held.end());
   AuditFinding missing{"a scene number is missing without an OMITTED heading for it",
                        "scene numbers are missing without an OMITTED heading for them",
                        {}};
-  for (auto before = numbers.begin(); before != numbers.end(); ++before) {
-    const auto after = std::next(before);
-    if (after != numbers.end() && *after > *before + 1) {
-      missing.items.push_back({range_text(*before + 1, *after - 1), {}});
+  std::uint64_t covered = held.empty() ? 0 : held.front().second;
+  for (const auto& [first, last] : held) {
+    if (first > covered + 1) {
+      missing.items.push_back({range_text(covered + 1, first - 1), {}});
     }
+    covered = std::max(covered, last);
   }
   return missing;
 }

@@ -1,11 +1,17 @@
 #include "engine/analysis/scene_headings.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <optional>
 #include <utility>
 
 #include "engine/analysis/heading_match.h"
+#include "engine/script/scene_number_grammar.h"
+#include "engine/script/type_words.h"
+#include "engine/text/columns.h"
 #include "engine/text/decoded_line.h"
+#include "engine/text/letters.h"
 #include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
 
@@ -104,6 +110,15 @@ class Gathered {
     blocks_.back().push_back(item);
   }
 
+  const Item& back() const { return blocks_.back().back(); }
+
+  template <typename Visit>
+  void for_each(Visit visit) const {
+    for (const std::vector<Item>& block : blocks_) {
+      std::for_each(block.begin(), block.end(), visit);
+    }
+  }
+
   template <typename Keep, typename Make>
   auto taken(Keep keep, Make make) {
     std::vector<decltype(make(std::declval<const Item&>()))> items;
@@ -154,23 +169,226 @@ SceneHeadings marked_numbered_headings(std::string_view text,
   return found;
 }
 
-SceneHeadings numbered_headings(std::string_view text) {
+// Columns from this one on are all as far in, which spares counting the columns of a line of
+// megabytes: no heading's words stand there.
+constexpr int kFarColumn = 255;
+
+// The column at which a view into the line starts, at most kFarColumn.
+int column_of(std::string_view line, std::string_view part) {
+  const auto offset = static_cast<std::size_t>(part.data() - line.data());
+  // A character takes at most four bytes, and a tab takes more than one column.
+  constexpr std::size_t kFarOffset = 4 * static_cast<std::size_t>(kFarColumn);
+  return offset >= kFarOffset ? kFarColumn : std::min(column_at(line, offset), kFarColumn);
+}
+
+// How often each column is seen, and the one seen most (the smallest of those seen as often).
+class ColumnCounts {
+ public:
+  void add(int column) { ++counts_[static_cast<std::size_t>(column)]; }  // at most kFarColumn
+  int most_common() const {
+    return static_cast<int>(std::max_element(counts_.begin(), counts_.end()) - counts_.begin());
+  }
+
+ private:
+  std::array<std::size_t, kFarColumn + 1> counts_{};
+};
+
+// The lines that continue a heading that wraps: right below it or the line before, at the column
+// of its words, set in capitals as headings are, holding a letter, beginning with no type word
+// (a heading that the matchers refuse) and with no colon after their first or last word (SUPER:,
+// CUT TO:), and the last of their paragraph.
+class Continuations {
+ public:
+  // A heading on line `index` whose words begin at `column`; it ends the heading before.
+  void open(std::size_t index, int column) {
+    close();
+    open_ = true;
+    heading_ = index;
+    column_ = column;
+  }
+
+  // A line that is no heading: it continues the open heading, ends its paragraph or shows that
+  // the paragraph goes on, which no heading does.
+  void line(std::string_view line) {
+    if (!open_) {
+      return;
+    }
+    const std::string_view words = unicode::trim(line);
+    if (words.empty()) {
+      close();
+    } else if (column_of(line, words) == column_ && continues_heading(words)) {
+      words_ = words_.empty()
+                   ? words
+                   : std::string_view(
+                         words_.data(),
+                         static_cast<std::size_t>(words.data() + words.size() - words_.data()));
+    } else {
+      open_ = false;
+      words_ = {};
+    }
+  }
+
+  void close() {
+    if (open_ && !words_.empty()) {
+      found_.push_back({heading_, words_});
+    }
+    open_ = false;
+    words_ = {};
+  }
+
+  // The continued locations of the headings kept, of all those opened.
+  std::vector<ContinuedLocation> of(const std::vector<SceneHeading>& headings) {
+    close();
+    std::vector<ContinuedLocation> kept;
+    auto heading = headings.begin();
+    for (const ContinuedLocation& continued : found_) {
+      while (heading != headings.end() && heading->line < continued.line) {
+        ++heading;
+      }
+      if (heading != headings.end() && heading->line == continued.line) {
+        kept.push_back(continued);
+      }
+    }
+    return kept;
+  }
+
+ private:
+  static bool continues_heading(std::string_view words) {
+    const std::string_view first_word = words.substr(0, DecodedLine(words).find_space(0));
+    return has_letter(words) && is_set_as_heading(words) && !first_word.ends_with(':') &&
+           !words.ends_with(':') && !is_type_word_or_omitted(first_word);
+  }
+
+  bool open_ = false;
+  std::size_t heading_ = 0;
+  int column_ = 0;
+  std::string_view words_;
+  std::vector<ContinuedLocation> found_;
+};
+
+// A line read as a heading before the script is known whole, and what decides whether it is one.
+struct Candidate {
+  SceneHeading heading;
+  int column;  // of the number of a numbered heading without a type word; of an unnumbered line
+  bool dash_form = false;
+  bool set_as_heading = false;   // of the dash form
+  bool has_margin_copy = false;  // of a numbered heading
+};
+
+// Unnumbered headings of the conventional form stand at the leftmost column of those of the
+// script, give or take a few blanks; upper-case dialogue that begins with INT or EXT, indented
+// as dialogue is (a tab, an inch of the page), is none.
+constexpr int kColumnSlack = 4;
+
+bool is_leftmost(int column, int leftmost) {
+  return column <= leftmost + kColumnSlack;
+}
+
+// In a printed script the right-margin number of a heading is one even where it is not the
+// number at its start: a scene number that stands in the right margin's column, from the
+// leftmost right-margin copy of the script's numbers on, is cut off the location.
+std::string_view without_margin_number(const SceneHeading& heading, int margin_column) {
+  const DecodedLine location(heading.location);
+  const std::size_t last = location.non_spaces_before(location.size(), 0);
+  std::size_t end = location.size();
+  if (location.is(end - 1, '.')) {
+    --end;
+  }
+  if (last == 0 || last >= end || !is_scene_number(location, last, end) ||
+      column_of(heading.text, heading.location.substr(last)) < margin_column) {
+    return heading.location;
+  }
+  return unicode::trim(heading.location.substr(0, last));
+}
+
+// The lines of conventional headings in a numbered script that stand at the leftmost column of
+// such lines, merged into the dash-form ones in line order.
+void add_conventional_lines(std::vector<std::size_t>& unnumbered,
+                            const std::vector<std::pair<std::size_t, int>>& conventional) {
+  int leftmost = INT_MAX;
+  for (const auto& [line, column] : conventional) {
+    leftmost = std::min(leftmost, column);
+  }
+  const std::size_t dash_form = unnumbered.size();
+  for (const auto& [line, column] : conventional) {
+    if (is_leftmost(column, leftmost)) {
+      unnumbered.push_back(line);
+    }
+  }
+  std::inplace_merge(unnumbered.begin(),
+                     unnumbered.begin() + static_cast<std::ptrdiff_t>(dash_form), unnumbered.end());
+}
+
+SceneHeadings numbered_headings(std::string_view text, bool printed) {
   SceneHeadings found;
-  GatheredHeadings headings;
+  Gathered<Candidate> candidates;
+  ColumnCounts type_word_columns;
+  int margin_column = INT_MAX;  // of the leftmost right-margin copy of a number, in print
+  bool numbered = false;        // by a heading with a type word
+  std::vector<std::pair<std::size_t, int>> conventional_lines;  // with their columns
+  Continuations continuations;
+  bool after_blank = true;
   for_each_line(text, [&](std::size_t index, std::string_view line) {
     const std::string_view words = without_indentation(line);
     const bool may_open = may_open_heading(words);
-    if (const auto heading = may_open && may_open_numbered_heading(words)
-                                 ? match_numbered_heading(words)
-                                 : std::nullopt) {
-      headings.push_back(
-          {index, line, heading->scene_number, heading->type_word, heading->location});
-    } else if (may_open && may_open_unnumbered_heading(words) &&
-               (match_unnumbered_heading(words) || match_conventional_heading(words))) {
-      found.unnumbered_lines.push_back(index);
+    const bool after = std::exchange(after_blank, words.empty());
+    // A heading without a type word stands after an empty line, as every heading does.
+    const auto heading = may_open && may_open_numbered_heading(words)
+                             ? match_numbered_heading(words, after)
+                             : std::nullopt;
+    if (heading && !heading->type_word.empty()) {
+      numbered = numbered || !heading->omitted_form;
+      const int column = column_of(line, heading->type_word);
+      type_word_columns.add(column);
+      if (printed && !heading->margin_number.empty()) {
+        margin_column = std::min(margin_column, column_of(line, heading->margin_number));
+      }
+      candidates.push_back(
+          {{index, line, heading->scene_number, heading->type_word, heading->location},
+           -1,
+           false,
+           false,
+           !heading->margin_number.empty()});
+      continuations.open(index, column);
+      return;
     }
+    if (heading) {  // without a type word
+      candidates.push_back({{index, line, heading->scene_number, {}, heading->location},
+                            column_of(line, heading->scene_number)});
+      continuations.open(index, column_of(line, heading->location));
+      return;
+    }
+    if (may_open && may_open_unnumbered_heading(words)) {
+      if (match_unnumbered_heading(words)) {
+        found.unnumbered_lines.push_back(index);
+        continuations.close();
+        return;
+      }
+      if (match_conventional_heading(words)) {
+        conventional_lines.emplace_back(index, column_of(line, words));
+        continuations.close();
+        return;
+      }
+    }
+    continuations.line(line);
   });
-  found.headings = headings.taken();
+  if (!numbered) {
+    return {};
+  }
+  // A number without a type word is a heading's where it stands in the margin, left of the
+  // column where the headings' type words stand; one inside the text is none.
+  const int words_column = type_word_columns.most_common();
+  found.headings = candidates.taken(
+      [words_column](const Candidate& candidate) { return candidate.column < words_column; },
+      [margin_column](const Candidate& candidate) {
+        SceneHeading heading = candidate.heading;
+        if (margin_column != INT_MAX && !candidate.has_margin_copy && !heading.location.empty()) {
+          heading.location = without_margin_number(heading, margin_column);
+        }
+        return heading;
+      });
+  found.continued_locations = continuations.of(found.headings);
+  add_conventional_lines(found.unnumbered_lines, conventional_lines);
   return found;
 }
 
@@ -197,43 +415,87 @@ SceneHeadings marked_unnumbered_headings(std::string_view text,
   return auto_numbered(std::move(headings));
 }
 
+// Which unnumbered headings a script has: those of the dash form alone, unless the script holds at
+// least as many conventional ones; then those of both forms that are set as headings and stand at
+// the leftmost column of them. Without a dash-form heading, the conventional ones at their
+// leftmost column.
+struct UnnumberedForms {
+  std::size_t dash_form = 0, conventional = 0;
+  int leftmost_conventional = INT_MAX, leftmost = INT_MAX;
+
+  void add(const Candidate& candidate) {
+    if (candidate.dash_form) {
+      ++dash_form;
+      if (candidate.set_as_heading) {
+        leftmost = std::min(leftmost, candidate.column);
+      }
+    } else {
+      leftmost_conventional = std::min(leftmost_conventional, candidate.column);
+      leftmost = std::min(leftmost, candidate.column);
+    }
+  }
+  // After every candidate has been added once, the conventional ones counted once more.
+  void count(const Candidate& candidate) {
+    if (!candidate.dash_form && is_leftmost(candidate.column, leftmost_conventional)) {
+      ++conventional;
+    }
+  }
+
+  bool keeps(const Candidate& candidate) const {
+    if (dash_form == 0) {
+      return is_leftmost(candidate.column, leftmost_conventional);
+    }
+    if (conventional < dash_form) {
+      return candidate.dash_form;
+    }
+    return (!candidate.dash_form || candidate.set_as_heading) &&
+           is_leftmost(candidate.column, leftmost);
+  }
+};
+
 SceneHeadings unnumbered_headings(std::string_view text) {
-  struct Candidate {
-    SceneHeading heading;
-    bool conventional_only;  // a heading only when the script has no dash-form heading
-  };
   Gathered<Candidate> candidates;
-  bool has_dash_form = false;
+  UnnumberedForms forms;
+  Continuations continuations;
   for_each_line(text, [&](std::size_t index, std::string_view line) {
     const std::string_view words = without_indentation(line);
     const bool may_open = may_open_heading(words) && may_open_unnumbered_heading(words);
     if (const auto dash = may_open ? match_unnumbered_heading(words) : std::nullopt) {
-      has_dash_form = true;
-      candidates.push_back({{index, line, {}, dash->type_word, dash->location}, false});
+      candidates.push_back({{index, line, {}, dash->type_word, dash->location},
+                            column_of(line, words),
+                            true,
+                            is_set_as_heading(words)});
+      forms.add(candidates.back());
+      continuations.close();
     } else if (const auto conventional =
                    may_open ? match_conventional_heading(words) : std::nullopt) {
-      candidates.push_back(
-          {{index, line, {}, conventional->type_word, conventional->location}, true});
+      candidates.push_back({{index, line, {}, conventional->type_word, conventional->location},
+                            column_of(line, words)});
+      forms.add(candidates.back());
+      continuations.open(index, column_of(line, words));
+    } else {
+      continuations.line(line);
     }
   });
-  std::vector<SceneHeading> headings = candidates.taken(
-      [has_dash_form](const Candidate& candidate) {
-        return !has_dash_form || !candidate.conventional_only;
-      },
-      [](const Candidate& candidate) { return candidate.heading; });
-  return auto_numbered(std::move(headings));
+  candidates.for_each([&](const Candidate& candidate) { forms.count(candidate); });
+  SceneHeadings found = auto_numbered(
+      candidates.taken([&](const Candidate& candidate) { return forms.keeps(candidate); },
+                       [](const Candidate& candidate) { return candidate.heading; }));
+  found.continued_locations = continuations.of(found.headings);
+  return found;
 }
 
 }  // namespace
 
-SceneHeadings find_scene_headings(std::string_view text,
-                                  const std::vector<MarkedHeading>& marked_headings,
-                                  bool has_explicit_numbers) {
+SceneHeadings find_scene_headings(const ScriptText& script, bool has_explicit_numbers) {
+  const std::string_view text = script.text;
+  const std::vector<MarkedHeading>& marked_headings = script.marked_headings;
   if (!marked_headings.empty()) {
     return has_explicit_numbers ? marked_numbered_headings(text, marked_headings)
                                 : marked_unnumbered_headings(text, marked_headings);
   }
-  return has_explicit_numbers ? numbered_headings(text) : unnumbered_headings(text);
+  return has_explicit_numbers ? numbered_headings(text, !script.line_positions.empty())
+                              : unnumbered_headings(text);
 }
 
 }  // namespace tavrin

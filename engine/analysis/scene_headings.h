@@ -20,26 +20,31 @@ struct SceneHeading {
   std::string_view location;
 };
 
+// The words of a heading on the lines below it, where a long heading wraps ("EXT. MIAMI -
+// COCONUT GROVE, FL -" over "LATER"): a view of those lines in the script's text.
+struct ContinuedLocation {
+  std::size_t line = 0;  // the heading's, zero-based
+  std::string_view words;
+};
+
 struct SceneHeadings {
   std::vector<SceneHeading> headings;  // in script order
   TextStore running_numbers;           // of auto-numbering, which the headings view
   // With explicit numbers, the zero-based lines of the headings without a number: in a shooting
   // script they are secondary headings, part of the scene before them.
   std::vector<std::size_t> unnumbered_lines;
+  // The headings that wrap, in script order.
+  std::vector<ContinuedLocation> continued_locations;
 };
 
 // The headings of a script, the one recogniser that the scene list, the export and every other
 // cut share. A script whose format marks its headings has those and no others: with explicit
 // numbers the marked headings that give a number, without them every marked heading. Any other
-// script has, with explicit numbers, its numbered headings; without them its dash-form headings
-// or, when it has none, its conventional ones (heading_match.h). Without explicit numbers the
+// script has, with explicit numbers, its numbered headings (those without a type word among them
+// where their numbers stand in the margin, left of the headings' words); without them its
+// dash-form headings, its conventional ones (heading_match.h) where it has no dash-form heading,
+// or both where the conventional ones are at least as many. Without explicit numbers the
 // headings are numbered 1, 2, 3 ...
-SceneHeadings find_scene_headings(std::string_view text,
-                                  const std::vector<MarkedHeading>& marked_headings,
-                                  bool has_explicit_numbers);
-
-inline SceneHeadings find_scene_headings(const ScriptText& script, bool has_explicit_numbers) {
-  return find_scene_headings(script.text, script.marked_headings, has_explicit_numbers);
-}
+SceneHeadings find_scene_headings(const ScriptText& script, bool has_explicit_numbers);
 
 }  // namespace tavrin

@@ -40,24 +40,26 @@ class SceneCut {
 std::vector<ScenePart> cut_scene_parts(std::string_view text,
                                        std::span<const SceneHeading> headings);
 
-// The rows chosen by their keys (row_key), and among their parts those chosen by their scene
-// numbers as written, asked of each scene part whether it is among them: preview, export and
-// sides take the parts of the chosen rows through it. No key chooses every row, and no scene
-// number every part of the chosen rows.
+// The rows chosen by their keys (row_key) and single parts by their scene numbers, and among
+// the parts of those the ones chosen by their scene numbers as written, asked of each scene part
+// whether it is among them: preview, export and sides take the parts of the chosen rows through
+// it. A key is a base number, or in auto-numbering a running number, while a part chosen alone
+// has letters or a part in its number, so the two never meet. Nothing chosen chooses every row,
+// and no part number every part of the chosen rows.
 class ChosenRows {
  public:
-  ChosenRows(std::span<const std::string> row_keys, bool has_explicit_numbers,
+  ChosenRows(std::span<const std::string> chosen, bool has_explicit_numbers,
              std::span<const std::string> part_numbers = {})
-      : keys_(row_keys.begin(), row_keys.end()),
+      : keys_(chosen.begin(), chosen.end()),
         parts_(part_numbers.begin(), part_numbers.end()),
         has_explicit_numbers_(has_explicit_numbers) {}
 
-  // Whether the row of a heading or a part of this scene number is chosen.
+  // Whether a heading or a part of this scene number is chosen, with its row or alone.
   bool take_row(std::string_view scene_number) const {
-    return keys_.empty() ||
+    return keys_.empty() || keys_.contains(std::string(scene_number)) ||
            keys_.contains(std::string(row_key(scene_number, has_explicit_numbers_)));
   }
-  // Whether the heading or the part of this scene number is chosen.
+  // Whether the heading or the part of this scene number is chosen and among the parts taken.
   bool take(std::string_view scene_number) const {
     return take_row(scene_number) && (parts_.empty() || parts_.contains(std::string(scene_number)));
   }

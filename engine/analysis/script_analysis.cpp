@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/analysis/cast.h"
 #include "engine/analysis/heading_match.h"
 #include "engine/analysis/natural_groups.h"
 #include "engine/analysis/numbering_audit.h"
@@ -14,6 +15,9 @@
 #include "engine/script/scene_file_name.h"
 #include "engine/script/scene_number.h"
 #include "engine/script/script_text.h"
+#include "engine/text/ascii_text.h"
+#include "engine/text/decoded_line.h"
+#include "engine/text/letters.h"
 #include "engine/text/lines.h"
 #include "engine/text/unicode_text.h"
 
@@ -68,7 +72,38 @@ std::string_view int_ext_of(const SceneHeading& heading, TextStore& texts) {
   return texts.keep(std::string(type_word) + ".");
 }
 
-AnalysisRow make_row(const Group& group, bool explicit_numbers, TextStore& texts) {
+// The words with each run of white space in them, line ends included, as one blank.
+std::string with_single_blanks(std::string_view words) {
+  std::string single;
+  const DecodedLine line(words);
+  for (std::size_t i = 0; i < words.size();) {
+    if (line.is_space(i)) {
+      i = line.skip_spaces(i);
+      single += ' ';
+    } else {
+      const std::size_t next = line.next(i);
+      single.append(words.substr(i, next - i));
+      i = next;
+    }
+  }
+  return single;
+}
+
+// The heading's location, with the words of the lines below it where it wraps.
+std::string_view location_of(const SceneHeading& heading,
+                             std::span<const ContinuedLocation> continued, TextStore& texts) {
+  const auto found = std::lower_bound(
+      continued.begin(), continued.end(), heading.line,
+      [](const ContinuedLocation& wrapped, std::size_t line) { return wrapped.line < line; });
+  if (found == continued.end() || found->line != heading.line) {
+    return heading.location;
+  }
+  const std::string more = with_single_blanks(found->words);
+  return texts.keep(heading.location.empty() ? more : std::string(heading.location) + " " + more);
+}
+
+AnalysisRow make_row(const Group& group, bool explicit_numbers,
+                     std::span<const ContinuedLocation> continued, TextStore& texts) {
   const SceneHeading& first = *group.items.front();
   if (explicit_numbers && is_omitted_type_word(first.type_word)) {
     return {group.key, "", "OMITTED", "", true};
@@ -76,7 +111,7 @@ AnalysisRow make_row(const Group& group, bool explicit_numbers, TextStore& texts
   // A lone 12A or A12 shows its number, so that the list names no scene the script lacks.
   const bool show_parts =
       explicit_numbers && (group.items.size() >= 2 || first.scene_number != group.key);
-  return {group.key, int_ext_of(first, texts), first.location,
+  return {group.key, int_ext_of(first, texts), location_of(first, continued, texts),
           show_parts ? texts.keep(parts_text(group)) : "", false};
 }
 
@@ -237,6 +272,86 @@ std::string audit_warning(const AuditFinding& finding, const LineCitations& cita
   return finding.items.size() > kListedNumbers ? text + ", ..." : text;
 }
 
+// The title page gives way to the script proper at "FADE IN:" (the line after it), at the cue of
+// a speech, at a PDF's second page and at a form feed in a text.
+bool is_fade_in(std::string_view line) {
+  return starts_with_caseless(unicode::trim(line), "FADE IN");
+}
+
+// Where the text before the first heading leaves its title page, as far as it tells: the first
+// line that is no title page's, or `first_heading` when none is known.
+std::size_t title_page_end(const ScriptText& script, std::size_t first_heading,
+                           std::span<const SceneHeading> headings) {
+  const std::string_view text = script.text;
+  const std::vector<LinePosition>& positions = script.line_positions;
+  std::size_t index = 0, offset = 0, end = first_heading;
+  for (const std::string_view line : Lines(text)) {
+    if (index == first_heading) {
+      break;
+    }
+    const bool next_page = (index > 0 && line.find('\f') != std::string_view::npos) ||
+                           (index < positions.size() && positions[index].page != positions[0].page);
+    if (next_page || is_fade_in(line)) {
+      end = next_page ? index : index + 1;
+      break;
+    }
+    offset += line.size() + 1;
+    ++index;
+  }
+  if (!script.cue_lines.empty()) {
+    return std::min(end, script.cue_lines.front());
+  }
+  // The column of action is the first headings' as well as all of them.
+  constexpr std::size_t kMarginHeadings = 64;
+  const std::vector<std::size_t> cues =
+      find_cue_lines(text.substr(0, std::min(offset, text.size())),
+                     headings.first(std::min(headings.size(), kMarginHeadings)));
+  return cues.empty() ? end : std::min(end, cues.front());
+}
+
+// "12 lines before the first heading are in no scene file (lines 4–18)", of the lines after the
+// title page and before the first heading when any of them holds a small letter, as action and
+// dialogue do and a title, "FADE IN:" or "ACT ONE" do not. A PDF's are cited by their pages.
+std::optional<std::string> stray_lines_warning(const ScriptText& script,
+                                               std::span<const SceneHeading> headings) {
+  const std::size_t first_heading = headings.front().line;
+  if (first_heading == 0) {
+    return std::nullopt;
+  }
+  const std::size_t begin = title_page_end(script, first_heading, headings);
+  std::size_t first = 0, last = 0, count = 0, index = 0;
+  bool prose = false;
+  for (const std::string_view line : Lines(script.text)) {
+    if (index >= first_heading) {
+      break;
+    }
+    if (index >= begin && !unicode::trim(line).empty()) {
+      first = count == 0 ? index : first;
+      last = index;
+      ++count;
+      prose = prose || !is_set_in_capitals(line);
+    }
+    ++index;
+  }
+  if (!prose) {
+    return std::nullopt;
+  }
+  const auto page_of = [&](std::size_t line) {
+    const std::vector<LinePosition>& positions = script.line_positions;
+    return positions[std::min(line, positions.size() - 1)].page + 1;
+  };
+  const bool by_page = !script.line_positions.empty();
+  const std::size_t from = by_page ? page_of(first) : first + 1,
+                    to = by_page ? page_of(last) : last + 1;
+  const std::string places = std::string(by_page ? "page" : "line") + (from == to ? " " : "s ") +
+                             std::to_string(from) +
+                             (from == to ? "" : "\u2013" + std::to_string(to));
+  return std::to_string(count) +
+         (count == 1 ? " line before the first heading is"
+                     : " lines before the first heading are") +
+         " in no scene file (" + places + ")";
+}
+
 std::vector<std::string> warnings_of(const SceneHeadings& found, const Groups& groups,
                                      const LinePlaces& places,
                                      const std::vector<AuditFinding>& audit) {
@@ -298,14 +413,22 @@ HeadingAnalysis analyze_headings(const ScriptText& script) {
     headings = find_scene_headings(script, false);
   }
   const Groups groups(headings.headings, RowKey{analysis.has_explicit_numbers});
+  if (!headings.headings.empty()) {
+    if (auto stray = stray_lines_warning(script, headings.headings)) {
+      analysis.warnings.push_back(std::move(*stray));
+    }
+  }
   if (analysis.has_explicit_numbers) {
-    analysis.warnings =
+    std::vector<std::string> more =
         warnings_of(headings, groups, LinePlaces{script.text, script.line_positions},
                     numbering_audit(script, headings.headings));
+    analysis.warnings.insert(analysis.warnings.end(), std::make_move_iterator(more.begin()),
+                             std::make_move_iterator(more.end()));
   }
   analysis.rows.reserve(groups.size());
   for (const Group& group : groups) {
-    analysis.rows.push_back(make_row(group, analysis.has_explicit_numbers, found.row_texts));
+    analysis.rows.push_back(make_row(group, analysis.has_explicit_numbers,
+                                     headings.continued_locations, found.row_texts));
   }
   found.headings = std::move(headings.headings);
   found.running_numbers = std::move(headings.running_numbers);

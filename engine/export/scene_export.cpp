@@ -80,6 +80,7 @@ ExportedParts exported_parts(std::span<const SceneHeading> headings, bool has_ex
   for (const SceneHeading& heading : headings) {
     if (!chosen_rows.empty() && chosen.take_row(heading.scene_number)) {
       found.emplace(row_key(heading.scene_number, has_explicit_numbers));
+      found.emplace(heading.scene_number);
     }
     if (!chosen.take(heading.scene_number)) {
       continue;
@@ -279,10 +280,13 @@ void check_earlier_exports(const Groups& groups, FilePlaces places,
   }
 }
 
-// Every file name can be made, before the first file is written.
-void check_file_names(const Groups& groups, const std::string& output_prefix) {
+// Every file name and ten-scene folder name can be made, before the first file is written.
+void check_file_names(const Groups& groups, const std::string& output_prefix, bool group_folders) {
   for (const Group& group : groups) {
     check_scene_file_name(output_prefix + clean_scene_number(std::string(group.key)), group.key);
+    if (group_folders) {
+      check_folder_name(ten_scene_folder_name(base_number_value(group.key)), group.key);
+    }
   }
 }
 
@@ -305,7 +309,7 @@ ExportSummary export_scenes(const ExportedScript& exported, const SceneCut& cut,
 
   ExportedParts written = exported_parts(cut.headings(), has_explicit_numbers, options, request);
   const Groups groups(written.headings, FileKey(has_explicit_numbers, options));
-  check_file_names(groups, output_prefix);
+  check_file_names(groups, output_prefix, options.group_folders);
   std::optional<std::vector<std::string>> pdfs;  // copied before anything is written
   if (options.pdf_files && !exported.pdf.empty()) {
     pdfs = group_pdfs(groups, cut, exported);

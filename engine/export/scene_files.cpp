@@ -101,7 +101,7 @@ std::string WrittenNames::key_of(const std::string& name_after_start) const {
 FilePlace FilePlaces::of(const KeyedGroup<SceneHeading>& group) {
   FilePlace place;
   if (group_folders_) {
-    place.folder = ten_scene_folder_name(leading_number_value(group.key));
+    place.folder = ten_scene_folder_name(base_number_value(group.key));
   }
   place.name = names_.claim(place.folder, clean_scene_number(std::string(group.key)));
   return place;

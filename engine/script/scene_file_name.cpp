@@ -26,11 +26,17 @@ std::string shown(std::string_view scene_number) {
   return std::string(scene_number.substr(0, end)) + "...";
 }
 
-[[noreturn]] void throw_too_long(std::string_view scene_number, std::size_t most) {
+// "The scene number ... is too long to name {what}; {limit}".
+[[noreturn]] void throw_too_long(std::string_view scene_number, std::string_view what,
+                                 const std::string& limit) {
   throw EngineError("The scene number \"" + shown(scene_number) + "\" (" +
                     std::to_string(unicode::code_point_count(scene_number)) +
-                    " characters) is too long to name a scene file; it may take at most " +
-                    std::to_string(most) + " bytes");
+                    " characters) is too long to name " + std::string(what) + "; " + limit);
+}
+
+[[noreturn]] void throw_too_long(std::string_view scene_number, std::size_t most) {
+  throw_too_long(scene_number, "a scene file",
+                 "it may take at most " + std::to_string(most) + " bytes");
 }
 
 }  // namespace
@@ -77,6 +83,15 @@ std::string clean_scene_number(std::string key) {
 void check_scene_number_length(std::string_view scene_number) {
   if (scene_number.size() > kMaxSceneNumberBytes) {
     throw_too_long(scene_number, kMaxSceneNumberBytes);
+  }
+}
+
+void check_folder_name(std::string_view folder, std::string_view scene_number) {
+  if (folder.size() > kMaxFileNameBytes) {
+    // "{start}-{end}" holds the number's digits twice, and one more at a power of ten.
+    throw_too_long(
+        scene_number, "its ten-scene folder",
+        "its number may have at most " + std::to_string((kMaxFileNameBytes - 2) / 2) + " digits");
   }
 }
 

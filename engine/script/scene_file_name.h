@@ -26,6 +26,10 @@ std::string caseless_name(std::string_view name);
 // Throws EngineError naming the scene number when it is too long to make a file name.
 void check_scene_number_length(std::string_view scene_number);
 
+// Throws EngineError naming the scene number when the name of the folder that its file goes into
+// (a ten-scene folder, "{start}-{end}") is too long for a file name.
+void check_folder_name(std::string_view folder, std::string_view scene_number);
+
 // Throws EngineError naming the scene number when the file name stem ("{script} SC{number}") with
 // ".txt" and room for a copy number is too long for a file name.
 void check_scene_file_name(std::string_view stem, std::string_view scene_number);

@@ -98,6 +98,19 @@ std::size_t letter_prefix_length(std::string_view text) {
              : 0;
 }
 
+// The capitals and the hyphen of an episode before the digits of a scene number such as I-1-A;
+// 0 when the text does not begin so.
+std::size_t episode_prefix_length(std::string_view text) {
+  std::size_t length = 0;
+  while (length < text.size() && length < 3 && text[length] >= 'A' && text[length] <= 'Z') {
+    ++length;
+  }
+  return length > 0 && length + 1 < text.size() && text[length] == '-' &&
+                 unicode::is_digit(unicode::decode(text, length + 1).value)
+             ? length + 1
+             : 0;
+}
+
 // The first text run and the first run of digits after it, of the text after a letter prefix.
 struct LeadingRuns {
   std::string_view text, digits;
@@ -109,6 +122,13 @@ LeadingRuns leading_runs(std::string_view text, std::size_t prefix) {
   const std::size_t text_end = run_end(text, 0, false);
   return {text.substr(0, text_end),
           text.substr(text_end, run_end(text, text_end, true) - text_end)};
+}
+
+// Whether the digits from `end` on are "-" and digits to the end of the text, as a range of
+// scenes numbered as one ends (63-64).
+bool ends_a_range(std::string_view text, std::size_t end) {
+  return end + 1 < text.size() && text[end] == '-' &&
+         end + 1 + unicode::digit_run_length(text, end + 1) == text.size();
 }
 
 }  // namespace
@@ -175,9 +195,24 @@ NaturalSortKey natural_sort_key(std::string_view text) {
 }
 
 std::string_view base_number(std::string_view scene_number) {
-  const std::size_t prefix = letter_prefix_length(scene_number);
-  const std::size_t digits = unicode::digit_run_length(scene_number, prefix);
-  return digits == 0 ? scene_number : scene_number.substr(prefix, digits);
+  const bool digit_first =
+      !scene_number.empty() && scene_number[0] >= '0' && scene_number[0] <= '9';
+  const std::size_t episode = digit_first ? 0 : episode_prefix_length(scene_number);
+  const std::size_t prefix = episode > 0 || digit_first ? 0 : letter_prefix_length(scene_number);
+  const std::size_t begin = episode > 0 ? episode : prefix;
+  const std::size_t digits = unicode::digit_run_length(scene_number, begin);
+  if (digits == 0) {
+    return scene_number;
+  }
+  if (ends_a_range(scene_number, begin + digits)) {
+    return scene_number.substr(prefix);
+  }
+  return scene_number.substr(prefix, begin - prefix + digits);
+}
+
+std::string base_number_value(std::string_view scene_number) {
+  const std::string_view base = base_number(scene_number);
+  return leading_number_value(base.substr(episode_prefix_length(base)));
 }
 
 std::size_t scene_number_prefix_length(std::string_view scene_number) {

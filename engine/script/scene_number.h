@@ -26,9 +26,14 @@ NaturalSortKey natural_sort_key(std::string_view text);
 bool natural_less(std::string_view a, std::string_view b);
 
 // The run of decimal digits at the start, after one or two capital letters before them if any,
-// as written (A12 gives 12); a scene number with no such digits is its own base number. The base
-// number views the scene number.
+// as written (A12 gives 12); of an episode's scene number, its episode and digits (I-1-A gives
+// I-1); of a range of scenes numbered as one, the range (63-64); a scene number with no such
+// digits is its own base number. The base number views the scene number.
 std::string_view base_number(std::string_view scene_number);
+
+// The value of the base number's digits, as leading_number_value gives it (A12 and I-12-A give
+// 12): the number that places a scene in its ten-scene folder and that --scenes chooses.
+std::string base_number_value(std::string_view scene_number);
 
 // The length of those capital letters before the digits; 0 when there are none.
 std::size_t scene_number_prefix_length(std::string_view scene_number);

@@ -3,6 +3,10 @@
 namespace tavrin {
 namespace {
 
+// The capitals of an inserted scene before its digits (A12, AA7), and of an episode before a
+// hyphen (I-1-A, III-4).
+constexpr std::size_t kMostPrefixCapitals = 2, kMostEpisodeCapitals = 3;
+
 // Start of the part marker ("pt", digits, "/", digits) that ends the range, or end when the range
 // does not end with one. Only one place can qualify: the digits before the slash run back to "pt".
 std::size_t part_marker_start(const DecodedLine& line, std::size_t begin, std::size_t end) {
@@ -59,11 +63,14 @@ bool is_digits_first_number(const DecodedLine& line, std::size_t begin, std::siz
   return is_plain_scene_number(line, begin, line.skip_digits(begin), core_end, non_word);
 }
 
-// Digits, a hyphen and capital letters: 12-A.
-bool is_hyphen_lettered_number(const DecodedLine& line, std::size_t begin, std::size_t end) {
+// Digits, a hyphen and either capital letters or digits: 12-A, or a range of scenes, 63-64.
+bool is_hyphenated_number(const DecodedLine& line, std::size_t begin, std::size_t end) {
   const std::size_t hyphen = line.skip_digits(begin);
   if (hyphen == begin || !line.is(hyphen, '-') || hyphen + 1 >= end) {
     return false;
+  }
+  if (line.skip_digits(hyphen + 1) == end) {
+    return true;
   }
   for (std::size_t i = hyphen + 1; i < end; ++i) {
     if (!line.is_capital(i)) {
@@ -71,6 +78,21 @@ bool is_hyphen_lettered_number(const DecodedLine& line, std::size_t begin, std::
     }
   }
   return true;
+}
+
+// A scene number without capitals before its digits.
+bool is_digits_first(const DecodedLine& line, std::size_t begin, std::size_t end) {
+  return is_digits_first_number(line, begin, end) || is_hyphenated_number(line, begin, end);
+}
+
+// How many of the capital letters A to Z, up to `most`, stand from begin on.
+std::size_t capitals_at(const DecodedLine& line, std::size_t begin, std::size_t end,
+                        std::size_t most) {
+  std::size_t count = 0;
+  while (begin + count < end && count < most && line.is_capital(begin + count)) {
+    ++count;
+  }
+  return count;
 }
 
 }  // namespace
@@ -81,33 +103,25 @@ bool is_scene_number(std::string_view token) {
 }
 
 bool is_scene_number(const DecodedLine& line, std::size_t begin, std::size_t end) {
-  std::size_t digits = begin;
-  while (digits < end && digits - begin < 2 && line.is_capital(digits)) {
-    ++digits;
+  const std::size_t episode = capitals_at(line, begin, end, kMostEpisodeCapitals);
+  if (episode > 0 && line.is(begin + episode, '-')) {
+    return is_digits_first(line, begin + episode + 1, end);
   }
-  return is_digits_first_number(line, digits, end) || is_hyphen_lettered_number(line, digits, end);
+  return is_digits_first(line, begin + std::min(episode, kMostPrefixCapitals), end);
 }
 
-std::size_t scene_number_tail(const DecodedLine& line, std::size_t begin, std::size_t end) {
+std::size_t printed_scene_number_end(const DecodedLine& line, std::size_t begin, std::size_t end) {
   if (is_scene_number(line, begin, end)) {
-    return begin;
-  }
-  const std::size_t marker = part_marker_start(line, begin, end);
-  const NonWordIndex non_word(line, begin, marker);
-  std::size_t digits_end = begin;
-  for (std::size_t i = begin; i < marker; i = line.next(i)) {
-    if (digits_end <= i) {
-      digits_end = line.skip_digits(i);
-    }
-    if (is_plain_scene_number(line, i, digits_end, marker, non_word)) {
-      return i;
-    }
-  }
-  if (marker == end) {
     return end;
   }
-  // No tail keeps the marker whole; the digits after its slash are a scene number by themselves.
-  return line.digits_before(end);
+  return end > begin && line.is(end - 1, '.') && is_scene_number(line, begin, end - 1)
+             ? end - 1
+             : DecodedLine::npos;
+}
+
+bool is_printed_scene_number(std::string_view token) {
+  const DecodedLine chars(token);
+  return printed_scene_number_end(chars, 0, chars.size()) != DecodedLine::npos;
 }
 
 }  // namespace tavrin

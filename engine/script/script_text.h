@@ -63,6 +63,16 @@ struct RevisionMark {
   friend bool operator==(const RevisionMark&, const RevisionMark&) = default;
 };
 
+// Where the columns of a PDF script's text stand on its pages: the text's column c, counted in
+// characters from the start of its line, from `left` + c * `column` points from the left edge of
+// the page as shown. The words stand at their places within the rounding of their gaps to whole
+// columns, exactly so for a monospaced script.
+struct TextGrid {
+  double left = 0, column = 0;
+
+  friend bool operator==(const TextGrid&, const TextGrid&) = default;
+};
+
 // A script read as plain text with LF line ends, and the headings and the cues (the lines that
 // name the speaker of a speech) that its format marks, in ascending order of line. A plain-text
 // or PDF script marks none. A PDF script also gives the position of each line that ends with LF,
@@ -78,6 +88,10 @@ struct ScriptText {
   std::vector<PageFacts> page_facts{};
   std::vector<RevisionMark> revision_marks{};
   std::vector<std::size_t> cue_lines{};  // zero-based
+  // A PDF script's columns (none for other formats), and where the words of each of its pages
+  // stand, its furniture included: from the top of the highest to the foot of the lowest.
+  TextGrid grid{};
+  std::vector<PageStretch> page_ink{};
 };
 
 }  // namespace tavrin

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/text/decoded_line.h"
 #include "tavrin/type_words.h"
 
 namespace tavrin {
@@ -40,5 +41,19 @@ constexpr std::array<std::string_view, kTypeWords.size() + 1> numbered_type_word
 
 // Whether the word is a type word or OMITTED, in any case, with or without a dot after it.
 bool is_type_word_or_omitted(std::string_view word);
+
+// What a numbered heading of an omitted scene reads in place of its type word and location, as
+// real scripts print them: "12 OMITTED", "12 OMIT 12", "12 SCENE OMITTED", "22 ***SCENE
+// DELETED*** 22". Their words are compared without regard to case, any run of white space
+// between them as one blank.
+inline constexpr std::array<std::string_view, 4> kOmittedForms = {"OMITTED", "OMIT",
+                                                                  "SCENE OMITTED", "SCENE DELETED"};
+
+// Where the omitted form that starts at i of the line ends, its letters compared without regard to
+// case and its words parted by any white space; npos when it does not stand there.
+std::size_t omitted_form_end(const DecodedLine& line, std::size_t i, std::string_view form);
+
+// Whether the words are one of kOmittedForms.
+bool is_omitted_form(std::string_view words);
 
 }  // namespace tavrin

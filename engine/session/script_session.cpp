@@ -16,16 +16,9 @@
 #include "engine/script/scene_file_name.h"
 #include "engine/sides/sides_file.h"
 #include "tavrin/breakdown.h"
+#include "tavrin/engine_error.h"
 
 namespace tavrin {
-namespace {
-
-SidesScript sides_script_of(const std::filesystem::path& path, const ScriptFile& file) {
-  return {path, file.script, file.pdf};
-}
-
-}  // namespace
-
 struct ScriptSession::State {
   std::filesystem::path path;
   FileStamp stamp;
@@ -115,6 +108,24 @@ bool ScriptSession::refresh(const StopRequest& stop) {
   return true;
 }
 
+std::vector<std::string> ScriptSession::choose(const ChosenScenes& scenes) const {
+  std::vector<std::string_view> numbers;
+  numbers.reserve(state_->found.headings.size());
+  for (const SceneHeading& heading : state_->found.headings) {
+    numbers.push_back(heading.scene_number);
+  }
+  SceneChoice choice = scenes.choose(analysis(), numbers);
+  if (!choice.missing.empty()) {
+    std::string missing;
+    for (const std::string& number : choice.missing) {
+      missing += (missing.empty() ? "" : ", ") + number;
+    }
+    throw EngineError(path(),
+                      (choice.missing.size() == 1 ? "has no scene " : "has no scenes ") + missing);
+  }
+  return std::move(choice.chosen);
+}
+
 std::vector<ScenePart> ScriptSession::parts_of(std::span<const std::string> row_keys) const {
   std::vector<ScenePart> chosen = cut_scene_parts(state_->file.script.text, state_->found.headings);
   const ChosenRows rows(row_keys, has_explicit_numbers());
@@ -130,18 +141,26 @@ ExportSummary ScriptSession::export_scenes(const ExportOptions& options,
                                has_explicit_numbers(), options, request, progress);
 }
 
+SidesScript ScriptSession::sides_script() const {
+  return {path(), state_->file.script, state_->file.pdf, state_->found.headings,
+          has_explicit_numbers()};
+}
+
 void ScriptSession::require_pdf() const {
-  tavrin::require_pdf(sides_script_of(path(), state_->file));
+  tavrin::require_pdf(sides_script());
 }
 
 std::filesystem::path ScriptSession::sides_path(std::span<const std::string> row_keys) const {
-  return default_sides_path(sides_script_of(path(), state_->file), parts_of({}),
-                            has_explicit_numbers(), row_keys);
+  return default_sides_path(sides_script(), row_keys);
 }
 
 SidesSummary ScriptSession::write_sides(const SidesOptions& options) const {
-  return tavrin::write_sides(sides_script_of(path(), state_->file), parts_of({}),
-                             has_explicit_numbers(), options);
+  return tavrin::write_sides(sides_script(), {&options, 1}).front();
+}
+
+std::vector<SidesSummary> ScriptSession::write_sides_batch(
+    std::span<const SidesOptions> batch) const {
+  return tavrin::write_sides(sides_script(), batch);
 }
 
 }  // namespace tavrin

@@ -62,6 +62,20 @@ QString ScriptedDialogs::choose_file_to_save(const QString& title, const QString
   return answer_file(title, filters);
 }
 
+bool ScriptedDialogs::edit_sides_settings(SidesSettings& settings, const QStringList& characters) {
+  sides_dialog_settings.push_back(settings);
+  sides_dialog_characters = characters;
+  if (sides_answers.empty()) {
+    return true;
+  }
+  const std::optional<SidesSettings> answer = sides_answers.front();
+  sides_answers.pop_front();
+  if (answer) {
+    settings = *answer;
+  }
+  return answer.has_value();
+}
+
 QString ScriptedDialogs::choose_folder(const QString& title, const QString& suggested) {
   file_dialog_title = title;
   folder_dialog_suggestion = suggested;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/dialogs.h"
@@ -59,9 +60,15 @@ class ScriptedDialogs : public Dialogs {
   QString choose_file_to_save(const QString& title, const QString& suggested,
                               const QString& filters) override;
   QString choose_folder(const QString& title, const QString& suggested) override;
+  // Keeps what the sides dialog was given, and answers from its queue: settings to accept, or
+  // none to cancel; an empty queue accepts the settings as they came.
+  bool edit_sides_settings(SidesSettings& settings, const QStringList& characters) override;
 
   std::deque<QString> file_answers;
   std::deque<QString> folder_answers;
+  std::deque<std::optional<SidesSettings>> sides_answers;
+  std::vector<SidesSettings> sides_dialog_settings;
+  QStringList sides_dialog_characters;
   QString folder_dialog_suggestion;
   QString save_dialog_suggestion;
   QString file_dialog_title;

@@ -64,10 +64,10 @@ TEST_F(ExportCommand, RefusesAScriptWithoutScenes) {
                       "- With numbers: '1 INT. LOCATION'\n"
                       "- Without numbers: 'INT -- LOCATION -- DAY'\n\n"
                       "Tavrin also reads scene numbers such as A1, 12A, 12-A and 12pt1/2; the "
-                      "type words INT, EXT, EST, INT./EXT, EXT./INT, INT/EXT, EXT/INT and I/E, "
-                      "with or without a dot, and OMITTED in numbered headings; unnumbered "
-                      "headings in capitals such as 'INT. LOCATION - DAY'; and the scene "
-                      "headings that a Final Draft or Fountain file marks.");
+                      "type words INT, EXT, EST, INT./EXT, EXT./INT, INT/EXT, EXT/INT, I/E, I./E "
+                      "and INT.-EXT, with or without a dot, and OMITTED in numbered headings; "
+                      "unnumbered headings in capitals such as 'INT. LOCATION - DAY'; and the "
+                      "scene headings that a Final Draft or Fountain file marks.");
   EXPECT_EQ(status_text(), "Ready");
   EXPECT_FALSE(QDir(output_folder("prose")).exists());
 }

@@ -1,13 +1,19 @@
 // "Export Sides..." in the scene list's context menu, and the preference that has an export of a
 // PDF script write the PDF of each file's pages beside it.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
+#include <optional>
+#include <set>
+
+#include "app/sides_dialog.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/printed_pdf.h"
 #include "tests/support/screenplay.h"
@@ -137,6 +143,72 @@ TEST_F(SidesCommand, RefusesToSaveTheSidesOverTheScript) {
   ASSERT_TRUE(script.open(QIODevice::ReadOnly));
   EXPECT_EQ(script.readAll().toStdString(), pdf_script);
   EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"pilot.pdf"}));
+}
+
+// "Export Sides..." beside the export buttons asks for the settings, starting from the last
+// ones accepted, and the sides follow them: the order selected, the header, the stamp, and the
+// lines of the character chosen among those who speak in the selected scenes.
+TEST_F(SidesCommand, TheButtonAsksForTheSettingsAndRemembersThem) {
+  choose_pdf();
+  show_main_window();
+  auto* button = root_->findChild<QPushButton*>("export_sides_button");
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->isEnabled());
+  click_row("5");
+  click_row("2", Qt::ControlModifier);
+  EXPECT_TRUE(button->isEnabled());
+  const SidesSettings chosen{false, true, "DAY 3", "CONFIDENTIAL", "MARA5"};
+  dialogs_->sides_answers.push_back(chosen);
+  const QString target = home_.filePath("day 3.pdf");
+  dialogs_->file_answers.push_back(target);
+  button->click();
+  settle();
+  EXPECT_EQ(dialogs_->sides_dialog_settings.back(), SidesSettings{});
+  EXPECT_EQ(dialogs_->sides_dialog_characters, QStringList({"MARA2", "MARA5"}));
+  EXPECT_EQ(only_message().text, "Sides saved to:\n" + target + "\n\n5 pages, scenes 5, 2");
+  QFile sides(target);
+  ASSERT_TRUE(sides.open(QIODevice::ReadOnly));
+  const std::string pdf = sides.readAll().toStdString();
+  const std::vector<std::string> pages = test::page_texts(pdf);
+  ASSERT_EQ(pages.size(), 5U);
+  for (const std::string& page : pages) {
+    EXPECT_NE(page.find("DAY 3"), std::string::npos);
+    EXPECT_NE(page.find("CONFIDENTIAL"), std::string::npos);
+  }
+  std::set<std::string> highlighted;
+  for (const std::vector<test::SeenWord>& page : test::seen_pages(pdf)) {
+    for (const test::SeenWord& word : page) {
+      if (word.highlighted && !samples::tagged_scene(word.text).empty()) {  // not (CONT'D)
+        highlighted.insert(samples::tagged_scene(word.text));
+      }
+    }
+  }
+  EXPECT_EQ(highlighted, std::set<std::string>{"5"});
+
+  // The next sides start from these settings; cancelling the dialog saves nothing.
+  dialogs_->shown.clear();
+  dialogs_->sides_answers.push_back(std::nullopt);
+  dialogs_->file_answers.push_back(home_.filePath("never.pdf"));
+  button->click();
+  settle();
+  EXPECT_EQ(dialogs_->sides_dialog_settings.back(), chosen);
+  EXPECT_TRUE(dialogs_->shown.empty());
+  EXPECT_EQ(status_text(), "Ready");
+  EXPECT_EQ(dialogs_->file_answers.size(), 1U);
+  EXPECT_EQ(root_->findChild<QPushButton*>("export_sides_button")->isEnabled(), true);
+}
+
+TEST(SidesDialogTest, ShowsTheSettingsGivenAndGivesBackWhatIsEntered) {
+  const SidesSettings given{true, false, "DAY 12", "", "ANNA"};
+  SidesDialog dialog(nullptr, given, {"ANN", "ANNA", "DENNIS"});
+  EXPECT_EQ(dialog.settings(), given);
+  dialog.findChild<QCheckBox*>("order_check")->setChecked(true);
+  dialog.findChild<QLineEdit*>("stamp_field")->setText("  CONFIDENTIAL - Jane Doe ");
+  auto* character = dialog.findChild<QComboBox*>("character_choice");
+  EXPECT_EQ(character->count(), 4);  // "None" first
+  character->setCurrentIndex(0);
+  EXPECT_EQ(dialog.settings(),
+            (SidesSettings{true, true, "DAY 12", "CONFIDENTIAL - Jane Doe", ""}));
 }
 
 TEST_F(SidesCommand, PreferenceWritesEachFilesPagesBesideIt) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/run_command.h"
 #include "tests/support/pilot_script.h"
 #include "tests/support/test_files.h"
 
@@ -23,11 +24,6 @@ using test::kPilot;
 const std::string kUnnumbered =
     "INT -- OFFICE -- DAY\nPhones ring.\n\nEXT -- ROOF -- NIGHT\nWind.\n";
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
 class CommandLineTest : public ::testing::Test {
  protected:
   std::string script(const std::string& name, const std::string& bytes) {
@@ -36,9 +32,7 @@ class CommandLineTest : public ::testing::Test {
   }
 
   static Outcome run(const std::vector<std::string>& arguments, bool err_is_terminal = false) {
-    std::ostringstream out, err;
-    const int status = run_command_line(arguments, {out, err, err_is_terminal});
-    return {status, out.str(), err.str()};
+    return run_command(arguments, err_is_terminal);
   }
 
   std::string output_folder(const std::string& base_name) const {
@@ -237,6 +231,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "Pilot SC4pt1-2.txt", "Pilot SC4pt2-2.txt"}},
         OptionsCase{
             "ScenesByValue", {"--scenes", "12"}, {"11-20/Pilot SC012.txt", "11-20/Pilot SC12.txt"}},
+        // A number with letters or a part is that part alone.
+        OptionsCase{"ExactScenes",
+                    {"--no-bundle-lettered", "--scenes", "2A,4pt2/2"},
+                    {"1-10/Pilot SC2A.txt", "1-10/Pilot SC4.txt"}},
         OptionsCase{
             "LastOfAPairWins",
             {"--no-folders", "--folders", "--keep-omitted", "--ignore-omitted", "--scenes", "3-12"},
@@ -262,10 +260,19 @@ TEST_F(CommandLineTest, OutputPutsTheFilesOfEveryScriptIntoThatFolderItself) {
 
 TEST_F(CommandLineTest, ScenesThatChooseNothingFailAndWriteNothing) {
   const std::string pilot = script("Pilot.txt", kPilot);
-  const Outcome exported = run({"export", "--scenes", "5-11,13", pilot});
-  EXPECT_EQ(exported.status, 1);
-  EXPECT_EQ(exported.out, "");
-  EXPECT_EQ(exported.err, "tavrin-cli: " + pilot + ": no scenes selected by --scenes\n");
+  const struct {
+    const char* scenes;
+    std::string failure;
+  } cases[] = {
+      {"5-11,13-20", "no scenes selected by --scenes"},
+      {"2A,13,4pt3/2", "has no scenes 13, 4pt3/2"},
+  };
+  for (const auto& c : cases) {
+    const Outcome exported = run({"export", "--scenes", c.scenes, pilot});
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_EQ(exported.out, "");
+    EXPECT_EQ(exported.err, "tavrin-cli: " + pilot + ": " + c.failure + "\n");
+  }
   EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"Pilot.txt"}));
 }
 
@@ -295,7 +302,8 @@ class SeveralScriptsTest : public CommandLineTest {
                        ": no scenes detected; Tavrin looks for numbered headings such as "
                        "'12 INT. KITCHEN - DAY 12'"),
               std::string::npos);
-    EXPECT_NE(err.find("(type words INT, EXT, EST, INT./EXT, EXT./INT, INT/EXT, EXT/INT, I/E)"),
+    EXPECT_NE(err.find("(type words INT, EXT, EST, INT./EXT, EXT./INT, INT/EXT, EXT/INT, I/E, "
+                       "I./E, INT.-EXT)"),
               std::string::npos)
         << "every type word that headings are read with";
   }
@@ -393,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CommandLineTest, AScenesMistakeIsNamedOnTheErrorStream) {
   EXPECT_EQ(run({"export", "--scenes", "8-2", script("Pilot.txt", kPilot)}).err,
             "tavrin-cli: --scenes: the range \"8-2\" runs backwards; give scene numbers and "
-            "ranges such as 12,14-20\nRun with --help for more information.\n");
+            "ranges such as 12,14-20,5A\nRun with --help for more information.\n");
 }
 
 TEST_F(CommandLineTest, HelpAndVersionSucceedOnStandardOutput) {

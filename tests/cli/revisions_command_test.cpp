@@ -116,7 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
         RevisedCase{"AmongTheScenesChosen",
                     2,
                     {"--revised", "any", "--scenes", "1-4,10"},
-                    {"2", "3", "4", "10A"}}),
+                    {"2", "3", "4", "10A"}},
+        RevisedCase{"AmongTheExactScenesChosen",
+                    2,
+                    {"--revised", "any", "--scenes", "10A,1,5B"},
+                    {"5B", "10A"}}),
     [](const ::testing::TestParamInfo<RevisedCase>& info) { return info.param.name; });
 
 TEST_F(RevisionsCommandTest, AColourThatNoSceneCarriesFailsAndWritesNothing) {

@@ -71,13 +71,18 @@ TEST_F(SidesCommandTest, EveryScenePutTwoUpIntoTheGivenFile) {
   EXPECT_GT(sheets.front().width, sheets.front().height);
 }
 
-// The scenes of a revised PDF that carry marks of the colour, as its pages print them.
+// The scenes of a revised PDF that carry marks of the colour, as its pages print them, among
+// those chosen by exact numbers too, in the order given.
 TEST_F(SidesCommandTest, RevisedTakesTheScenesThatCarryMarksOfTheColour) {
   const fs::path pink = folder_ / "pink.pdf";
   test::write_file(pink, samples::draft_file(2, samples::DraftForm::pdf_current_round).bytes);
   const Outcome outcome = run({"sides", "--revised", "Pink", pink.string()});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_NE(outcome.out.find(" pages, scenes 2, 3, 8, 10A\n"), std::string::npos) << outcome.out;
+  const Outcome exact =
+      run({"sides", "--revised", "Pink", "--scenes", "10A,4,2", "--order", "given", pink.string()});
+  ASSERT_EQ(exact.status, 0) << exact.err;
+  EXPECT_NE(exact.out.find(" pages, scenes 10A, 2\n"), std::string::npos) << exact.out;
 }
 
 // -o writes a regular file only: a FIFO or a device named, or at the end of a link, is refused
@@ -125,6 +130,8 @@ TEST_F(SidesCommandTest, FailuresWriteNothing) {
        "tavrin-cli: " + (folder_ / "Pilot.txt").string() +
            ": is not a PDF: sides are copied from the pages of a PDF script\n"},
       {{"sides", "--scenes", "99", pdf_.string()},
+       "tavrin-cli: " + pdf_.string() + ": has no scene 99\n"},
+      {{"sides", "--scenes", "30-40", pdf_.string()},
        "tavrin-cli: " + pdf_.string() + ": no scenes selected by --scenes\n"},
       {{"sides", "-o", pdf_.string(), pdf_.string()},
        "tavrin-cli: " + pdf_.string() + ": would replace the script \"" + pdf_.string() +
@@ -139,6 +146,125 @@ TEST_F(SidesCommandTest, FailuresWriteNothing) {
     EXPECT_EQ(outcome.out, "");
   }
   EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"Chain.pdf", "Pilot.pdf", "Pilot.txt"}));
+}
+
+// The text of every page of the PDF, one text.
+std::string all_text(const fs::path& pdf) {
+  std::string text;
+  for (const std::string& page : test::page_texts(test::read_file(pdf))) {
+    text += page + "\f";
+  }
+  return text;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(SidesCommandTest, OrderHeaderAndCharacterShapeTheSides) {
+  const fs::path sides = folder_ / "day.pdf";
+  const struct {
+    std::vector<std::string> options;
+    std::string report;
+  } cases[] = {
+      {{"--scenes", "5,2"}, "5 pages, scenes 2, 5"},
+      {{"--scenes", "5,2", "--order", "given"}, "5 pages, scenes 5, 2"},
+      {{"--scenes", "4,1,3", "--order", "given"}, "4 pages, scenes 4, 1, 3"},
+      {{"--character", "mara6"}, "1 page, scenes 6"},
+      {{"--scenes", "2-3", "--header", "DAY 12 - Tue 14 Jan"}, "4 pages, scenes 2, 3"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"sides", "-o", sides.string()};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back(pdf_.string());
+    const Outcome outcome = run(arguments);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, sides.string() + "\n" + c.report + "\n");
+    EXPECT_TRUE(test::passes_qpdf_check(sides));
+    const std::string text = all_text(sides);
+    const std::size_t pages = test::page_texts(test::read_file(sides)).size();
+    EXPECT_EQ(count_of(text, " of " + std::to_string(pages)), pages) << text;
+    if (c.options.back().starts_with("DAY")) {
+      EXPECT_EQ(count_of(text, "DAY 12 - Tue 14 Jan"), pages);
+    }
+  }
+}
+
+TEST_F(SidesCommandTest, AStampListWritesOneSidesPerNameOrNoneAtAll) {
+  const fs::path list = folder_ / "cast.txt", out = folder_ / "Stamped";
+  test::write_file(list, "Jane Doe\r\n\r\n  Sam O'Neil  \nJane Doe\n");
+  const Outcome outcome = run({"sides", "--scenes", "3-4", "--stamp", "CONFIDENTIAL",
+                               "--stamp-list", list.string(), "-o", out.string(), pdf_.string()});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out,
+            (out / "Pilot sides 3-4 - Jane Doe.pdf").string() + "\n2 pages, scenes 3, 4\n" +
+                (out / "Pilot sides 3-4 - Sam O'Neil.pdf").string() + "\n2 pages, scenes 3, 4\n");
+  for (const char* name : {"Jane Doe", "Sam O'Neil"}) {
+    const fs::path sides = out / ("Pilot sides 3-4 - " + std::string(name) + ".pdf");
+    EXPECT_NE(all_text(sides).find("CONFIDENTIAL - " + std::string(name)), std::string::npos);
+  }
+  const std::vector<std::string> written = names_in(out);
+  for (const char* names : {"Jane Doe\nAnn/Marketing\n", "\n\n"}) {
+    test::write_file(list, names);
+    const Outcome refused =
+        run({"sides", "--stamp-list", list.string(), "-o", out.string(), pdf_.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err, "");
+    EXPECT_EQ(names_in(out), written);
+  }
+}
+
+// A day that names a scene the script lacks fails alone, with its line; the others are written.
+TEST_F(SidesCommandTest, DaysWriteOneSidesPerShootDay) {
+  const fs::path days = folder_ / "days.csv";
+  test::write_file(days,
+                   "day,date,scenes\r\n"
+                   "12,Tue 14 Jan,\"5, 2\"\r\n"
+                   "13,\"Wed, 15 Jan\",3\r\n"
+                   "14,Thu 16 Jan,\"4,99\"\r\n"
+                   "15,Fri 17 Jan\r\n");
+  const Outcome outcome =
+      run({"sides", "--days", days.string(), "--order", "given", pdf_.string()});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "tavrin-cli: " + days.string() +
+                             ":5: gives 2 fields where a day gives three: day,date,scenes\n"
+                             "tavrin-cli: " +
+                             days.string() + ":4: day 14: \"" + pdf_.string() +
+                             "\" has no scene 99\n");
+  const fs::path day12 = folder_ / "Pilot sides day 12.pdf",
+                 day13 = folder_ / "Pilot sides day 13.pdf";
+  ASSERT_TRUE(fs::exists(day12));
+  EXPECT_TRUE(outcome.out.starts_with(day12.string() + "\n5 pages, scenes 5, 2; day 12 totals "))
+      << outcome.out;
+  EXPECT_NE(outcome.out.find(day13.string() + "\n2 pages, scenes 3; day 13 totals "),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_EQ(names_in(folder_),
+            (std::vector<std::string>{"Pilot sides day 12.pdf", "Pilot sides day 13.pdf",
+                                      "Pilot.pdf", "days.csv"}));
+  EXPECT_EQ(count_of(all_text(day12), "DAY 12 - Tue 14 Jan"), 5U);
+  EXPECT_EQ(count_of(all_text(day13), "DAY 13 - Wed, 15 Jan"), 2U);
+  EXPECT_TRUE(test::passes_qpdf_check(day13));
+  test::write_file(days, "12,Tue,\"5\n");
+  const Outcome unclosed = run({"sides", "--days", days.string(), pdf_.string()});
+  EXPECT_EQ(unclosed.status, 1);
+  EXPECT_NE(unclosed.err.find("line 1 is no comma-separated values"), std::string::npos)
+      << unclosed.err;
+}
+
+TEST_F(SidesCommandTest, UsageErrorsReadNoScript) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"sides", "--order", "shooting", pdf_.string()},
+        std::vector<std::string>{"sides", "--days", "d.csv", "--scenes", "1", pdf_.string()}}) {
+    const Outcome outcome = run(arguments);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+  }
 }
 
 TEST_F(SidesCommandTest, ExportWithPdfWritesEachFilesPagesBesideIt) {

@@ -37,12 +37,20 @@ std::vector<const ScenePart*> chosen_parts(const std::vector<ScenePart>& parts, 
   return chosen;
 }
 
-// The sides of the chosen parts and the PDF of each, but none without pages: the sides and the
-// export ask for none.
+// The sides of the chosen parts, drawn over as call-sheet sides are (marks, a header, every
+// line of the chosen parts highlighted, a stamp), and the PDF of each, but none without pages:
+// the sides and the export ask for none.
 std::vector<SidesPages> sides_and_part_pdfs(const ScriptText& text,
                                             const std::vector<const ScenePart*>& chosen,
                                             bool two_up) {
-  std::vector<SidesPages> sides{{chosen_pages(text.text, text.line_positions, chosen), two_up}};
+  std::vector<LineColumns> every_line;
+  for (std::size_t line = 0; line < text.line_positions.size(); ++line) {
+    every_line.push_back({line, 0, 60});
+  }
+  std::vector<SidesPages> sides{
+      {sides_pages({text.text, text.line_positions, text.page_ink, text.grid}, {chosen}, every_line,
+                   "DAY 1 - \u00e9t\u00e9 \u2014 \u674e"),
+       two_up, "CONFIDENTIAL - Zo\u00eb"}};
   for (const ScenePart* part : chosen) {
     sides.push_back({chosen_pages(text.text, text.line_positions, {part}), false});
   }

@@ -24,9 +24,13 @@ std::unique_ptr<poppler::document> opened(std::string_view pdf) {
   return document;
 }
 
-// Counts the paper within the box that is white and that is grey; the letters are black.
-bool is_struck(const poppler::image& image, const poppler::rectf& box) {
-  int white = 0, grey = 0;
+struct Paper {
+  bool grey = false, yellow = false;
+};
+
+// Counts the paper within the box that is white, grey and yellow; the letters are black.
+Paper paper_under(const poppler::image& image, const poppler::rectf& box) {
+  int white = 0, grey = 0, yellow = 0;
   const auto clamp = [](double value, int high) {
     return std::clamp(static_cast<int>(value * kDotsPerPoint), 0, high);
   };
@@ -38,11 +42,13 @@ bool is_struck(const poppler::image& image, const poppler::rectf& box) {
     for (int x = left; x < right; ++x) {
       const unsigned char* pixel = row + 4 * x;  // blue, green, red, alpha
       const int lightest = std::max({pixel[0], pixel[1], pixel[2]});
-      white += lightest >= 250 ? 1 : 0;
-      grey += lightest >= 120 && lightest < 250 ? 1 : 0;
+      const bool is_yellow = pixel[2] >= 200 && pixel[1] >= 180 && pixel[0] < 170;
+      yellow += is_yellow ? 1 : 0;
+      white += lightest >= 250 && !is_yellow ? 1 : 0;
+      grey += lightest >= 120 && lightest < 250 && !is_yellow ? 1 : 0;
     }
   }
-  return grey > white;
+  return {grey > white, yellow > white + grey};
 }
 
 }  // namespace
@@ -56,12 +62,26 @@ std::vector<std::vector<SeenWord>> seen_pages(std::string_view pdf) {
     const poppler::image image =
         renderer.render_page(page.get(), 72 * kDotsPerPoint, 72 * kDotsPerPoint);
     std::vector<SeenWord>& words = pages.emplace_back();
-    for (const poppler::text_box& box : page->text_list()) {
+    for (const poppler::text_box& box : page->text_list(poppler::page::text_list_include_font)) {
       const poppler::byte_array text = box.text().to_utf8();
-      words.push_back({std::string(text.begin(), text.end()), is_struck(image, box.bbox())});
+      const Paper paper = paper_under(image, box.bbox());
+      words.push_back({std::string(text.begin(), text.end()), paper.grey, paper.yellow,
+                       box.get_font_name(), box.bbox().left(), box.bbox().top(), box.bbox().right(),
+                       box.bbox().bottom()});
     }
   }
   return pages;
+}
+
+std::vector<std::string> page_texts(std::string_view pdf) {
+  const std::unique_ptr<poppler::document> document = opened(pdf);
+  std::vector<std::string> texts;
+  for (int index = 0; index < document->pages(); ++index) {
+    const std::unique_ptr<poppler::page> page(document->create_page(index));
+    const poppler::byte_array text = page->text().to_utf8();
+    texts.emplace_back(text.begin(), text.end());
+  }
+  return texts;
 }
 
 std::vector<PageSize> page_sizes(std::string_view pdf) {

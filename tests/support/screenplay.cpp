@@ -4,6 +4,7 @@
 #include <array>
 #include <random>
 #include <string_view>
+#include <utility>
 
 #include "tests/support/screenplay_page.h"
 
@@ -122,7 +123,8 @@ class Generator {
   std::size_t headings_ = 0;
 };
 
-constexpr std::size_t kActionWidth = 60, kDialogueWidth = 35;
+// A heading's first line leaves room for its number in the right margin.
+constexpr std::size_t kActionWidth = 60, kHeadingWidth = 57, kDialogueWidth = 35;
 
 // The paragraph's words in lines of at most `width` characters.
 std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
@@ -166,8 +168,9 @@ std::size_t centred_indent(std::string_view line) {
 }
 
 std::vector<std::string> printed_lines(const Paragraph& paragraph) {
-  return wrapped(paragraph.text,
-                 paragraph.kind == Element::dialogue ? kDialogueWidth : kActionWidth);
+  return wrapped(paragraph.text, paragraph.kind == Element::dialogue  ? kDialogueWidth
+                                 : paragraph.kind == Element::heading ? kHeadingWidth
+                                                                      : kActionWidth);
 }
 
 bool continues_speech(const Paragraph& before, const Paragraph& paragraph) {
@@ -183,6 +186,40 @@ Screenplay sample_feature(std::size_t scene_count, unsigned seed) {
 
 Screenplay sample_unnumbered(std::size_t scene_count, unsigned seed) {
   return Generator(seed, false).feature(scene_count);
+}
+
+Screenplay sample_shooting_script() {
+  const std::vector<std::pair<std::string, std::string>> headings = {
+      {"1", "EXT. HARBOUR - NIGHT"},
+      {"2", "A RIVER."},
+      {"3", "INT. McDONALD'S - DAY (Flashback)"},
+      {"4", "I./E. CAR - MOVING"},
+      {"5", "INT.-EXT. PORCH - DUSK"},
+      {"6-7", "OMITTED"},
+      {"8", "EXT. ROUTE 66"},
+      {"9", "EXT. MIAMI BEACH - OCEAN DRIVE - THE COCONUT GROVE HOTEL - LATER"},
+      {"10", "***SCENE DELETED***"},
+      {"11", "SCENE OMITTED"},
+      {"12", "CLOSE ON: THE LETTER"},
+      {"12A", "INT. KITCHEN - DAY"},
+      {"A13", "EXT. GARDEN - DAY"},
+      {"13", "EXT. GARDEN - LATER"},
+      {"I-14", "INT. STUDIO - NIGHT"},
+      {"I-14-A", "INT. STUDIO - LATER"},
+  };
+  Screenplay screenplay;
+  screenplay.title_page = {"THE LONG HARBOUR", "", "Written by", "", "A. Writer"};
+  for (const auto& [number, text] : headings) {
+    screenplay.body.push_back({Element::heading, text, number});
+    if (text.find("OMITTED") != std::string::npos || text.find("DELETED") != std::string::npos) {
+      continue;
+    }
+    screenplay.body.push_back(
+        {Element::action, "The door slowly opens on scene " + number + ".", {}});
+    screenplay.body.push_back({Element::character, "MARA", {}});
+    screenplay.body.push_back({Element::dialogue, "Every page turns in the cold wind.", {}});
+  }
+  return screenplay;
 }
 
 std::vector<std::vector<std::string>> speakers_by_scene(const Screenplay& screenplay) {
@@ -212,9 +249,15 @@ std::string screenplay_as_text(const Screenplay& screenplay) {
       text += '\n';
     }
     if (paragraph.kind == Element::heading) {
+      // The numbers on the first line, the rest of a long heading below its words.
       const std::string& number = paragraph.scene_number;
-      text += number.empty() ? paragraph.text : number + " " + paragraph.text + " " + number;
+      const std::string indent(number.empty() ? 0 : number.size() + 1, ' ');
+      const std::vector<std::string> lines = printed_lines(paragraph);
+      text += number.empty() ? lines.front() : number + " " + lines.front() + " " + number;
       text += '\n';
+      for (std::size_t i = 1; i < lines.size(); ++i) {
+        text += indent + lines[i] + '\n';
+      }
     } else {
       for (const std::string& line : printed_lines(paragraph)) {
         text += std::string(indent_of(paragraph.kind), ' ') + line + '\n';

@@ -17,7 +17,8 @@ std::size_t indent_of(Element kind);
 // The columns before a title-page line that centre it over the width of action.
 std::size_t centred_indent(std::string_view line);
 
-// The lines of a paragraph other than a heading: action and dialogue wrapped to their widths.
+// The lines of a paragraph wrapped to the width of its kind: action, dialogue, and headings a
+// little narrower than action, which leaves room for a scene number in the right margin.
 std::vector<std::string> printed_lines(const Paragraph& paragraph);
 
 // Whether the paragraph goes on with the speech before it, with no blank line between them.

@@ -57,10 +57,15 @@ class Printer {
   }
 
   void heading(const Paragraph& paragraph) {
-    open(3, false);  // the heading, a blank line and the scene's first line
+    const std::vector<std::string> lines = printed_lines(paragraph);
+    open(lines.size() + 2, false);  // the heading, a blank line and the scene's first line
     scene_number_ = paragraph.scene_number;
     continuation_ = 0;
-    numbered_line(paragraph.text);
+    numbered_line(lines.front());
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      ++line_;
+      put(kLeftMargin, lines[i]);
+    }
     ++line_;
   }
 
@@ -145,14 +150,15 @@ class Printer {
   // A line at the left margin with the scene's number in both margins, or around the text when
   // the margins hold none.
   void numbered_line(const std::string& text) {
+    const std::string number = scene_number_ + (furniture_.dotted_scene_numbers ? "." : "");
     if (scene_number_.empty()) {
       put(kLeftMargin, text);
     } else if (furniture_.margin_scene_numbers) {
-      put(kLeftSceneNumber, scene_number_);
+      put(kLeftSceneNumber, number);
       put(kLeftMargin, text);
-      put(kRightSceneNumber, scene_number_);
+      put(kRightSceneNumber, number);
     } else {
-      put(kLeftMargin, scene_number_ + " " + text + " " + scene_number_);
+      put(kLeftMargin, number + " " + text + " " + number);
     }
   }
 

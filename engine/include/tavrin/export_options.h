@@ -25,7 +25,8 @@ struct ExportOptions {
 // What one export is asked for beside the settings.
 struct ExportRequest {
   // The keys of the scene list's rows (AnalysisRow::scene_number) whose scene parts are
-  // exported; empty exports every part.
+  // exported, and the scene numbers of single parts exported (SceneChoice); empty exports every
+  // part.
   std::vector<std::string> chosen_rows;
   // The folder that receives the files; empty for the script's own output folder, "<name>
   // (Tavrin)" beside it.

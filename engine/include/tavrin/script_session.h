@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tavrin/chosen_scenes.h"
 #include "tavrin/draft_comparison.h"
 #include "tavrin/export_options.h"
 #include "tavrin/export_summary.h"
@@ -17,6 +18,8 @@
 #include "tavrin/stop_request.h"
 
 namespace tavrin {
+
+struct SidesScript;
 
 // A script as it was read and analysed: the rows of its scene list, its warnings, and its text,
 // from which its scene parts are cut for preview, export and sides. Every question about the
@@ -74,6 +77,10 @@ class ScriptSession {
   // constructor, and the session is then as it was.
   bool refresh(const StopRequest& stop = {});
 
+  // What the list chooses in the script (SceneChoice::chosen), in the list's order. Throws
+  // EngineError naming the numbers of the list that the script does not have ("has no scene 5B").
+  std::vector<std::string> choose(const ChosenScenes& scenes) const;
+
   // The scene parts of the rows with these keys (AnalysisRow::scene_number), in script order;
   // every part when none is given.
   std::vector<ScenePart> parts_of(std::span<const std::string> row_keys) const;
@@ -96,13 +103,21 @@ class ScriptSession {
   std::filesystem::path sides_path(std::span<const std::string> row_keys) const;
 
   // Writes the sides of the chosen rows of the script as it was read: the pages that hold them,
-  // in script order and each once, with the text of other scenes on them struck out. A file named
-  // as the output is replaced; without an output, sides_path never replaces a file and becomes
-  // "{name} (2).pdf", ... instead. Throws EngineError when the script is not a PDF, has none of
-  // the rows or its pages cannot be copied; nothing is written then.
+  // in script order and each once or in the order given, with the text of other scenes on them
+  // struck out, each scene's start and end marked, a header on every page, the character's lines
+  // highlighted and the stamp across every page, as the options ask. A file named as the output
+  // is replaced; without an output, the sides' name (SidesOptions) never replaces a file and
+  // becomes "{name} (2).pdf", ... instead. Throws EngineError when the script is not a PDF, has
+  // none of the rows (or no scene where the character speaks), a day or a recipient cannot name
+  // a file, or its pages cannot be copied; nothing is written then.
   SidesSummary write_sides(const SidesOptions& options) const;
 
+  // Writes several sides as write_sides does, all or none: every name is checked and every PDF
+  // made before the first file is written. In the order of the batch.
+  std::vector<SidesSummary> write_sides_batch(std::span<const SidesOptions> batch) const;
+
  private:
+  SidesScript sides_script() const;
   struct State;
   static std::shared_ptr<const State> read(std::filesystem::path path, const StopRequest& stop);
 

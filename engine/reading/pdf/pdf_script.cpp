@@ -226,14 +226,15 @@ Grid grid_of(const std::vector<PrintedPage>& pages) {
 // ---- Rebuilding the lines
 
 // A scene number set so close to its heading that the two came out as one word
-// ("12Apt1/2INT.") gets its space back.
+// ("12Apt1/2INT.", "9.INT.") gets its space back.
 void set_scene_number_apart(Word& word) {
   const std::string_view text = word.text;
   if (is_scene_number(text)) {
     return;
   }
   for (std::size_t split = 1; split < text.size(); ++split) {
-    if (is_type_word_or_omitted(text.substr(split)) && is_scene_number(text.substr(0, split))) {
+    if (is_type_word_or_omitted(text.substr(split)) &&
+        is_printed_scene_number(text.substr(0, split))) {
       word.text.insert(split, 1, ' ');
       return;
     }
@@ -257,7 +258,7 @@ bool starts_with_digit(std::string_view text) {
 // set against its heading stays a word of its own.
 bool goes_on(const Word& left, const Word& right, const Grid& grid) {
   return right.left - left.right <= kTouchingGapInColumns * grid.column_width &&
-         (starts_with_digit(right.text) || !is_scene_number(left.text));
+         (starts_with_digit(right.text) || !is_printed_scene_number(left.text));
 }
 
 // The line's words, left to right, with the pieces of a word joined.
@@ -446,13 +447,15 @@ bool is_revision_asterisk(const Word& word, const ScriptPage& page) {
          word.text.find_first_not_of('*') == std::string::npos;
 }
 
-// "CONTINUED:", "CONTINUED: (2)", "12 CONTINUED: 12", "12 CONTINUED: (2) 12"
+// "CONTINUED:", "CONTINUED: (2)", "12 CONTINUED: 12", "12 CONTINUED: (2) 12", "9. CONTINUED: 9."
+// as Final Draft 11 prints it; "12 CONTINUED: 12." holds a page number on the right.
 bool is_continued_head(const Texts& words) {
   std::size_t first = 0, last = words.size();
-  if (first < last && is_scene_number(words[first])) {
+  if (first < last && is_printed_scene_number(words[first])) {
     ++first;
   }
-  if (last > first + 1 && is_scene_number(words[last - 1])) {
+  const bool copy = first == 1 && words.back() == words.front();
+  if (last > first + 1 && (copy || is_scene_number(words[last - 1]))) {
     --last;
   }
   if (first == last || !equals_caseless(trimmed(words[first], "():"), "CONTINUED")) {
@@ -850,6 +853,18 @@ std::vector<RevisionMark> marks_of(const ScriptPage& page, std::size_t first_lin
   return marks;
 }
 
+// Where the page's words stand, its furniture included; nothing for a page without words.
+PageStretch ink_of(const PrintedPage& page) {
+  if (page.words.empty()) {
+    return {};
+  }
+  PageStretch ink{INFINITY, -INFINITY};
+  for (const Word& word : page.words) {
+    ink = {std::min(ink.top, word.top), std::max(ink.bottom, word.bottom)};
+  }
+  return ink;
+}
+
 // A page break adds nothing to the text. Blank lines stand, without height, at the foot of the
 // line above them, also where that line is on the page before.
 ScriptText text_of(const std::vector<ScriptPage>& pages, const Grid& grid) {
@@ -895,13 +910,17 @@ ScriptText pdf_script_text(std::string_view bytes, const fs::path& script) {
   std::vector<PrintedPage> pages = read_pages(*document, script);
   const Grid grid = grid_of(pages);
   std::vector<PdfPage> shown;
+  std::vector<PageStretch> ink;
   for (const PrintedPage& page : pages) {
     shown.push_back(page.shown);
+    ink.push_back(ink_of(page));
   }
   ScriptPages rebuilt = script_pages(std::move(pages), grid);
   ScriptText text = text_of(rebuilt.pages, grid);
   text.page_facts = std::move(rebuilt.facts);
   text.pdf_pages = std::move(shown);
+  text.page_ink = std::move(ink);
+  text.grid = {left_edge(rebuilt.pages), grid.column_width};
   return text;
 }
 

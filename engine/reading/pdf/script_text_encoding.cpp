@@ -9,7 +9,8 @@ namespace tavrin {
 namespace {
 
 constexpr std::string_view kText = "text", kHeading = "heading", kLine = "line", kPage = "page",
-                           kPageFacts = "page_facts", kRevisionMark = "revision_mark";
+                           kPageFacts = "page_facts", kRevisionMark = "revision_mark",
+                           kGrid = "grid", kPageInk = "page_ink";
 
 // "{line} {scene number}"
 MarkedHeading heading_of(std::string_view value) {
@@ -82,6 +83,10 @@ std::string encode_script_text(const ScriptText& script) {
     append_field(bytes, kRevisionMark,
                  std::to_string(mark.line) + ' ' + std::to_string(mark.asterisks));
   }
+  append_field(bytes, kGrid, decimals({script.grid.left, script.grid.column}));
+  for (const PageStretch& ink : script.page_ink) {
+    append_field(bytes, kPageInk, decimals({ink.top, ink.bottom}));
+  }
   return bytes;
 }
 
@@ -103,6 +108,14 @@ ScriptText decode_script_text(std::string_view bytes) {
       script.page_facts.push_back(page_facts_of(field->value));
     } else if (field->name == kRevisionMark) {
       script.revision_marks.push_back(revision_mark_of(field->value));
+    } else if (field->name == kGrid) {
+      std::array<double, 2> grid{};
+      read_decimals(field->value, grid);
+      script.grid = {grid[0], grid[1]};
+    } else if (field->name == kPageInk) {
+      std::array<double, 2> ink{};
+      read_decimals(field->value, ink);
+      script.page_ink.push_back({ink[0], ink[1]});
     }
   }
   if (!has_text) {

@@ -525,7 +525,7 @@ class SourcePages {
   std::map<QPDFObjGen, QPDFObjectHandle> made_;
 };
 
-// ---- Striking
+// ---- Drawing over the page
 
 // A dictionary of the page's resources that belongs to this page alone.
 QPDFObjectHandle own_dictionary(QPDFObjectHandle parent, const std::string& key) {
@@ -536,47 +536,245 @@ QPDFObjectHandle own_dictionary(QPDFObjectHandle parent, const std::string& key)
   return dictionary;
 }
 
-// Names a graphics state that multiplies what it paints with what lies beneath, so that black
-// text stays black under a grey band.
-std::string add_multiply_state(QPDFPageObjectHelper& page) {
+// Adds the resource under a name of its own among the page's resources of that kind.
+std::string add_resource(QPDFPageObjectHelper& page, const std::string& kind,
+                         const std::string& prefix, QPDFObjectHandle resource) {
   QPDFObjectHandle resources = page.getObjectHandle().getKey("/Resources");
   if (!resources.isDictionary()) {
     resources = QPDFObjectHandle::newDictionary();
     page.getObjectHandle().replaceKey("/Resources", resources);
   }
   int suffix = 1;
-  const std::string name = resources.getUniqueResourceName("/TavrinStrike", suffix);
-  own_dictionary(resources, "/ExtGState")
-      .replaceKey(name, QPDFObjectHandle::parse("<< /Type /ExtGState /BM /Multiply >>"));
+  const std::string name = resources.getUniqueResourceName(prefix, suffix);
+  own_dictionary(resources, kind).replaceKey(name, resource);
   return name;
 }
 
-std::string strike_marks(const ShownPage& shown, const std::vector<PageStretch>& struck,
-                         const std::string& state) {
+// The widths of Helvetica's characters from the blank to the tilde, in thousandths of its size;
+// the others are taken as wide as a digit.
+constexpr int kHelveticaWidths[95] = {
+    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333,  278, 278, 556, 556, 556,
+    556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, 1015, 667, 667, 722, 722, 667,
+    611, 778, 722, 278, 500, 667, 556, 833, 722, 778, 667, 778, 722, 667,  611, 722, 667, 944, 667,
+    667, 611, 278, 278, 278, 469, 556, 333, 556, 556, 500, 556, 556, 278,  556, 556, 222, 222, 500,
+    222, 833, 556, 556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500,  500, 334, 260, 334, 584};
+constexpr double kCapHeight = 0.718;  // of the size
+
+// The code points of UTF-8 text; a byte that begins no character is one of its own.
+std::vector<unsigned> code_points(const std::string& text) {
+  std::vector<unsigned> points;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const std::size_t length = byte < 0x80    ? 1
+                               : byte >= 0xF0 ? 4
+                               : byte >= 0xE0 ? 3
+                               : byte >= 0xC0 ? 2
+                                              : 1;
+    unsigned point = length == 1 ? byte : byte & (0x3F >> (length - 1));
+    std::size_t taken = 1;
+    for (; taken < length && i + taken < text.size(); ++taken) {
+      const auto next = static_cast<unsigned char>(text[i + taken]);
+      if ((next & 0xC0) != 0x80) {
+        break;
+      }
+      point = (point << 6) | (next & 0x3F);
+    }
+    points.push_back(taken == length ? point : byte);
+    i += taken;
+  }
+  return points;
+}
+
+// The text in the PDF's standard Latin encoding (WinAnsiEncoding), which the base fonts have.
+std::string win_ansi(const std::string& text) {
+  static const std::map<unsigned, unsigned char> beyond_latin1 = {
+      {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85},
+      {0x2020, 0x86}, {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A},
+      {0x2039, 0x8B}, {0x0152, 0x8C}, {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92},
+      {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97},
+      {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B}, {0x0153, 0x9C},
+      {0x017E, 0x9E}, {0x0178, 0x9F}};
+  std::string encoded;
+  for (const unsigned point : code_points(text)) {
+    if ((point >= 0x20 && point < 0x7F) || (point >= 0xA0 && point <= 0xFF)) {
+      encoded.push_back(static_cast<char>(point));
+    } else if (point == '\t') {
+      encoded.push_back(' ');
+    } else {
+      const auto found = beyond_latin1.find(point);
+      encoded.push_back(found == beyond_latin1.end() ? '?' : static_cast<char>(found->second));
+    }
+  }
+  return encoded;
+}
+
+// The width of the encoded text at a size of 1.
+double text_width(const std::string& encoded) {
+  double width = 0;
+  for (const char c : encoded) {
+    const auto code = static_cast<unsigned char>(c);
+    width += (code >= 0x20 && code < 0x7F ? kHelveticaWidths[code - 0x20] : 556) / 1000.0;
+  }
+  return width;
+}
+
+std::string hex_string(const std::string& encoded) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string hex = "<";
+  for (const char c : encoded) {
+    const auto code = static_cast<unsigned char>(c);
+    hex += digits[code >> 4];
+    hex += digits[code & 15];
+  }
+  return hex + ">";
+}
+
+// Text set upright on a baseline in the shown page's coordinates, whose y runs downwards, or
+// turned counterclockwise by `degrees` about its start.
+std::string text_run(const std::string& font, double size, double x, double y,
+                     const std::string& encoded, double degrees = 0) {
+  const double turn = degrees * 3.14159265358979323846 / 180;
+  const double c = std::cos(turn), s = std::sin(turn);
+  return "BT " + font + " " + number(size) + " Tf " + number(c) + " " + number(-s) + " " +
+         number(-s) + " " + number(-c) + " " + number(x) + " " + number(y) + " Tm " +
+         hex_string(encoded) + " Tj ET\n";
+}
+
+constexpr double kHeaderSize = 8, kHeaderGrey = 0.2, kHeaderInset = 18;
+constexpr double kMarkSize = 6.5, kMarkLeft = 12, kMarkLineWidth = 0.75;
+constexpr double kMarkRed = 0.7;
+constexpr double kHighlightRed = 1, kHighlightGreen = 0.93, kHighlightBlue = 0.45;
+constexpr double kHighlightPad = 1.5;
+constexpr double kStampMostSize = 72, kStampGrey = 0.8, kStampLeastDegrees = 50;
+constexpr double kStampFill = 0.85;  // of the diagonal
+constexpr double kStampReadSize = 6, kStampReadFoot = 4;
+
+// The graphics state and the font that the drawings over a PDF's pages use, each one object for
+// all its pages: a state that multiplies what it paints with what lies beneath, so that black
+// text stays black under a band, and Helvetica. The writer leaves them out of a PDF over whose
+// pages nothing is drawn.
+struct DrawingResources {
+  QPDFObjectHandle multiply, font;
+
+  explicit DrawingResources(QPDF& pdf)
+      : multiply(pdf.makeIndirectObject(
+            QPDFObjectHandle::parse("<< /Type /ExtGState /BM /Multiply >>"))),
+        font(pdf.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"))) {
+  }
+};
+
+std::string strike_marks(const ShownPage& shown, const std::vector<PageStretch>& struck) {
   const double left = kBandInset, right = shown.width() - kBandInset;
-  std::string marks = "q\n" + state + " gs\n" + shown.matrix() + number(kBandGrey) + " g " +
-                      number(kLineGrey) + " G " + number(kLineWidth) + " w\n";
+  std::string marks =
+      number(kBandGrey) + " g " + number(kLineGrey) + " G " + number(kLineWidth) + " w\n";
   for (const PageStretch& stretch : struck) {
     marks += number(left) + " " + number(stretch.top) + " " + number(right - left) + " " +
              number(stretch.bottom - stretch.top) + " re f\n";
     marks += number(left) + " " + number(stretch.bottom) + " m " + number(right) + " " +
              number(stretch.top) + " l S\n";
   }
-  return marks + "Q\n";
+  return marks;
+}
+
+std::string highlight_marks(const std::vector<PageBox>& highlights) {
+  std::string marks = number(kHighlightRed) + " " + number(kHighlightGreen) + " " +
+                      number(kHighlightBlue) + " rg\n";
+  for (const PageBox& box : highlights) {
+    marks += number(box.left - kHighlightPad) + " " + number(box.top - kHighlightPad) + " " +
+             number(box.right - box.left + 2 * kHighlightPad) + " " +
+             number(box.bottom - box.top + 2 * kHighlightPad) + " re f\n";
+  }
+  return marks;
+}
+
+std::string header_marks(const ShownPage& shown, const PageDrawing& drawn,
+                         const std::string& font) {
+  const std::string encoded = win_ansi(drawn.header);
+  const double room = shown.width() - 2 * kHeaderInset;
+  const double size = std::min(kHeaderSize, room / std::max(text_width(encoded), 1e-3));
+  const double width = text_width(encoded) * size;
+  return number(kHeaderGrey) + " g\n" +
+         text_run(font, size, (shown.width() - width) / 2, drawn.header_baseline, encoded);
+}
+
+std::string scene_marks(const std::vector<SceneMark>& marks, const std::string& font) {
+  std::string drawn = number(kMarkRed) + " 0 0 rg " + number(kMarkRed) + " 0 0 RG " +
+                      number(kMarkLineWidth) + " w\n";
+  for (const SceneMark& mark : marks) {
+    const std::string encoded = win_ansi((mark.start ? "START " : "END ") + mark.scene_number);
+    const double width = text_width(encoded) * kMarkSize;
+    drawn += number(kMarkLeft) + " " + number(mark.y) + " m " +
+             number(kMarkLeft + std::max(width, 30.0)) + " " + number(mark.y) + " l S\n";
+    const double baseline = mark.start ? mark.y - kMarkLineWidth - 1
+                                       : mark.y + kMarkLineWidth + 1 + kCapHeight * kMarkSize;
+    drawn += text_run(font, kMarkSize, kMarkLeft, baseline, encoded);
+  }
+  return drawn;
+}
+
+// The stamp along the diagonal from the page's lower left to its upper right, turned by at least
+// kStampLeastDegrees, as large as fits, centred.
+std::string stamp_marks(const ShownPage& shown, const std::string& stamp, const std::string& font) {
+  const std::string encoded = win_ansi(stamp);
+  const double width = shown.width(), height = shown.height();
+  const double degrees =
+      std::max(std::atan2(height, width) * 180 / 3.14159265358979323846, kStampLeastDegrees);
+  const double turn = degrees * 3.14159265358979323846 / 180;
+  const double chord = std::min(width / std::cos(turn), height / std::sin(turn));
+  const double size =
+      std::min(kStampMostSize, kStampFill * chord / std::max(text_width(encoded), 1e-3));
+  const double along = text_width(encoded) * size / 2, across = kCapHeight * size / 2;
+  // From the centre back along the text's direction and down across it, in y-down coordinates.
+  const double x = width / 2 - along * std::cos(turn) + across * std::sin(turn);
+  const double y = height / 2 + along * std::sin(turn) + across * std::cos(turn);
+  // A reader takes the diagonal's letters in pieces, which it puts among the page's own lines:
+  // they are shown but not read (an empty ActualText), and the stamp is read from an invisible
+  // line of its own at the foot of the page.
+  return number(kStampGrey) + " g\n/Span << /ActualText () >> BDC\n" +
+         text_run(font, size, x, y, encoded, degrees) + "EMC\n3 Tr\n" +
+         text_run(font, kStampReadSize, kHeaderInset, height - kStampReadFoot, encoded) + "0 Tr\n";
+}
+
+bool draws_anything(const PageToCopy& copied, const std::string& stamp) {
+  return !copied.struck.empty() || !copied.drawn.header.empty() || !copied.drawn.marks.empty() ||
+         !copied.drawn.highlights.empty() || !stamp.empty();
 }
 
 // Draws the marks over the page's own content, whose changes to the graphics state are undone
-// first.
-void strike(QPDF& pdf, QPDFPageObjectHelper& page, const PageToCopy& copied) {
-  if (copied.struck.empty()) {
+// first: the bands, highlights and stamp multiply with the page, so that its black text stays
+// black under them.
+void draw_over(QPDF& pdf, QPDFPageObjectHelper& page, const PageToCopy& copied,
+               const std::string& stamp, const DrawingResources& resources) {
+  if (!draws_anything(copied, stamp)) {
     return;
   }
-  const std::string state = add_multiply_state(page);
+  const ShownPage shown(copied.page);
+  const std::string multiply =
+      add_resource(page, "/ExtGState", "/TavrinStrike", resources.multiply);
+  const bool has_text =
+      !copied.drawn.header.empty() || !copied.drawn.marks.empty() || !stamp.empty();
+  const std::string font =
+      has_text ? add_resource(page, "/Font", "/TavrinHelvetica", resources.font) : std::string();
+  std::string marks = "Q\nq\n" + shown.matrix() + "q " + multiply + " gs\n";
+  if (!copied.drawn.highlights.empty()) {
+    marks += highlight_marks(copied.drawn.highlights);
+  }
+  if (!copied.struck.empty()) {
+    marks += strike_marks(shown, copied.struck);
+  }
+  if (!stamp.empty()) {
+    marks += stamp_marks(shown, stamp, font);
+  }
+  marks += "Q\n";
+  if (!copied.drawn.header.empty()) {
+    marks += header_marks(shown, copied.drawn, font);
+  }
+  if (!copied.drawn.marks.empty()) {
+    marks += scene_marks(copied.drawn.marks, font);
+  }
   page.addPageContents(QPDFObjectHandle::newStream(&pdf, "q\n"), true);
-  page.addPageContents(
-      QPDFObjectHandle::newStream(
-          &pdf, "Q\n" + strike_marks(ShownPage(copied.page), copied.struck, state)),
-      false);
+  page.addPageContents(QPDFObjectHandle::newStream(&pdf, marks + "Q\n"), false);
 }
 
 // Puts the pages two to a landscape sheet, in their order.
@@ -626,12 +824,20 @@ std::string copied(SourcePages& source, const PagesToCopy& copy) {
   pdf.setSuppressWarnings(true);
   pdf.emptyPDF();
   QPDFPageDocumentHelper document(pdf);
+  const DrawingResources resources(pdf);
   for (const PageToCopy& page : copy.pages) {
     // Copied first and added as a page of this document: qpdf's adding of another document's
-    // page would walk that document's whole page tree, by recursion.
-    QPDFPageObjectHelper added(pdf.copyForeignObject(source.page(page)));
+    // page would walk that document's whole page tree, by recursion. qpdf copies an object into
+    // a document once, so that a page shown twice, with each of two scenes, would be one page:
+    // each page added is a page of its own, with resources of its own to draw with.
+    QPDFObjectHandle copied_page =
+        pdf.makeIndirectObject(pdf.copyForeignObject(source.page(page)).shallowCopy());
+    if (copied_page.getKey("/Resources").isDictionary()) {
+      copied_page.replaceKey("/Resources", copied_page.getKey("/Resources").shallowCopy());
+    }
+    QPDFPageObjectHelper added(copied_page);
     document.addPage(added, false);
-    strike(pdf, added, page);
+    draw_over(pdf, added, page, copy.stamp, resources);
   }
   if (copy.two_up && !copy.pages.empty()) {
     put_two_up(pdf, ShownPage(copy.pages.front().page));

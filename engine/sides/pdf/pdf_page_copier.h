@@ -20,16 +20,19 @@ struct PageToCopy {
   std::size_t number = 0;  // counted from 1, for failures
   PdfPage page;
   std::vector<PageStretch> struck;
+  PageDrawing drawn{};
 
   friend bool operator==(const PageToCopy& a, const PageToCopy& b) {
-    return a.number == b.number && a.page == b.page && a.struck == b.struck;
+    return a.number == b.number && a.page == b.page && a.struck == b.struck && a.drawn == b.drawn;
   }
 };
 
-// A PDF to make: the pages in their order, two to a sheet with two_up.
+// A PDF to make: the pages in their order, two to a sheet with two_up, and the text, if any,
+// stamped across each page (UTF-8).
 struct PagesToCopy {
   std::vector<PageToCopy> pages;
   bool two_up = false;
+  std::string stamp{};
 };
 
 // Why pages could not be copied, without the file's name.
@@ -51,7 +54,13 @@ inline constexpr std::size_t kMaxContentBytes = std::size_t{32} << 20;
 // shown, copied without the rest of the page tree, the page's annotations or its metadata, and
 // with only those resources (fonts, pictures, forms ...) that its content uses. The streams are
 // written as the script holds them, none decoded. Each struck stretch is covered by a light grey
-// band with a diagonal line through it, under which the text stays readable. With two_up, two
+// band with a diagonal line through it, under which the text stays readable; what the page's
+// drawing asks for and the stamp are drawn over it in Helvetica, one of the fonts that every PDF
+// reader has, as text that a reader finds: the header centred on its baseline, the scene marks
+// in the left margin, the highlights in a light yellow under which the text stays black, and the
+// stamp in light grey along the page's diagonal, at least 50 degrees up from the horizontal, so
+// that a reader takes it apart from the page's own lines. Characters that Helvetica's encoding
+// lacks are drawn as "?". With two_up, two
 // pages stand side by side on each sheet, shrunk to fit, the sheet being the first page turned to
 // landscape. Throws PageCopyError when the pages cannot be copied, also when the page that the
 // object holds is not shown in the box that the reader gives, and std::bad_alloc.

@@ -35,12 +35,12 @@ std::vector<PagesToCopy> pages_to_copy(std::span<const PdfPage> pages,
                                        const fs::path& script) {
   std::vector<PagesToCopy> copies;
   for (const SidesPages& side : sides) {
-    PagesToCopy& copy = copies.emplace_back(PagesToCopy{{}, side.two_up});
+    PagesToCopy& copy = copies.emplace_back(PagesToCopy{{}, side.two_up, side.stamp});
     for (const ChosenPage& chosen : side.pages) {
       if (chosen.page >= pages.size()) {
         throw EngineError(script, "has no page " + std::to_string(chosen.page + 1));
       }
-      copy.pages.push_back({chosen.page + 1, pages[chosen.page], chosen.struck});
+      copy.pages.push_back({chosen.page + 1, pages[chosen.page], chosen.struck, chosen.drawn});
     }
   }
   return copies;

@@ -13,10 +13,12 @@
 namespace tavrin {
 
 // A PDF to make of pages of a PDF script: the pages in the order given, each with the stretches
-// of it to strike out, two to a landscape sheet with two_up.
+// of it to strike out and what else to draw over it, two to a landscape sheet with two_up, and
+// the text, if any, stamped across each page.
 struct SidesPages {
   std::vector<ChosenPage> pages;
   bool two_up = false;
+  std::string stamp{};
 };
 
 // The PDFs of the pages, in order, copied from the script's bytes as copy_pdf_pages copies them

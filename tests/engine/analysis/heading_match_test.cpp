@@ -19,6 +19,14 @@ struct NumberedCase {
   std::string line, scene_number, type_word, location;
 };
 
+void expect_heading(const NumberedCase& c, const std::optional<NumberedHeading>& heading) {
+  SCOPED_TRACE(c.line);
+  ASSERT_TRUE(heading.has_value());
+  EXPECT_EQ(heading->scene_number, c.scene_number);
+  EXPECT_EQ(heading->type_word, c.type_word);
+  EXPECT_EQ(heading->location, c.location);
+}
+
 TEST(NumberedHeading, ReadsNumberTypeAndLocation) {
   const std::vector<NumberedCase> cases = {
       {"12 INT. KITCHEN - DAY 12", "12", "INT", "KITCHEN - DAY"},
@@ -26,63 +34,81 @@ TEST(NumberedHeading, ReadsNumberTypeAndLocation) {
       {"12A EXT. GARDEN - NIGHT 12A", "12A", "EXT", "GARDEN - NIGHT"},
       {"12 INT./EXT. CAR - MOVING 12", "12", "INT./EXT", "CAR - MOVING"},
       {"12 EXT./INT. CAR 12", "12", "EXT./INT", "CAR"},
-      {"12 INT. ROOM 101", "12", "INT", "ROOM"},
-      {"12 EXT. STREET 42ND", "12", "EXT", "STREET"},
-      {"12 INT. KITCHEN 1.5", "12", "INT", "KITCHEN"},
-      {"12 EXT. STREET - DAY 2020", "12", "EXT", "STREET - DAY"},
-      {"12 INT. ROOM101", "12", "INT", "ROOM"},
-      {"12 INT. KITCHEN - DAY xA12", "12", "INT", "KITCHEN - DAY xA"},
+      {"12 INT. ROOM 101", "12", "INT", "ROOM 101"},
+      {"12 EXT. STREET 42ND", "12", "EXT", "STREET 42ND"},
+      {"12 INT. KITCHEN 1.5", "12", "INT", "KITCHEN 1.5"},
+      {"12 EXT. STREET - DAY 2020", "12", "EXT", "STREET - DAY 2020"},
+      {"12 INT. ROOM101", "12", "INT", "ROOM101"},
+      {"12 INT. KITCHEN - DAY xA12", "12", "INT", "KITCHEN - DAY xA12"},
       {"A12 INT. KITCHEN - DAY A12", "A12", "INT", "KITCHEN - DAY"},
       {"AA7 EXT. ROAD AA7", "AA7", "EXT", "ROAD"},
       {"12-A INT. HALL 12-A", "12-A", "INT", "HALL"},
       {"B12pt1/2 INT. HALL", "B12pt1/2", "INT", "HALL"},
       {"12 INT. ROOM12-A", "12", "INT", "ROOM12-A"},
-      {"12 INT. ROOM AB12", "12", "INT", "ROOM"},
-      {"12 INT. A12", "12", "INT", ""},
+      {"12 INT. ROOM AB12", "12", "INT", "ROOM AB12"},
+      {"12 INT. A12", "12", "INT", "A12"},
       {"12 INT/EXT CAR 12", "12", "INT/EXT", "CAR"},
       {"12 EXT/INT. CAR", "12", "EXT/INT", "CAR"},
       {"12 I/E CAR 12", "12", "I/E", "CAR"},
       {"12 i/e. CAR", "12", "i/e", "CAR"},
       {"12 EST. CITY - DAY 12", "12", "EST", "CITY - DAY"},
       {"12 INT. ROOM 101 - DAY", "12", "INT", "ROOM 101 - DAY"},
-      {"12 INT. KITCHEN 12 13", "12", "INT", "KITCHEN 12"},
-      {"12 INT. KITCHEN 13", "12", "INT", "KITCHEN"},
-      {"12 INT. 101", "12", "INT", ""},
+      {"12 INT. KITCHEN 12 13", "12", "INT", "KITCHEN 12 13"},
+      {"12 INT. KITCHEN 13", "12", "INT", "KITCHEN 13"},
+      {"12 INT. 101", "12", "INT", "101"},
+      {"12 INT. 12", "12", "INT", ""},
       {"12 OMITTED 12", "12", "OMITTED", ""},
       {"12 OMITTED ", "12", "OMITTED", ""},
       {"12 int. hallway", "12", "int", "hallway"},
       {"2 Omitted scenes follow", "2", "Omitted", "scenes follow"},
       {"10pt1/2 INT. CAR - MOVING 10pt1/2", "10pt1/2", "INT", "CAR - MOVING"},
       {"12Apt1/2 INT. HALL 12Apt1/2", "12Apt1/2", "INT", "HALL"},
-      {"12 INT. ROOM pt1/2", "12", "INT", "ROOM pt1/"},
+      {"12 INT. ROOM pt1/2", "12", "INT", "ROOM pt1/2"},
       {"\f\t 7 EXT. ROAD 7  ", "7", "EXT", "ROAD"},
       {"١٢ INT. KITCHEN ١٢", "١٢", "INT", "KITCHEN"},
       {"12 INT.\u00a0KITCHEN\u2028HALL 12", "12", "INT", "KITCHEN\u2028HALL"},
-      {"12 INT. ROOM\u3000\u0661\u0660\u0661", "12", "INT", "ROOM"},
-      {"12 INT. KITCHEN \u00e912", "12", "INT", "KITCHEN \u00e9"},
+      {"12 INT. ROOM\u3000\u0661\u0660\u0661", "12", "INT", "ROOM\u3000\u0661\u0660\u0661"},
+      {"\u0661\u0662 INT. ROOM\u3000\u0661\u0662", "\u0661\u0662", "INT", "ROOM"},
+      {"12 INT. KITCHEN \u00e912", "12", "INT", "KITCHEN \u00e912"},
       {"\u0661\u0662pt\u0661/\u0662 INT. HALL", "\u0661\u0662pt\u0661/\u0662", "INT", "HALL"},
       // Revision marks in the right margin, after the number.
       {"A7    EXT. PONTA LIGHTHOUSE - NIGHT   A7   *", "A7", "EXT", "PONTA LIGHTHOUSE - NIGHT"},
       {"5 EXT. CHAPEL - DUSK 5 ** *", "5", "EXT", "CHAPEL - DUSK"},
-      {"12 INT. ROOM101*", "12", "INT", "ROOM"},
+      {"12 INT. ROOM101*", "12", "INT", "ROOM101*"},
+      {"12 INT. ROOM 12*", "12", "INT", "ROOM"},
       {"12 INT. KITCHEN - DAY *", "12", "INT", "KITCHEN - DAY *"},  // no number before it
       {"12 INT. KITCHEN 12 * x", "12", "INT", "KITCHEN 12 * x"},
       {"12 INT. * *", "12", "INT", "* *"},
+      // Only a copy of the line's own number is cut off: ROUTE 66 is a location.
+      {"12 EXT. ROUTE 66", "12", "EXT", "ROUTE 66"},
+      {"12 EXT. ROUTE 66   12", "12", "EXT", "ROUTE 66"},
+      {"12A INT. X 12a", "12A", "INT", "X 12a"},
+      // Numbers as Final Draft 11 prints them, with a dot; episodes and scene ranges.
+      {"9.    INT. HOUSE - DAY    9.", "9", "INT", "HOUSE - DAY"},
+      {"9. INT. HOUSE - DAY 9", "9", "INT", "HOUSE - DAY"},
+      {"12A. EXT. X", "12A", "EXT", "X"},
+      {"I-1-A INT. HALL I-1-A", "I-1-A", "INT", "HALL"},
+      {"III-4 EXT. ROAD", "III-4", "EXT", "ROAD"},
+      {"63-64 OMITTED 63-64  *", "63-64", "OMITTED", ""},
+      // The omitted forms of real scripts.
+      {"11 OMITTED", "11", "OMITTED", ""},
+      {"2-4 OMITTED.", "2-4", "OMITTED", ""},
+      {"12 OMIT 12", "12", "OMIT", ""},
+      {"12 SCENE OMITTED", "12", "SCENE OMITTED", ""},
+      {"22 ***SCENE DELETED*** 22", "22", "SCENE DELETED", ""},
+      {"22 *** Scene  Deleted *** 22 *", "22", "Scene  Deleted", ""},
+      // Type words with a dot inside.
+      {"12 I./E. CAR 12", "12", "I./E", "CAR"},
+      {"12 INT.-EXT. CAR - DAY 12", "12", "INT.-EXT", "CAR - DAY"},
   };
   for (const NumberedCase& c : cases) {
-    SCOPED_TRACE(c.line);
-    const auto heading = match_numbered_heading(c.line);
-    ASSERT_TRUE(heading.has_value());
-    EXPECT_EQ(heading->scene_number, c.scene_number);
-    EXPECT_EQ(heading->type_word, c.type_word);
-    EXPECT_EQ(heading->location, c.location);
+    expect_heading(c, match_numbered_heading(c.line));
   }
 }
 
 TEST(NumberedHeading, RejectsLinesThatAreNoHeading) {
   for (const std::string line : {"12 INT.",
-                                 "12 OMITTED",
-                                 "12. INT. KITCHEN",
+                                 "12.. INT. KITCHEN",
                                  "12INT. KITCHEN",
                                  "12 I/EX KITCHEN",
                                  "12 INT.KITCHEN",
@@ -101,8 +127,53 @@ TEST(NumberedHeading, RejectsLinesThatAreNoHeading) {
                                  "\xef\xbb\xbf"
                                  "1 INT. X",
                                  "INT -- KITCHEN",
+                                 "12 OMITTEDX",
+                                 "12 OMIT the rest",
+                                 "12 OMIT 13",
+                                 "12 SCENEOMITTED",
+                                 "IIII-1 INT. X",
+                                 "I-A INT. X",
+                                 "12-34A INT. X",
+                                 "22 SCENE DELETED 2",
                                  ""}) {
     EXPECT_FALSE(match_numbered_heading(line).has_value()) << line;
+  }
+}
+
+// The copy of the number in the right margin, as the line writes it.
+TEST(NumberedHeading, TellsTheMarginCopy) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"12 INT. KITCHEN 12", "12"}, {"9. INT. X 9.  *", "9."}, {"12 INT. KITCHEN 13", ""},
+      {"12 OMIT 12", "12"},         {"12 OMITTED", ""},        {"12 INT. ROOM12", ""}};
+  for (const auto& [line, copy] : cases) {
+    const auto heading = match_numbered_heading(line);
+    ASSERT_TRUE(heading.has_value()) << line;
+    EXPECT_EQ(heading->margin_number, copy) << line;
+  }
+}
+
+TEST(TypelessHeading, ReadsTheWordsBetweenTheNumbers) {
+  const std::vector<NumberedCase> cases = {
+      {"1 A RIVER. 1", "1", "", "A RIVER."},
+      {"53   FURTHER ALONG THE TOWPATH   53", "53", "", "FURTHER ALONG THE TOWPATH"},
+      {"2.1 CLOSE ON: 2.1", "2.1", "", "CLOSE ON:"},
+      {"9. OPENING TITLES 9.  *", "9", "", "OPENING TITLES"},
+      {"A7 BLACK A7", "A7", "", "BLACK"},
+      {"12 INT. KITCHEN 12", "12", "", "INT. KITCHEN"},
+      {"4 the end 4", "4", "", "the end"},
+  };
+  for (const NumberedCase& c : cases) {
+    expect_heading(c, match_typeless_heading(c.line));
+    // Asked for either kind, a line is read with its type word where it has one.
+    const auto typed = match_numbered_heading(c.line);
+    const auto either = match_numbered_heading(c.line, true);
+    ASSERT_TRUE(either.has_value());
+    EXPECT_EQ(either->location, typed ? typed->location : c.location);
+  }
+  for (const std::string line :
+       {"1 A RIVER.", "1 A RIVER. 2", "12 12", "12 1 2 12", "3 CONTINUED: 3", "3 (CONTINUED) 3",
+        "3 Continued (2) 3", "2 BY2", "12 X 12A", "12A X 12a", "A RIVER 1"}) {
+    EXPECT_FALSE(match_typeless_heading(line).has_value()) << line;
   }
 }
 
@@ -163,6 +234,16 @@ TEST(ConventionalHeading, ReadsTypeAndTheRestOfTheLine) {
       {"EXT. 221B BAKER STREET", {"EXT", "221B BAKER STREET"}},
       {"INT. \u00c9COLE - JOUR", {"INT", "\u00c9COLE - JOUR"}},
       {"INT.\u00a0KITCHEN", {"INT", "KITCHEN"}},
+      // The inner small letters of names, and a parenthesis at the end, as writers set them.
+      {"INT. McDONALD'S - DAY", {"INT", "McDONALD'S - DAY"}},
+      {"EXT. MacARTHUR PARK", {"EXT", "MacARTHUR PARK"}},
+      {"INT. KITCHEN - DAY (Flashback)", {"INT", "KITCHEN - DAY (Flashback)"}},
+      {"INT. KITCHEN - DAY (cont'd)", {"INT", "KITCHEN - DAY (cont'd)"}},
+      {"EXT. DeSOTO(night)", {"EXT", "DeSOTO(night)"}},
+      {"INT. STRA\u00dfE", {"INT", "STRA\u00dfE"}},
+      {"I./E. CAR - DAY", {"I./E", "CAR - DAY"}},
+      {"INT.-EXT. CAR", {"INT.-EXT", "CAR"}},
+      {"INT./EXTRA", {"INT", "/EXTRA"}},
   };
   for (const auto& [line, expected] : cases) {
     SCOPED_TRACE(line);
@@ -175,9 +256,10 @@ TEST(ConventionalHeading, ReadsTypeAndTheRestOfTheLine) {
 
 TEST(ConventionalHeading, RejectsSmallLettersAndLinesWithoutALocation) {
   for (const std::string line :
-       {"INT. Kitchen - Day", "int. kitchen - day", "INT. KITCHEN - DAY (cont'd)", "INT.",
-        "INT. 12", "INT. -- 7", "INTERIOR. KITCHEN", "INTO THE WOODS", "EXTRAS CROSS.",
-        "OMITTED SCENE", "1 INT. KITCHEN", "INT. STRA\u00dfE", "\u01c5INT. X"}) {
+       {"INT. Kitchen - Day", "int. kitchen - day", "INT.", "INT. 12", "INT. -- 7",
+        "INTERIOR. KITCHEN", "INTO THE WOODS", "EXTRAS CROSS.", "OMITTED SCENE", "1 INT. KITCHEN",
+        "\u01c5INT. X", "INT - later...", "INT. O'Brien", "Int. KITCHEN", "INT. McDONALD's",
+        "INT. KITCHEN (Flashback) - DAY", "INT. (x) (y) z", "INT./EXT.", "INT./EXT (12)"}) {
     EXPECT_FALSE(match_conventional_heading(line).has_value()) << line;
   }
   const auto without_rule = match_type_word_and_location("Int. Kitchen - day");
@@ -186,13 +268,17 @@ TEST(ConventionalHeading, RejectsSmallLettersAndLinesWithoutALocation) {
 }
 
 TEST(TypeWord, OmittedInAnyCase) {
-  for (const auto& [word, omitted] : std::vector<std::pair<std::string, bool>>{{"OMITTED", true},
-                                                                               {"Omitted", true},
-                                                                               {"omitted", true},
-                                                                               {"OMIT", false},
-                                                                               {"OMITTEDX", false},
-                                                                               {"", false},
-                                                                               {"INT", false}}) {
+  for (const auto& [word, omitted] :
+       std::vector<std::pair<std::string, bool>>{{"OMITTED", true},
+                                                 {"Omitted", true},
+                                                 {"omitted", true},
+                                                 {"OMIT", true},
+                                                 {"SCENE OMITTED", true},
+                                                 {"scene\t deleted", true},
+                                                 {"SCENE", false},
+                                                 {"OMITTEDX", false},
+                                                 {"", false},
+                                                 {"INT", false}}) {
     EXPECT_EQ(is_omitted_type_word(word), omitted) << word;
   }
 }
@@ -214,7 +300,7 @@ TEST(HeadingMatch, LongLinesGiveThePatternsResults) {
       {"1 INT. X 1" + marks, "1", "INT", "X"},
       {"1 INT. X" + marks, "1", "INT", "X" + marks},
       {"1 INT. " + repeated + "-", "1", "INT", repeated + "-"},
-      {"1 INT. " + repeated, "1", "INT", "a"},
+      {"1 INT. " + repeated, "1", "INT", repeated},
       {"1 INT. x" + blanks + "y", "1", "INT", "x" + blanks + "y"},
       {digits + "abc INT. X", digits + "abc", "INT", "X"},
   };
@@ -241,7 +327,9 @@ TEST(HeadingMatch, BytesThatAreNoUtf8AreCharactersOfNoClass) {
   const std::vector<NumberedCase> numbered = {
       {"12 INT. ROOM \x80\x80"
        "12",
-       "12", "INT", "ROOM \x80\x80"},
+       "12", "INT",
+       "ROOM \x80\x80"
+       "12"},
       {"12 INT. \xe3\x80 12", "12", "INT", "\xe3\x80"},
       {"12 INT. \xe4\xb8\x80\x80", "12", "INT", "\xe4\xb8\x80\x80"},
   };
@@ -340,14 +428,15 @@ class LineGenerator {
 
   std::string next() {
     std::vector<std::string> line;
-    switch (below(4)) {
+    switch (below(5)) {
       case 0:
         line = {pick(kBlanks),    pick(kNumbers), pick(kSpaces),
                 pick(kTypeWords), maybe("."),     pick(kSpaces)};
         add_words(line);
         if (below(2) == 0) {
           line.push_back(pick(kSpaces));
-          line.push_back(pick(kNumbers));
+          // The number at the start again, as the right margin prints it, or another.
+          line.push_back(below(2) == 0 ? line[1] + maybe(".") : pick(kNumbers));
           if (below(3) == 0) {
             line.push_back(pick(kRevisionMarks));
           }
@@ -367,6 +456,16 @@ class LineGenerator {
         line = {pick(kBlanks), pick(kTypeWords), pick(kAfterType)};
         add_words(line);
         break;
+      case 3: {  // a number at both ends, with or without a type word or an omitted form
+        const std::string number = pick(kNumbers);
+        line = {pick(kBlanks), number, pick(kSpaces)};
+        if (below(2) == 0) {
+          line.push_back(pick(kOmittedForms));
+        }
+        add_words(line);
+        line.insert(line.end(), {pick(kSpaces), maybe(".") + number, maybe(pick(kRevisionMarks))});
+        break;
+      }
       default:
         line = {pick(kBlanks)};
         add_words(line);
@@ -385,14 +484,30 @@ class LineGenerator {
   inline static const Pieces kBlanks = {"", "", " ", "\t", "\f", "\u00a0", "\u0085"};
   inline static const Pieces kSpaces = {" ", " ", "  ", "\t", "\u00a0", "\u0085", "\u3000"};
   inline static const Pieces kNumbers = {
-      "12",       "012",     "1",    "7A",      "12pt1/2", "12Apt1/2", "\u0661\u0662", "12.1",
-      "12_3",     "12a",     "12.",  "12PT1/2", "12pt1/",  "12-A",     "A12",          "12.pt1/2",
-      "12\u00b2", "3\u0301", "101",  "42ND",    "A1",      "AA7",      "B12pt1/2",     "12-A",
-      "12-AB",    "a12",     "ABC1", "12-a",    "A",       "12-A1"};
-  inline static const Pieces kTypeWords = {"INT",     "EXT",      "INT./EXT", "EXT./INT", "OMITTED",
-                                           "int",     "Ext",      "omitted",  "INT.",     "I/E",
-                                           "INT/EXT", "INTERIOR", "\u0130NT", "\u0131nt", "EST",
-                                           "I/E",     "EXT/INT",  "est",      "I/EX",     "ESTATE"};
+      "12",    "012",      "1",        "7A",      "12pt1/2", "12Apt1/2",  "\u0661\u0662",
+      "12.1",  "12_3",     "12a",      "12.",     "12PT1/2", "12pt1/",    "12-A",
+      "A12",   "12.pt1/2", "12\u00b2", "3\u0301", "101",     "42ND",      "A1",
+      "AA7",   "B12pt1/2", "12-A",     "12-AB",   "a12",     "ABC1",      "12-a",
+      "A",     "12-A1",    "9.",       "12A.",    "63-64",   "2-4",       "I-1-A",
+      "III-4", "IIII-1",   "I-A",      "12-34A",  "12..",    "AB-12pt1/2"};
+  inline static const Pieces kTypeWords = {
+      "INT",      "EXT",  "INT./EXT", "EXT./INT", "OMITTED",       "int",       "Ext",
+      "omitted",  "INT.", "I/E",      "INT/EXT",  "INTERIOR",      "\u0130NT",  "\u0131nt",
+      "EST",      "I/E",  "EXT/INT",  "est",      "I/EX",          "ESTATE",    "I./E",
+      "INT.-EXT", "i./e", "INT.-",    "OMIT",     "SCENE OMITTED", "INT./EXTRA"};
+  inline static const Pieces kOmittedForms = {"OMITTED",
+                                              "OMIT",
+                                              "omit",
+                                              "SCENE OMITTED",
+                                              "Scene\tDeleted",
+                                              "***SCENE DELETED***",
+                                              "*** SCENE DELETED ***",
+                                              "SCENE  OMITTED.",
+                                              "OMITTEDX",
+                                              "CONTINUED:",
+                                              "(CONTINUED)",
+                                              "Continued",
+                                              "SCENE"};
   inline static const Pieces kAfterType = {".", ". ", " ", "\t", "", "./", ".\u3000"};
   inline static const Pieces kDashes = {"-", "-", "--", "--", "---", "\u2014"};
   inline static const Pieces kTimes = {
@@ -401,9 +516,14 @@ class LineGenerator {
   inline static const Pieces kCounts = {"(2)", "(12)", "()", "(\u0661)", "(x)", "(2"};
   inline static const Pieces kRevisionMarks = {"*", "   *", " **", "\t* *", " *x", "\u00a0*"};
   inline static const Pieces kWords = {
-      "KITCHEN", "ROOM", "101", "12",     "A12",    "1.5",    "42ND",   "pt1/2",  "-",  "--",
-      ".",       "/",    "é",   "\u00b2", "\u216b", "\u0301", "\u203f", "\u00df", "x1", "a",
-      "DAY",     "(2)",  "1/2", "A12",    "12-A",   "AB7",    "\u01c5", "\u00c9", "*"};
+      "KITCHEN",   "ROOM",    "101",         "12",       "A12",      "1.5",
+      "42ND",      "pt1/2",   "-",           "--",       ".",        "/",
+      "é",         "\u00b2",  "\u216b",      "\u0301",   "\u203f",   "\u00df",
+      "x1",        "a",       "DAY",         "(2)",      "1/2",      "A12",
+      "12-A",      "AB7",     "\u01c5",      "\u00c9",   "*",        "McDONALD'S",
+      "MacARTHUR", "O'Brien", "(Flashback)", "(cont'd)", "later",    "DeSOTO(night)",
+      "Kitchen",   "(x",      ")",           "(",        "KITCHEN)", "STRA\u00dfE",
+      "9.",        "63-64"};
 
   std::size_t below(std::size_t n) {
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
@@ -457,60 +577,72 @@ void for_generated_lines(unsigned seed, Check check) {
   }
 }
 
-TEST(HeadingMatchAgainstPatterns, NumberedHeading) {
-  const Reference pattern(patterns::numbered_heading().c_str());
-  const Reference trim(R"(^\s*+(.*?)\s*$)");
+// The matcher and the pattern take the same generated lines, and `same_groups` compares what
+// they read of them.
+template <typename Match, typename SameGroups>
+void expect_pattern_agrees(const std::string& pattern_text, unsigned seed, int least_matches,
+                           Match match, SameGroups same_groups) {
+  const Reference pattern(pattern_text.c_str());
   int matches = 0;
-  for_generated_lines(1, [&](const std::string& line) {
+  for_generated_lines(seed, [&](const std::string& line) {
     const auto expected = pattern.match(line);
-    const auto actual = match_numbered_heading(line);
+    const auto actual = match(line);
     ASSERT_EQ(actual.has_value(), expected.has_value());
     if (expected) {
       ++matches;
-      EXPECT_EQ(actual->scene_number, (*expected)[2]);
-      EXPECT_EQ(actual->type_word, (*expected)[3]);
-      EXPECT_EQ(actual->location, reference_trim(trim, (*expected)[4]));
+      same_groups(*actual, *expected);
     }
   });
-  EXPECT_GT(matches, kGeneratedLines / 20);
+  EXPECT_GT(matches, least_matches);
+}
+
+using Groups = std::vector<std::string>;
+
+TEST(HeadingMatchAgainstPatterns, NumberedHeading) {
+  const Reference trim(R"(^\s*+(.*?)\s*$)");
+  expect_pattern_agrees(
+      patterns::numbered_heading(), 1, kGeneratedLines / 20,
+      [](const std::string& line) { return match_numbered_heading(line); },
+      [&](const NumberedHeading& actual, const Groups& expected) {
+        EXPECT_EQ(actual.scene_number, expected[2]);
+        EXPECT_EQ(actual.type_word, expected[3]);
+        EXPECT_EQ(actual.location, reference_trim(trim, expected[4]));
+        EXPECT_EQ(actual.margin_number, expected.size() > 5 ? expected[5] : "");
+      });
+}
+
+TEST(HeadingMatchAgainstPatterns, TypelessHeading) {
+  expect_pattern_agrees(patterns::typeless_heading(), 4, kGeneratedLines / 50,
+                        match_typeless_heading,
+                        [](const NumberedHeading& actual, const Groups& expected) {
+                          EXPECT_EQ(actual.scene_number, expected[2]);
+                          EXPECT_EQ(actual.location, expected[3]);
+                          EXPECT_EQ(actual.margin_number, expected[4]);
+                        });
 }
 
 TEST(HeadingMatchAgainstPatterns, UnnumberedHeading) {
-  const Reference pattern(patterns::unnumbered_heading().c_str());
   const Reference trim(R"(^\s*+(.*?)\s*$)");
   const Reference final_dashes(R"(^(.*?)\s*--\s*$)");
-  int matches = 0;
-  for_generated_lines(2, [&](const std::string& line) {
-    const auto expected = pattern.match(line);
-    const auto actual = match_unnumbered_heading(line);
-    ASSERT_EQ(actual.has_value(), expected.has_value());
-    if (expected) {
-      ++matches;
-      EXPECT_EQ(actual->type_word, (*expected)[2]);
-      std::string location = reference_trim(trim, (*expected)[3]);
-      if (const auto cut = final_dashes.match(location)) {
-        location = reference_trim(trim, (*cut)[1]);
-      }
-      EXPECT_EQ(actual->location, location);
-    }
-  });
-  EXPECT_GT(matches, kGeneratedLines / 20);
+  expect_pattern_agrees(patterns::unnumbered_heading(), 2, kGeneratedLines / 20,
+                        match_unnumbered_heading,
+                        [&](const UnnumberedHeading& actual, const Groups& expected) {
+                          EXPECT_EQ(actual.type_word, expected[2]);
+                          std::string location = reference_trim(trim, expected[3]);
+                          if (const auto cut = final_dashes.match(location)) {
+                            location = reference_trim(trim, (*cut)[1]);
+                          }
+                          EXPECT_EQ(actual.location, location);
+                        });
 }
 
 TEST(HeadingMatchAgainstPatterns, ConventionalHeading) {
-  const Reference pattern(patterns::conventional_heading().c_str());
-  int matches = 0;
-  for_generated_lines(3, [&](const std::string& line) {
-    const auto expected = pattern.match(line);
-    const auto actual = match_conventional_heading(line);
-    ASSERT_EQ(actual.has_value(), expected.has_value());
-    if (expected) {
-      ++matches;
-      EXPECT_EQ(actual->type_word, (*expected)[2]);
-      EXPECT_EQ(actual->location, (*expected)[3]);
-    }
-  });
-  EXPECT_GT(matches, kGeneratedLines / 50);
+  expect_pattern_agrees(patterns::conventional_heading(), 3, kGeneratedLines / 50,
+                        match_conventional_heading,
+                        [](const UnnumberedHeading& actual, const Groups& expected) {
+                          EXPECT_EQ(actual.type_word, expected[2]);
+                          EXPECT_EQ(actual.location, expected[3]);
+                        });
 }
 
 }  // namespace

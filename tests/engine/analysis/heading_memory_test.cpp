@@ -33,6 +33,7 @@ std::vector<std::string> long_locations() {
       "1 INT. " + repeated("a1", kLineBytes) + "-",
       "1 INT. " + repeated("\u00e9\u0661", kLineBytes),
       "12 INT. x" + std::string(kLineBytes, ' ') + "y 12",
+      "12 x" + repeated("\u00e9 ", kLineBytes) + "y 12",
       "INT -- a" + repeated("\u3000", kLineBytes) + "b -- DAY (2)",
       "EXT - " + repeated("\u00e9", kLineBytes) + " --",
       "int " + repeated("x", kLineBytes),
@@ -56,6 +57,7 @@ TEST(HeadingMatchMemory, MatchersNeedNoMemoryThatGrowsWithTheLine) {
   for (const std::string& line : lines) {
     SCOPED_TRACE(line.substr(0, 16));
     EXPECT_LE(peak_allocation_of([&] { match_numbered_heading(line); }), kSmallAllocation);
+    EXPECT_LE(peak_allocation_of([&] { match_typeless_heading(line); }), kSmallAllocation);
     EXPECT_LE(peak_allocation_of([&] { match_unnumbered_heading(line); }), kSmallAllocation);
     EXPECT_LE(peak_allocation_of([&] { match_conventional_heading(line); }), kSmallAllocation);
   }

@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         AuditCase{"GapsWithAnOmittedOneBetween",
                   "1 INT. A 1\n4 OMITTED 4\n7 INT. C 7\n7A INT. D 7A\n9 INT. E 9\n",
                   {"scene numbers are missing without an OMITTED heading for them: 2-3, 5-6, 8"}},
+        AuditCase{"ARangeOmittedAsOneHoldsItsNumbers",
+                  "5 INT. A 5\n6-8 OMITTED 6-8\n9 INT. B 9\n11 INT. C 11\n",
+                  {"a scene number is missing without an OMITTED heading for it: 10"}},
         AuditCase{"RightNumberApartDiffers",
                   "12 INT. KITCHEN - DAY    13\n13 INT. HALL - DAY   12   *\n",
                   {"headings' left and right scene numbers differ: 12 and 13 (line 1), 13 and "

@@ -178,13 +178,25 @@ TEST(Analysis, ConventionalHeadingsAreTheThirdPass) {
        {row("1", "INT.", "KITCHEN - DAY"), row("2", "EXT.", "GARDEN - NIGHT"),
         row("3", "INT./EXT.", "CAR - MOVING")}},
       {"small letters",
-       {"INT. KITCHEN - DAY", "Int. Hall - Day", "INT. McDONALD'S"},
+       {"INT. KITCHEN - DAY", "Int. Hall - Day", "INT. McDONALD'S",
+        "EXT. MacARTHUR PARK (Flashback)", "INT - later, the rain.", "INT. O'Brien's"},
        false,
-       {row("1", "INT.", "KITCHEN - DAY")}},
-      {"the dash form keeps precedence",
-       {"INT. KITCHEN - DAY", "EXT -- ROAD -- DAY"},
+       {row("1", "INT.", "KITCHEN - DAY"), row("2", "INT.", "McDONALD'S"),
+        row("3", "EXT.", "MacARTHUR PARK (Flashback)")}},
+      {"dialogue in capitals that begins with a type word",
+       {"INT. KITCHEN - DAY", "", "               MARA", "          INT. IS FOR INTERIOR!", "",
+        "  EXT. GARDEN - NIGHT"},
        false,
-       {row("1", "EXT.", "ROAD")}},
+       {row("1", "INT.", "KITCHEN - DAY"), row("2", "EXT.", "GARDEN - NIGHT")}},
+      {"as many conventional headings as dash-form ones: both",
+       {"INT. KITCHEN - DAY", "EXT -- ROAD -- DAY", "int -- hall", "INT. PHONE BOOTH - NIGHT"},
+       false,
+       {row("1", "INT.", "KITCHEN - DAY"), row("2", "EXT.", "ROAD"),
+        row("3", "INT.", "PHONE BOOTH - NIGHT")}},
+      {"fewer conventional headings than dash-form ones: the dash form",
+       {"INT. KITCHEN - DAY", "EXT -- ROAD -- DAY", "int -- hall"},
+       false,
+       {row("1", "EXT.", "ROAD"), row("2", "int.", "hall")}},
       {"numbered headings keep precedence",
        {"INT. KITCHEN - DAY", "3 EXT. ROAD 3"},
        true,
@@ -199,6 +211,80 @@ TEST(Analysis, ConventionalHeadingsAreTheThirdPass) {
     expect_analysis(test::AnalysedScript(lines(c.script)).analysis(), c.has_explicit_numbers,
                     c.rows);
   }
+}
+
+// The positions of lines on the given pages, counted from 0.
+std::vector<LinePosition> on_pages(const std::vector<std::size_t>& pages) {
+  std::vector<LinePosition> positions;
+  for (const std::size_t page : pages) {
+    positions.push_back({page, 0, 0});
+  }
+  return positions;
+}
+
+// The numbered headings of real shooting scripts: scene numbers, omitted scenes and type words
+// beyond the design's, a heading without a type word where its numbers stand in the margins, and
+// a right-margin number cut off only where it is the number at the start.
+TEST(Analysis, NumberedHeadingsOfRealScripts) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> script;
+    Rows rows;
+  };
+  const std::vector<Case> cases = {
+      {"number forms and omitted scenes",
+       {"1 INT. A 1", "2-4 OMITTED", "5 SCENE OMITTED 5", "6 OMIT", "22 ***SCENE DELETED*** 22",
+        "9. INT. HOUSE - DAY 9.", "12 EXT. ROUTE 66", "13 I./E. CAR 13", "14 INT.-EXT. PORCH 14",
+        "I-1-A EXT. ROAD I-1-A", "I-1 INT. HALL"},
+       {row("1", "INT.", "A"), omitted_row("2-4"), omitted_row("5"), omitted_row("6"),
+        row("9", "INT.", "HOUSE - DAY"), row("12", "EXT.", "ROUTE 66"), row("13", "I./E.", "CAR"),
+        row("14", "INT.-EXT.", "PORCH"), omitted_row("22"),
+        row("I-1", "EXT.", "ROAD", "I-1-A, I-1")}},
+      {"without a type word, the numbers in the margins",
+       {"1    INT. KITCHEN - DAY    1", "", "     3 men wait for 3", "", "2    A RIVER.    2", "",
+        "                    MARA", "          2 by 2", "", "3    CONTINUED:    3", "",
+        "4    ***SCENE DELETED***    4", "", "5.1  CLOSE ON: 5.1"},
+       {row("1", "INT.", "KITCHEN - DAY"), row("2", "", "A RIVER."), omitted_row("4"),
+        row("5", "", "CLOSE ON:", "5.1")}},
+      {"without a type word, flush with the text",
+       {"1 INT. KITCHEN - DAY 1", "Tea.", "2 THE RIVER 2", "", "3 THE SEA 3", "", "4 the end"},
+       {row("1", "INT.", "KITCHEN - DAY"), row("3", "", "THE SEA")}},
+      {"a heading that wraps",
+       {"1    EXT. MIAMI - COCONUT GROVE, FL -    1", "     LATER", "", "     Palms.", "",
+        "2    INT. HOUSE - DAY    2", "     THE DOOR OPENS.", "     It creaks.", "",
+        "3    INT. ATTIC - NIGHT    3", "     SUPER: 1985", ""},
+       {row("1", "EXT.", "MIAMI - COCONUT GROVE, FL - LATER"), row("2", "INT.", "HOUSE - DAY"),
+        row("3", "INT.", "ATTIC - NIGHT")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expect_analysis(test::AnalysedScript(lines(c.script)).analysis(), true, c.rows);
+  }
+  // Without a heading that has a type word, none of them makes a script numbered.
+  expect_analysis(
+      test::AnalysedScript(lines({"1 A RIVER. 1", "", "2 OMIT 2", "3 OMITTED"})).analysis(), false,
+      {});
+  // Unnumbered headings wrap too.
+  EXPECT_EQ(test::AnalysedScript(lines({"EXT. MIAMI - COCONUT GROVE, FL -", "LATER", "", "Palms.",
+                                        "INT. HOUSE - DAY"}))
+                .rows(),
+            (Rows{row("1", "EXT.", "MIAMI - COCONUT GROVE, FL - LATER"),
+                  row("2", "INT.", "HOUSE - DAY")}));
+}
+
+// In print, a scene number in the right margin's column is cut off the location even where it is
+// not the number at the start; elsewhere only that number is.
+TEST(Analysis, RightMarginNumbersOfAPdf) {
+  const std::string text =
+      "12    INT. KITCHEN - DAY                   12\n\n"
+      "13    INT. HALL                            14\n\n"
+      "15    EXT. ROUTE 66\n";
+  const Rows in_print = {row("12", "INT.", "KITCHEN - DAY"), row("13", "INT.", "HALL"),
+                         row("15", "EXT.", "ROUTE 66")};
+  EXPECT_EQ(test::AnalysedScript(ScriptText{text, {}, on_pages({0, 0, 0, 0, 0})}).rows(), in_print);
+  Rows as_text = in_print;
+  as_text[1].location = "HALL                            14";
+  EXPECT_EQ(test::AnalysedScript(text).rows(), as_text);
 }
 
 // Headings that the format marks count whatever their words, numbered when the file gives a
@@ -237,22 +323,21 @@ TEST(Analysis, MarkedHeadingsCountWhateverTheirWords) {
   }
 }
 
-// The positions of lines on the given pages, counted from 0.
-std::vector<LinePosition> on_pages(const std::vector<std::size_t>& pages) {
-  std::vector<LinePosition> positions;
-  for (const std::size_t page : pages) {
-    positions.push_back({page, 0, 0});
+struct WarningCase {
+  const char* name;
+  ScriptText script;
+  std::vector<std::string> warnings;
+};
+
+void expect_warnings(const std::vector<WarningCase>& cases) {
+  for (const WarningCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(test::AnalysedScript(c.script).warnings(), c.warnings);
   }
-  return positions;
 }
 
 TEST(Analysis, WarnsOfUnnumberedHeadingsAndRepeatedNumbers) {
-  struct Case {
-    const char* name;
-    ScriptText script;
-    std::vector<std::string> warnings;
-  };
-  const std::vector<Case> cases = {
+  expect_warnings({
       {"none", {"1 INT. A 1\n2 INT. B 2\n", {}}, {}},
       {"none in auto-numbering", {"INT. A\nINT. A\nINT -- B\n", {}}, {}},
       {"one unnumbered",
@@ -294,11 +379,33 @@ TEST(Analysis, WarnsOfUnnumberedHeadingsAndRepeatedNumbers) {
        {"1 INT. A 1\nINT. B\nINT. C\nINT. D\nINT. E\n", {}, on_pages({4, 4, 5, 5, 5})},
        {"4 headings without a scene number stay part of the scene before them "
         "(page 5, line 2; page 6, line 1; page 6, line 2; ...)"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(test::AnalysedScript(c.script).warnings(), c.warnings);
-  }
+  });
+}
+
+// Lines before the first heading are in no scene file: a title page is expected there, "FADE IN:"
+// and an act's title too, but action and dialogue mean that a heading was missed.
+TEST(Analysis, WarnsOfTextBeforeTheFirstHeading) {
+  expect_warnings({
+      {"a title page", {"TITLE\n\nWritten by\nSomeone\n\n1 INT. A 1\nx\n", {}}, {}},
+      {"titles after FADE IN", {"TITLE\nFADE IN:\n\nACT ONE\n1 INT. A 1\n", {}}, {}},
+      {"action and a speech after FADE IN",
+       {"TITLE\n\nby Someone\n\nFADE IN:\n\nThe sea.\n\n                    MARA\n"
+        "          Hello.\n\n2 INT. A 2\n",
+        {}},
+       {"3 lines before the first heading are in no scene file (lines 7\u201310)"}},
+      {"a speech, without FADE IN",
+       {"TITLE\n\n                      MARA\n            Hello.\n\n1 INT. A 1\n", {}},
+       {"2 lines before the first heading are in no scene file (lines 3\u20134)"}},
+      {"after a form feed",
+       {"TITLE\n\fThe sea.\nINT. KITCHEN - DAY\n", {}},
+       {"1 line before the first heading is in no scene file (line 2)"}},
+      {"on the pages after a PDF's first",
+       {"TITLE\nThe sea rolls.\n\nIt rains.\n1 INT. A 1\n", {}, on_pages({0, 1, 1, 2, 2})},
+       {"2 lines before the first heading are in no scene file (pages 2\u20133)"}},
+      {"on a PDF's first page",
+       {"TITLE\nThe sea rolls.\n1 INT. A 1\n", {}, on_pages({0, 0, 0})},
+       {}},
+  });
 }
 
 // A text saved on Windows may begin with a byte-order mark; it hides no heading on the first line,

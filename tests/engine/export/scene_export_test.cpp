@@ -243,6 +243,10 @@ TEST_F(SceneExportTest, TenSceneFoldersComeFromExactLeadingValue) {
       {"123456789012345678901234567890",
        "123456789012345678901234567881-123456789012345678901234567890"},
       {"99999999999999999999", "99999999999999999991-100000000000000000000"},
+      // By the digits of the base number, whatever stands before them.
+      {"A12", "11-20"},
+      {"I-12-A", "11-20"},
+      {"63-64", "61-70"},
   };
   for (const auto& [scene_number, folder] : cases) {
     SCOPED_TRACE(scene_number);
@@ -542,7 +546,8 @@ TEST(CutSceneParts, PartsRunFromHeadingToHeadingWithTheirRowKeys) {
       {true,
        {"TITLE\n1 INT. A\nx\n\n012A EXT. B 012A\n3 OMITTED\n4pt1/2 Intro\nA4 Omitted ", {}},
        {{"1", "1 INT. A\nx\n", "INT", "1"},
-        {"012A", "012A EXT. B 012A\n3 OMITTED\n4pt1/2 Intro", "EXT", "012"},
+        {"012A", "012A EXT. B 012A", "EXT", "012"},
+        {"3", "3 OMITTED\n4pt1/2 Intro", "OMITTED", "3"},
         {"A4", "A4 Omitted ", "Omitted", "4"}}},
       {false,
        {"INT -- A -- DAY\nx\nint. -- no\nEXT -- \n", {}},
@@ -940,6 +945,19 @@ TEST_F(SceneExportTest, FileNameTooLongIsRefusedBeforeAnyFileIsWritten) {
                 "...\" (41 characters) is too long to name a scene file; it may take at most 23 "
                 "bytes");
   EXPECT_EQ(test::names_in(folder_), std::vector<std::string>{script.filename().string()});
+}
+
+// Nor does a ten-scene folder whose name the system would refuse: its scene number passes the
+// analysis, and the export stops before the output folder is made.
+TEST_F(SceneExportTest, FolderNameTooLongIsRefusedBeforeAnyFileIsWritten) {
+  const std::string scene(128, '7');
+  write_file(script_, "1 INT. A\n" + scene + " INT. B\n");
+  EXPECT_EQ(test::failure_of([&] { ScriptSession(script_).export_scenes(kAllOn); }),
+            "The scene number \"" + scene.substr(0, 40) +
+                "...\" (128 characters) is too long to name its ten-scene folder; its number may "
+                "have at most 126 digits");
+  EXPECT_EQ(test::names_in(folder_), std::vector<std::string>{script_.filename().string()});
+  EXPECT_EQ(ScriptSession(script_).export_scenes(kNoFolders).created_files.size(), 2u);
 }
 
 // Nor does a link in place of a folder that the export creates or enters redirect its files: the

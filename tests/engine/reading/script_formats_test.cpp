@@ -3,6 +3,7 @@
 // order, without any page furniture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -102,6 +103,60 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"UnnumberedFountain", "Feature.fountain", samples::screenplay_as_fountain,
                    false}),
     [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
+// A shooting script whose headings take the forms of real scripts, as Final Draft saves it, and
+// as a text or printed two ways (numbers as most programs print them, and with a dot as Final
+// Draft 11 does): each lists the scenes that the Final Draft file gives, and its scene files hold
+// the same words.
+struct ShootingForm {
+  const char* name;
+  const char* file_name;
+  std::function<std::string(const samples::Screenplay&)> write;
+};
+
+class ShootingScriptFormsTest : public testing::TestWithParam<ShootingForm> {};
+
+// The scene numbers of the scene files and their words, each without a dot at its end, sorted.
+std::vector<std::string> exported_words_without_dots(const ScriptSession& session) {
+  ExportOptions every_part;
+  every_part.ignore_omitted = every_part.bundle_multipart = every_part.bundle_lettered =
+      every_part.group_folders = false;
+  std::vector<std::string> words;
+  for (const auto& [path, content] : exported_words(session.export_scenes(every_part))) {
+    for (const std::string& word : content) {
+      words.push_back(word.ends_with('.') ? word.substr(0, word.size() - 1) : word);
+    }
+  }
+  std::sort(words.begin(), words.end());
+  return words;
+}
+
+TEST_P(ShootingScriptFormsTest, ListsAndExportsWhatTheFinalDraftFileGives) {
+  const samples::Screenplay screenplay = samples::sample_shooting_script();
+  const test::TemporaryFolder folder("tavrin-shooting-forms");
+  test::write_file(folder.path() / "Shooting.fdx", samples::screenplay_as_final_draft(screenplay));
+  test::write_file(folder.path() / GetParam().file_name, GetParam().write(screenplay));
+  const ScriptSession final_draft(folder.path() / "Shooting.fdx");
+  const ScriptSession other(folder.path() / GetParam().file_name);
+  EXPECT_EQ(final_draft.rows().size(), 13u);
+  EXPECT_EQ(other.rows(), final_draft.rows());
+  EXPECT_TRUE(other.analysis().warnings.empty());
+  EXPECT_EQ(exported_words_without_dots(other), exported_words_without_dots(final_draft));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ShootingScriptFormsTest,
+    testing::Values(ShootingForm{"Text", "Other.txt", samples::screenplay_as_text},
+                    ShootingForm{
+                        "Pdf", "Other.pdf",
+                        [](const samples::Screenplay& s) { return samples::screenplay_as_pdf(s); }},
+                    ShootingForm{"DottedNumbersPdf", "Other.pdf",
+                                 [](const samples::Screenplay& s) {
+                                   samples::PageFurniture dotted;
+                                   dotted.dotted_scene_numbers = true;
+                                   return samples::screenplay_as_pdf(s, dotted);
+                                 }}),
+    [](const testing::TestParamInfo<ShootingForm>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tavrin

@@ -130,6 +130,12 @@ TEST(SceneNumber, BaseNumberIsTheLeadingDigitsAsWritten) {
       {"AA7", "7"},
       {"12-A", "12"},
       {"B012pt1/2", "012"},
+      // An episode's scene number keeps its episode; a range of scenes numbered as one is whole.
+      {"I-1-A", "I-1"},
+      {"III-12", "III-12"},
+      {"63-64", "63-64"},
+      {"A63-64", "63-64"},
+      {"I-2-4", "I-2-4"},
       // Only a number that the format gives can lack digits; it is its own base number.
       {"I", "I"},
       {"ABC12", "ABC12"},
@@ -141,17 +147,42 @@ TEST(SceneNumber, BaseNumberIsTheLeadingDigitsAsWritten) {
 }
 
 TEST(SceneNumber, RecognisesTheFourShapes) {
-  for (const std::string token :
-       {"12",           "012",      "123",       "12pt1/2",  "12PT1/2",       "12A",
-        "12.1",         "12_3",     "12pt1",     "12Apt1/2", "12.1pt1/2",     "12A12pt3/4",
-        "\u0661\u0662", "12\u00b2", "1pt2pt3/4", "A12",      "AA7",           "B12pt1/2",
-        "A1.5",         "12-A",     "12-AB",     "A12-B",    "\u0661\u0662-A"}) {
+  for (const std::string token : {"12",
+                                  "012",
+                                  "123",
+                                  "12pt1/2",
+                                  "12PT1/2",
+                                  "12A",
+                                  "12.1",
+                                  "12_3",
+                                  "12pt1",
+                                  "12Apt1/2",
+                                  "12.1pt1/2",
+                                  "12A12pt3/4",
+                                  "\u0661\u0662",
+                                  "12\u00b2",
+                                  "1pt2pt3/4",
+                                  "A12",
+                                  "AA7",
+                                  "B12pt1/2",
+                                  "A1.5",
+                                  "12-A",
+                                  "12-AB",
+                                  "A12-B",
+                                  "\u0661\u0662-A",
+                                  "63-64",
+                                  "I-1-A",
+                                  "III-4",
+                                  "AB-12pt1/2",
+                                  "I-2-4",
+                                  "12-\u0661"}) {
     EXPECT_TRUE(is_scene_number(token)) << token;
   }
   for (const std::string token :
        {"",     "12.",    "12A.",      "12/3",     "12pt1/",    "12pt1/2A", "12.pt1/2", "pt1/2",
         "12 A", "12.1.2", "12pt1/2/3", "12\u0301", "12\u203f3", "ABC12",    "a12",      "A",
-        "AB",   "12-a",   "12-A1",     "12-",      "12A-B",     "\u00c912"}) {
+        "AB",   "12-a",   "12-A1",     "12-",      "12A-B",     "\u00c912", "IIII-1",   "I-A",
+        "i-1",  "12-34A", "-12",       "I--1",     "12-3-4"}) {
     EXPECT_FALSE(is_scene_number(token)) << token;
   }
 }
@@ -162,6 +193,11 @@ TEST(SceneNumber, LeadingNumberValueIsExact) {
   EXPECT_EQ(leading_number_value("A1"), "0");
   EXPECT_EQ(leading_number_value("\u0661\u0660\u0660x"), "100");
   EXPECT_EQ(leading_number_value("98765432109876543210987654321"), "98765432109876543210987654321");
+  // The value of the base number's digits places a scene, whatever stands before them.
+  for (const auto& [number, value] : std::vector<std::pair<std::string, std::string>>{
+           {"A12", "12"}, {"I-12-A", "12"}, {"63-64", "63"}, {"012", "12"}, {"I", "0"}}) {
+    EXPECT_EQ(base_number_value(number), value) << number;
+  }
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
-#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -44,10 +43,6 @@ struct FixtureCase {
   bool marked = false;  // whether the format marks its headings itself
   // The texts of the page furniture, none of which may stand in a scene file.
   std::vector<std::string> furniture = {};
-  // The scene numbers of headings meant that today's heading forms do not read (a scene range
-  // omitted at once, a numbered heading without a type word): their lines stay in the scene
-  // before them.
-  std::vector<std::string> later = {};
   // For a printed script, the facts of its pages (NAME.pages.facts: each page's number, revision
   // label and colour, tab-separated) and its pages (NAME.pages), whose margin holds the revision
   // asterisks.
@@ -57,14 +52,13 @@ struct FixtureCase {
 
 // A printed script NAME.pages, as groff set it (NAME.groff.pdf) or drawn by cairo.
 FixtureCase printed(const char* name, const std::string& stem, Source source,
-                    std::vector<std::string> furniture, std::vector<std::string> later = {}) {
+                    std::vector<std::string> furniture) {
   return {name,
           stem + (source == Source::file ? ".groff.pdf" : ".pages"),
           stem + ".pages.headings",
           source,
           false,
           std::move(furniture),
-          std::move(later),
           stem + ".pages.facts",
           stem + ".pages"};
 }
@@ -128,21 +122,9 @@ class ScreenplayFixtureTest : public testing::TestWithParam<FixtureCase> {
     }
   }
 
-  // The headings meant that the analysis reads today.
-  std::vector<Heading> read_headings() const {
-    const std::vector<std::string>& later = GetParam().later;
-    std::vector<Heading> headings;
-    std::copy_if(headings_.begin(), headings_.end(), std::back_inserter(headings),
-                 [&](const Heading& heading) {
-                   return std::find(later.begin(), later.end(), heading.scene_number) ==
-                          later.end();
-                 });
-    return headings;
-  }
-
   std::vector<std::string> expected_numbers() const {
     std::vector<std::string> numbers;
-    for (const Heading& heading : read_headings()) {
+    for (const Heading& heading : headings_) {
       numbers.push_back(heading.scene_number);
     }
     return sorted(numbers);
@@ -150,7 +132,7 @@ class ScreenplayFixtureTest : public testing::TestWithParam<FixtureCase> {
 
   std::vector<std::string> expected_lines() const {
     std::vector<std::string> lines;
-    for (const Heading& heading : read_headings()) {
+    for (const Heading& heading : headings_) {
       lines.push_back(heading.line);
     }
     return sorted(lines);
@@ -353,15 +335,13 @@ const std::vector<FixtureCase> kPrintedScreenplays = {
     // omitted scenes: as Fade In prints without a licence, its stamp on every page, and as
     // Movie Magic Screenwriter prints with a running header and a watermark footer.
     printed("PdfGroffFadeIn", "lantern_coast", Source::file,
-            furniture({"Printed with", "Fade In", "Blue Revision", "Pink Revision"}), {"63-64"}),
+            furniture({"Printed with", "Fade In", "Blue Revision", "Pink Revision"})),
     printed("PdfCairoFadeIn", "lantern_coast", Source::cairo_pages,
-            furniture({"Printed with", "Fade In", "Blue Revision", "Pink Revision"}), {"63-64"}),
+            furniture({"Printed with", "Fade In", "Blue Revision", "Pink Revision"})),
     printed("PdfGroffMovieMagic", "harrow_lane", Source::file,
-            furniture({"SHOOTING SCRIPT", "Property", "BLUE REVISIONS", "PINK REVISIONS"}),
-            {"53", "88"}),
+            furniture({"SHOOTING SCRIPT", "Property", "BLUE REVISIONS", "PINK REVISIONS"})),
     printed("PdfCairoMovieMagic", "harrow_lane", Source::cairo_pages,
-            furniture({"SHOOTING SCRIPT", "Property", "BLUE REVISIONS", "PINK REVISIONS"}),
-            {"53", "88"})};
+            furniture({"SHOOTING SCRIPT", "Property", "BLUE REVISIONS", "PINK REVISIONS"}))};
 
 INSTANTIATE_TEST_SUITE_P(PrintedScreenplays, ScreenplayFixtureTest,
                          testing::ValuesIn(kPrintedScreenplays), case_name);

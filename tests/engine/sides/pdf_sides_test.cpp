@@ -10,6 +10,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/reading/pdf/pdf_reading.h"
 #include "engine/sides/scene_pages.h"
 #include "engine/sides/sides_file.h"
+#include "tavrin/chosen_scenes.h"
 #include "tavrin/engine_error.h"
 #include "tavrin/script_session.h"
 #include "tests/support/engine_failures.h"
@@ -26,6 +28,7 @@
 #include "tests/support/screenplay.h"
 #include "tests/support/tagged_screenplay.h"
 #include "tests/support/test_files.h"
+#include "tests/support/text_pdf.h"
 
 namespace tavrin {
 namespace {
@@ -193,6 +196,132 @@ INSTANTIATE_TEST_SUITE_P(Scenes, PdfSidesTest,
                            return std::string(info.param.name);
                          });
 
+bool is_drawn_over(const SeenWord& word) {
+  return word.font.find("Helvetica") != std::string::npos;
+}
+
+std::vector<SeenWord> own_words(const std::vector<SeenWord>& words) {
+  std::vector<SeenWord> own;
+  std::copy_if(words.begin(), words.end(), std::back_inserter(own),
+               [](const SeenWord& word) { return !is_drawn_over(word); });
+  return own;
+}
+
+std::string without_blanks(std::string text) {
+  std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+  return text;
+}
+
+// The lines of a page's text that hold something, their runs of blanks made one.
+std::vector<std::string> text_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::string squeezed;
+    for (const char c : line) {
+      const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+      if (!blank || (!squeezed.empty() && squeezed.back() != ' ')) {
+        squeezed += blank ? ' ' : c;
+      }
+    }
+    if (!squeezed.empty() && squeezed.back() == ' ') {
+      squeezed.pop_back();
+    }
+    if (!squeezed.empty()) {
+      lines.push_back(squeezed);
+    }
+  }
+  return lines;
+}
+
+// Each line that a reader takes from the plain copy of the pages it takes from the drawn copy too,
+// in the same order, whatever lines the drawing adds.
+void expect_own_text_unchanged(const std::string& plain, const std::string& drawn) {
+  const std::vector<std::string> plain_texts = test::page_texts(plain),
+                                 drawn_texts = test::page_texts(drawn);
+  ASSERT_EQ(plain_texts.size(), drawn_texts.size());
+  for (std::size_t page = 0; page < plain_texts.size(); ++page) {
+    const std::vector<std::string> own = text_lines(plain_texts[page]),
+                                   all = text_lines(drawn_texts[page]);
+    auto next = all.begin();
+    for (const std::string& line : own) {
+      next = std::find(next, all.end(), line);
+      ASSERT_NE(next, all.end()) << "page " << page + 1 << " lost \"" << line << "\"";
+      ++next;
+    }
+  }
+}
+
+// The zero-based line of the script's text where the part begins.
+std::size_t first_line_of(const ScenePart& part) {
+  const std::string& text = script().text.text;
+  return static_cast<std::size_t>(std::count(text.data(), part.text.data(), '\n'));
+}
+
+// What is drawn over a page is text that a reader finds where it was drawn, and leaves the page's
+// own text as it was, one page to a sheet or two.
+TEST(PdfSidesDrawingTest, HeaderMarksHighlightsAndStampAreTextBesideThePagesOwn) {
+  const std::set<std::string> scenes = {"3", "4"};
+  const std::vector<const ScenePart*> parts = script().parts_of(scenes);
+  std::vector<ChosenPage> pages =
+      chosen_pages(script().text.text, script().text.line_positions, parts);
+  ASSERT_EQ(pages.size(), 2U);
+  const std::vector<SeenWord>& original = script().seen[pages[1].page];
+  const auto picked = std::find_if(original.begin(), original.end(),
+                                   [](const SeenWord& word) { return word.text == "MARA4"; });
+  ASSERT_NE(picked, original.end());
+  const std::vector<ChosenPage> plain_pages = pages;
+  for (std::size_t index = 0; index < pages.size(); ++index) {
+    pages[index].drawn.header =
+        "DAY 12 - Tue 14 Jan  Scenes 3, 4  " + std::to_string(index + 1) + " of 2";
+    pages[index].drawn.header_baseline = 24;
+  }
+  const LinePosition& heading = script().text.line_positions[first_line_of(*parts[1])];
+  ASSERT_EQ(heading.page, pages[1].page);
+  pages[1].drawn.marks = {{heading.top, true, "4"}, {heading.top - 24, false, "3pt1/2"}};
+  pages[1].drawn.highlights = {{picked->left, picked->top, picked->right, picked->bottom}};
+  const std::string stamp = "CONFIDENTIAL - Zoë Ng";
+
+  for (const bool two_up : {false, true}) {
+    SCOPED_TRACE(two_up ? "two up" : "one up");
+    const std::string pdf =
+        copy_sides(script().pdf, script().text.pdf_pages, {{pages, two_up, stamp}}, "Sides.pdf")
+            .front();
+    expect_sound(pdf);
+    if (!two_up) {  // two pages side by side make lines of both, which a reader joins anew
+      expect_own_text_unchanged(sides_of(script().pdf, script().text, plain_pages, false), pdf);
+    }
+    const SeenPages seen = test::seen_pages(pdf);
+    std::string all_text;
+    for (const std::string& text : test::page_texts(pdf)) {
+      all_text += text;
+    }
+    for (const char* drawn :
+         {"DAY 12 - Tue 14 Jan", "Scenes 3, 4", "1 of 2", "2 of 2", "START 4", "END 3pt1/2"}) {
+      EXPECT_NE(all_text.find(drawn), std::string::npos) << drawn;
+    }
+    EXPECT_NE(without_blanks(all_text).find(without_blanks(stamp)), std::string::npos);
+    for (const std::vector<SeenWord>& sheet : seen) {
+      for (const SeenWord& word : sheet) {
+        EXPECT_EQ(word.highlighted, word.text == "MARA4") << word.text;
+      }
+    }
+    if (!two_up) {
+      for (const SeenWord& word : seen[1]) {
+        if (word.text == "START") {
+          EXPECT_LT(word.bottom, heading.top);
+          EXPECT_GT(word.top, heading.top - 10);
+        } else if (word.text == "END") {
+          EXPECT_GT(word.top, heading.top - 24);
+          EXPECT_LT(word.bottom, heading.top - 14);
+        } else if (word.text == "DAY" && is_drawn_over(word)) {
+          EXPECT_LT(word.bottom, 26);
+        }
+      }
+    }
+  }
+}
+
 // The script with each page's content turned by -degrees and the page shown turned by +degrees,
 // so that it reads upright as before: how some programs set a page that they print sideways.
 std::string turned_pdf(int degrees) {
@@ -280,6 +409,269 @@ TEST_F(SidesExportTest, NamesTheSidesAfterTheScriptAndTheirFirstAndLastScenes) {
             fs::path("Scripts/Pilot.v2 sides 4pt1-2-12_5.pdf"));
 }
 
+// ---- What sides show for the call sheet: order, marks, header, stamps, a character's lines
+
+// A page of sides: the script's page that it copies and the scenes left unmarked on it.
+struct SidesPage {
+  std::size_t page;
+  std::set<std::string> scenes;
+};
+
+// The script's pages that hold the scenes, each with them.
+std::vector<SidesPage> pages_with(const std::set<std::string>& scenes) {
+  std::vector<SidesPage> pages;
+  for (const std::size_t page : pages_holding(script().seen, scenes)) {
+    pages.push_back({page, scenes});
+  }
+  return pages;
+}
+
+std::vector<SidesPage> joined(std::initializer_list<std::vector<SidesPage>> runs) {
+  std::vector<SidesPage> pages;
+  for (const std::vector<SidesPage>& run : runs) {
+    pages.insert(pages.end(), run.begin(), run.end());
+  }
+  return pages;
+}
+
+struct OrderCase {
+  const char* name;
+  std::vector<std::string> rows;
+  SidesOrder order;
+  std::vector<SidesPage> pages;
+};
+std::ostream& operator<<(std::ostream& out, const OrderCase& param) {
+  return out << param.name;
+}
+
+class SidesOrderTest : public testing::TestWithParam<OrderCase> {
+ protected:
+  test::TemporaryFolder folder_{"tavrin-sides-order"};
+};
+
+// Each page shows its script page with its own run's scenes unmarked, each scene's start and end
+// marked where its heading and its last line stand, and a header naming the page's scenes and
+// its place among all.
+TEST_P(SidesOrderTest, LaysOutThePagesOfEachSceneAndMarksThem) {
+  const OrderCase& c = GetParam();
+  const fs::path path = folder_.path() / "Pilot.pdf";
+  test::write_file(path, script().pdf);
+  SidesOptions options;
+  options.chosen_rows = c.rows;
+  options.order = c.order;
+  options.header = "DAY 3";
+  const SidesSummary summary = ScriptSession(path).write_sides(options);
+  const std::string pdf = test::read_file(summary.path);
+  expect_sound(pdf);
+  const SeenPages seen = test::seen_pages(pdf);
+  const std::vector<std::string> texts = test::page_texts(pdf);
+  ASSERT_EQ(seen.size(), c.pages.size());
+  EXPECT_EQ(summary.page_count, c.pages.size());
+  std::map<std::string, int> starts, ends;
+  for (std::size_t index = 0; index < seen.size(); ++index) {
+    SCOPED_TRACE("page " + std::to_string(index + 1));
+    const SidesPage& expected = c.pages[index];
+    const std::vector<SeenWord> own = own_words(seen[index]);
+    std::vector<std::string> own_texts = texts_of(own),
+                             page_texts = texts_of(script().seen[expected.page]);
+    std::sort(own_texts.begin(), own_texts.end());
+    std::sort(page_texts.begin(), page_texts.end());
+    EXPECT_EQ(own_texts, page_texts);
+    std::vector<std::string> scenes_here;
+    for (const SeenWord& word : own) {
+      const std::string scene = samples::tagged_scene(word.text);
+      if (!scene.empty()) {
+        EXPECT_EQ(word.struck, !expected.scenes.contains(scene)) << word.text;
+        if (!word.struck && (scenes_here.empty() || scenes_here.back() != scene)) {
+          scenes_here.push_back(scene);
+        }
+      }
+    }
+    std::string header = "DAY 3    Scene" + std::string(scenes_here.size() == 1 ? " " : "s ");
+    for (const std::string& scene : scenes_here) {
+      header += (scene == scenes_here.front() ? "" : ", ") + scene;
+    }
+    header += "    " + std::to_string(index + 1) + " of " + std::to_string(seen.size());
+    EXPECT_EQ(text_lines(texts[index]).front(), text_lines(header).front());
+    // START n above the heading's line, END n below the scene's last line on the page.
+    for (auto mark = seen[index].begin(); mark + 1 < seen[index].end(); ++mark) {
+      const std::string& scene = (mark + 1)->text;
+      if (!is_drawn_over(*mark) || (mark->text != "START" && mark->text != "END")) {
+        continue;
+      }
+      double heading_top = 0, last_bottom = 0;
+      for (const SeenWord& word : own) {
+        if (word.text == "ROOM" + scene) {
+          heading_top = word.top;
+        }
+        if (samples::tagged_scene(word.text) == scene) {
+          last_bottom = std::max(last_bottom, word.bottom);
+        }
+      }
+      if (mark->text == "START") {
+        ++starts[scene];
+        EXPECT_GT(heading_top, 0) << scene;
+        EXPECT_LE(mark->bottom, heading_top + 1) << scene;
+      } else {
+        ++ends[scene];
+        EXPECT_GE(mark->top, last_bottom - 1) << scene;
+      }
+    }
+  }
+  // Each scene starts and ends once in each run that shows it.
+  std::map<std::string, int> runs;
+  for (std::size_t index = 0; index < c.pages.size(); ++index) {
+    if (index == 0 || c.pages[index].scenes != c.pages[index - 1].scenes) {
+      for (const std::string& scene : c.pages[index].scenes) {
+        ++runs[scene];
+      }
+    }
+  }
+  EXPECT_EQ(starts, runs);
+  EXPECT_EQ(ends, runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, SidesOrderTest,
+    testing::Values(
+        OrderCase{"ScriptOrder", {"5", "2"}, SidesOrder::script, pages_with({"2", "5"})},
+        OrderCase{"GivenOrder",
+                  {"5", "2"},
+                  SidesOrder::given,
+                  joined({pages_with({"5"}), pages_with({"2"})})},
+        // 3 and 4 share a page: next to each other it shows once, apart with each.
+        OrderCase{"SharedPageNextToEachOther",
+                  {"3", "4", "1"},
+                  SidesOrder::given,
+                  joined({pages_with({"3", "4"}), pages_with({"1"})})},
+        OrderCase{"SharedPageApart",
+                  {"4", "1", "3"},
+                  SidesOrder::given,
+                  joined({pages_with({"4"}), pages_with({"1"}), pages_with({"3"})})}),
+    [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SidesExportTest, StampsOneSidesPerRecipientOrRefusesTheListWritingNothing) {
+  const fs::path path = write_script("Pilot.pdf", script().pdf);
+  const ScriptSession session(path);
+  std::vector<SidesOptions> batch(2);
+  batch[0].recipient = "Jane Doe";
+  batch[1].recipient = "Sam O'Neil";
+  for (SidesOptions& options : batch) {
+    options.chosen_rows = {"3"};
+    options.stamp = "CONFIDENTIAL";
+    options.folder = folder_.path() / "Day 3";
+  }
+  const std::vector<std::string> before = test::names_in(folder_.path());
+  for (const char* bad : {"Ann/Marketing", "..", "A very long name that goes on and on"}) {
+    std::vector<SidesOptions> refused = batch;
+    refused[1].recipient = bad;
+    if (std::string_view(bad).starts_with("A very")) {
+      refused[1].recipient = std::string(250, 'x');
+    }
+    test::expect_failure_naming(path, [&] { session.write_sides_batch(refused); });
+    EXPECT_EQ(test::names_in(folder_.path()), before);
+  }
+  const std::vector<SidesSummary> summaries = session.write_sides_batch(batch);
+  ASSERT_EQ(summaries.size(), 2U);
+  EXPECT_EQ(summaries[0].path, folder_.path() / "Day 3" / "Pilot sides 3-3 - Jane Doe.pdf");
+  EXPECT_EQ(summaries[1].path, folder_.path() / "Day 3" / "Pilot sides 3-3 - Sam O'Neil.pdf");
+  for (const SidesSummary& summary : summaries) {
+    std::string text;
+    for (const std::string& page : test::page_texts(test::read_file(summary.path))) {
+      text += page;
+    }
+    const std::string name = summary.path.stem().string().substr(17);
+    EXPECT_NE(without_blanks(text).find(without_blanks("CONFIDENTIAL - " + name)),
+              std::string::npos)
+        << name;
+    expect_marked_by_scene(test::seen_pages(test::read_file(summary.path)), {"3"});
+  }
+  // Written again, they replace nothing.
+  EXPECT_EQ(session.write_sides_batch(batch)[0].path,
+            folder_.path() / "Day 3" / "Pilot sides 3-3 - Jane Doe (2).pdf");
+}
+
+// Actor's sides of a screenplay as Final Draft lays it out, printed by groff and drawn by cairo:
+// the scenes where ANNA speaks, with her cues and speeches under a light colour, across a page
+// break and in dual dialogue, and not ANN's, whose name is shorter, nor DENNIS's beside hers.
+TEST_F(SidesExportTest, ActorsSidesHighlightExactlyTheCharactersLines) {
+  const fs::path fixtures = fs::path(TAVRIN_ENGINE_FIXTURES_DIR) / "screenplays";
+  const std::string pages = test::read_file(fixtures / "lantern_bay.pages");
+  const struct {
+    const char* word;
+    bool highlighted;
+  } words[] = {{"(breathless)", true}, {"selling", true},  {"dates.", true},    {"birthday,", true},
+               {"Look", true},         {"Shut", false},    {"offering", false}, {"Mind", false},
+               {"kettle", false},      {"Keepers", false}, {"Weather,", false}, {"mostly.", false}};
+  for (const std::string& pdf : {test::read_file(fixtures / "lantern_bay.groff.pdf"),
+                                 samples::text_pdf(samples::printed_pages(pages))}) {
+    const fs::path path = write_script("Lantern.pdf", pdf);
+    const ScriptSession session(path);
+    std::vector<std::string> speaks;
+    for (const HeadingFacts& heading : session.facts().headings) {
+      if (std::find(heading.facts.cast.begin(), heading.facts.cast.end(), "ANNA") !=
+          heading.facts.cast.end()) {
+        speaks.emplace_back(heading.scene_number);
+      }
+    }
+    ASSERT_FALSE(speaks.empty());
+    SidesOptions options;
+    options.character = "Anna";
+    options.output = folder_.path() / "anna.pdf";
+    EXPECT_EQ(session.write_sides(options).scene_numbers, speaks);
+    const std::string sides = test::read_file(options.output);
+    expect_sound(sides);
+    std::map<std::string, std::set<bool>> seen;
+    for (const std::vector<SeenWord>& page : test::seen_pages(sides)) {
+      for (const SeenWord& word : page) {
+        seen[word.text].insert(word.highlighted);
+      }
+    }
+    for (const auto& w : words) {
+      EXPECT_EQ(seen[w.word], std::set<bool>{w.highlighted}) << w.word;
+    }
+    // With chosen scenes, only within them.
+    options.chosen_rows = {"2"};
+    EXPECT_EQ(session.write_sides(options).scene_numbers, std::vector<std::string>{"2"});
+    options.chosen_rows.clear();
+    options.character = "ANNE";
+    test::expect_failure_naming(
+        path, [&] { session.write_sides(options); }, "has no scene in which \"ANNE\" speaks");
+  }
+}
+
+// A number with letters or a part is its scene alone; its plain number brings every part.
+TEST_F(SidesExportTest, ExactNumbersTakeTheirPartAlone) {
+  samples::Screenplay lettered = samples::tagged_screenplay({12, 40, 30, 20});
+  for (samples::Paragraph& paragraph : lettered.body) {
+    if (paragraph.scene_number == "3") {
+      paragraph.scene_number = "2A";
+    }
+  }
+  const fs::path path = write_script("Lettered.pdf", samples::screenplay_as_pdf(lettered));
+  const ScriptSession session(path);
+  const struct {
+    const char* list;
+    std::vector<std::string> scenes;
+  } cases[] = {{"2A", {"2A"}}, {"2", {"2", "2A"}}, {"4,2A", {"2A", "4"}}};
+  const ScriptFacts facts = session.facts();
+  for (const auto& c : cases) {
+    SidesOptions options;
+    options.chosen_rows = session.choose(ChosenScenes(c.list));
+    options.output = folder_.path() / "sides.pdf";
+    const SidesSummary summary = session.write_sides(options);
+    EXPECT_EQ(summary.scene_numbers, c.scenes) << c.list;
+    int eighths = 0;
+    for (const HeadingFacts& heading : facts.headings) {
+      if (std::find(c.scenes.begin(), c.scenes.end(), heading.scene_number) != c.scenes.end()) {
+        eighths += heading.facts.eighths;
+      }
+    }
+    EXPECT_EQ(summary.eighths, eighths) << c.list;
+    EXPECT_FALSE(summary.length.empty());
+  }
+}
+
 TEST_F(SidesExportTest, RefusesScriptsWithoutPagesAndChoicesWithoutScenesWritingNothing) {
   const fs::path text = write_script("Pilot.txt", "1 INT. KITCHEN - DAY 1\nRain.\n");
   test::expect_failure_naming(
@@ -362,7 +754,7 @@ void expect_words_marked(const SeenPages& pages, const std::vector<std::string>&
   for (const std::vector<SeenWord>& page : pages) {
     for (const SeenWord& word : page) {
       const std::string scene = scene_of_word(word.text);
-      if (scene.empty()) {
+      if (scene.empty() || is_drawn_over(word)) {  // the header's numbers are no scene's
         continue;
       }
       const bool chosen = std::find(scenes.begin(), scenes.end(), scene) != scenes.end();

@@ -344,6 +344,18 @@ INSTANTIATE_TEST_SUITE_P(
                                        {kRightSceneNumber, kFirst, "12"},
                                        {77, kFirst, "13A."}}),
                        "He waits.\nShe comes.\n"},
+        // Final Draft 11 prints scene numbers with a dot.
+        ConversionCase{"WithDottedSceneNumbers",
+                       continued_onto({{kSceneNumber, kFirst, "12."},
+                                       {kAction, kFirst, "CONTINUED:"},
+                                       {kRightSceneNumber, kFirst, "12."}}),
+                       "He waits.\nShe comes.\n"},
+        ConversionCase{"WithDottedSceneNumbersBesideThePageNumber",
+                       continued_onto({{kSceneNumber, kFirst, "12."},
+                                       {kAction, kFirst, "CONTINUED:"},
+                                       {kRightSceneNumber, kFirst, "12."},
+                                       {78, kFirst, "13."}}),
+                       "He waits.\nShe comes.\n"},
         ConversionCase{"BelowMarginText",
                        continued_onto({{kAction, kHeader, "THE LONG HARBOUR"},
                                        {kAction, kFirst, "CONTINUED:"}}),
@@ -653,6 +665,28 @@ TEST(PdfLinePositionsTest, EachLineOfTheTextHasItsPageAndExtent) {
   EXPECT_GT(mara.bottom, (kFirst + 2) * kPointsPerLine);
 }
 
+// Marks drawn over the page find a column of the text and the free paper above the page's words:
+// the grid gives back where each word was set, and the ink its furniture too.
+TEST(PdfLinePositionsTest, TheGridAndTheInkGiveBackWhereTheWordsStand) {
+  const ScriptText script = read_pdf_script(
+      samples::text_pdf({{{kAction, kFirst, "One."}, {kCue, kFirst + 2, "MARA"}},
+                         {{64, kHeader, "2."}, {kDialogue, kFirst, "Say.  Again."}}}),
+      "Pilot.pdf");
+  ASSERT_EQ(script.text, "One.\n\n" + spaces(20) + "MARA\n\n" + spaces(10) + "Say.  Again.\n");
+  constexpr double kPointsPerColumn = 7.2;
+  const auto x_of = [&](std::size_t column) {
+    return script.grid.left + static_cast<double>(column) * script.grid.column;
+  };
+  EXPECT_NEAR(x_of(0), kAction * kPointsPerColumn, 0.5);
+  EXPECT_NEAR(x_of(20), kCue * kPointsPerColumn, 0.5);
+  EXPECT_NEAR(x_of(10 + 6), (kDialogue + 6) * kPointsPerColumn, 0.5);
+  ASSERT_EQ(script.page_ink.size(), 2U);
+  EXPECT_NEAR(script.page_ink[0].top, kFirst * kPointsPerLine, kPointsPerLine);
+  EXPECT_LT(script.page_ink[0].top, kFirst * kPointsPerLine);
+  EXPECT_LT(script.page_ink[1].top, (kHeader + 0.5) * kPointsPerLine);  // the page number's
+  EXPECT_GT(script.page_ink[1].bottom, (kFirst + 0.5) * kPointsPerLine);
+}
+
 // Someone holding the printed script finds what a warning cites by page and by line of text on
 // it; the page number and CONTINUED: at the head of the page are not lines of the script.
 TEST(PdfLinePositionsTest, WarningsCiteThePageAndTheLineOnIt) {
@@ -671,30 +705,35 @@ TEST(PdfLinePositionsTest, WarningsCiteThePageAndTheLineOnIt) {
                                      "before it (page 2, line 2)"});
 }
 
-// A scene number printed so close to its heading that the two come out as one word ("12EST.")
-// gets its space back whatever the type word, so that the scene and its text are listed and cut:
-// without it the line is no heading, and its scene's text goes to the scene before.
+// A scene number printed so close to its heading that the two come out as one word ("12EST.",
+// "9.INT." as Final Draft 11 prints numbers with a dot) gets its space back whatever the type word,
+// so that the scene and its text are listed and cut: without it the line is no heading, and its
+// scene's text goes to the scene before.
 TEST(PdfScriptTest, SceneNumberPrintedAgainstItsTypeWordStartsItsScene) {
   const test::TemporaryFolder folder("tavrin-pdf");
   std::vector<std::string_view> words(kTypeWords.begin(), kTypeWords.end());
   words.push_back(kOmittedWord);
-  for (const std::string_view word : words) {
-    SCOPED_TRACE(word);
-    const std::string heading = std::string(word) + ". HARBOUR - DAY";
-    write_file(folder.path() / "Pilot.pdf",
-               samples::text_pdf({{{kSceneNumber, kFirst, "11 INT. KITCHEN - DAY"},
-                                   {kAction, kFirst + 2, "Tea."},
-                                   {kAction - 2, kFirst + 4, "12"},
-                                   {kAction, kFirst + 4, heading},
-                                   {kAction, kFirst + 6, "Gulls."}}}));
-    const ScriptSession session(folder.path() / "Pilot.pdf");
-    ASSERT_EQ(session.rows().size(), 2u);
-    EXPECT_EQ(session.rows()[1].scene_number, "12");
-    const std::array<std::string, 1> twelve{"12"};
-    const std::vector<ScenePart> parts = session.parts_of(twelve);
-    ASSERT_EQ(parts.size(), 1u);
-    EXPECT_EQ(parts[0].text.find("12 " + heading), parts[0].text.find_first_not_of(' '));
-    EXPECT_NE(parts[0].text.find("Gulls."), std::string_view::npos) << parts[0].text;
+  for (const auto& [number, row] : std::vector<std::pair<std::string, std::string>>{
+           {"12", "12"}, {"12.", "12"}, {"I-12", "I-12"}}) {
+    for (const std::string_view word : words) {
+      SCOPED_TRACE(number + " " + std::string(word));
+      const std::string heading = std::string(word) + ". HARBOUR - DAY";
+      write_file(
+          folder.path() / "Pilot.pdf",
+          samples::text_pdf({{{kSceneNumber, kFirst, "11 INT. KITCHEN - DAY"},
+                              {kAction, kFirst + 2, "Tea."},
+                              {kAction - static_cast<double>(number.size()), kFirst + 4, number},
+                              {kAction, kFirst + 4, heading},
+                              {kAction, kFirst + 6, "Gulls."}}}));
+      const ScriptSession session(folder.path() / "Pilot.pdf");
+      ASSERT_EQ(session.rows().size(), 2u);
+      EXPECT_EQ(session.rows()[1].scene_number, row);
+      const std::array<std::string, 1> chosen{row};
+      const std::vector<ScenePart> parts = session.parts_of(chosen);
+      ASSERT_EQ(parts.size(), 1u);
+      EXPECT_EQ(parts[0].text.find(number + " " + heading), parts[0].text.find_first_not_of(' '));
+      EXPECT_NE(parts[0].text.find("Gulls."), std::string_view::npos) << parts[0].text;
+    }
   }
 }
 

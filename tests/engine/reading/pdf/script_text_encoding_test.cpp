@@ -40,9 +40,13 @@ TEST(ScriptTextEncoding, GivesBackThePageFactsAndRevisionMarks) {
   script.page_facts = {{"", {70.5, 1.0 / 3}, "", ""},
                        {"12A", {0, 792}, "2nd Blue Rev. (11/02/26)", "Double Blue"}};
   script.revision_marks = {{0, 1}, {1, 3}};
+  script.grid = {72.25, 1.0 / 3};
+  script.page_ink = {{36, 756.5}, {0, 0}};
   const ScriptText decoded = decode_script_text(encode_script_text(script));
   EXPECT_EQ(decoded.page_facts, script.page_facts);
   EXPECT_EQ(decoded.revision_marks, script.revision_marks);
+  EXPECT_EQ(decoded.grid, script.grid);
+  EXPECT_EQ(decoded.page_ink, script.page_ink);
 }
 
 TEST(ScriptTextEncoding, SkipsFieldsItDoesNotKnow) {
