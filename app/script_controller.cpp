@@ -119,6 +119,30 @@ ScriptController::Reading ScriptController::reading_of(ScriptSession session,
   return {std::move(session), std::move(facts), std::move(parts), std::move(changes)};
 }
 
+// On the worker: the session is read again when the script changed on disk, and compared with the
+// older draft, and the answer shows that reading before what the work answers, or the failure of
+// either.
+std::function<void()> ScriptController::with_fresh_reading(
+    ScriptSession session, const std::optional<ScriptSession>& older, const StopRequest& stop,
+    const FreshWork& work) {
+  std::optional<Reading> reread;
+  std::function<void()> answer;
+  try {
+    if (session.refresh(stop)) {
+      reread = reading_of(session, older);
+    }
+    answer = work(session);
+  } catch (const std::exception& failure) {
+    answer = [this, failure = failure_text(failure)] { show_job_failure(failure); };
+  }
+  return [this, reread = std::move(reread), answer = std::move(answer)] {
+    if (reread) {
+      adopt(*reread, true);
+    }
+    answer();
+  };
+}
+
 void ScriptController::adopt(Reading reading, bool keep_choice, bool quiet) {
   session_ = std::move(reading.session);
   row_facts_ = std::move(reading.row_facts);
@@ -140,8 +164,7 @@ void ScriptController::compare_with(const QString& older_path) {
   }
   emit status_changed(tr("Reading..."));
   jobs_.run(
-      [this, session = *session_,
-       older_path](const StopRequest& stop) mutable -> std::function<void()> {
+      [this, session = *session_, older_path](const StopRequest& stop) -> std::function<void()> {
         try {
           ScriptSession older(to_path(older_path), stop);
           auto changes = std::make_shared<const DraftComparison>(session.changes_since(older));
@@ -323,27 +346,12 @@ void ScriptController::export_sides(std::vector<std::string> chosen_rows, bool t
   emit status_changed(tr("Processing..."));
   jobs_.run(
       [this, session = *session_, options = std::move(options),
-       older = older_](const StopRequest& stop) mutable -> std::function<void()> {
-        std::optional<Reading> reread;
-        try {
-          if (session.refresh(stop)) {
-            reread = reading_of(session, older);
-          }
-          const QString suggested = to_text(session.sides_path(options.chosen_rows));
-          return [this, session, reread, options = std::move(options), suggested] {
-            if (reread) {
-              adopt(*reread, true);
-            }
-            save_sides(session, options, suggested);
-          };
-        } catch (const std::exception& failure) {
-          return [this, reread, failure = failure_text(failure)] {
-            if (reread) {
-              adopt(*reread, true);
-            }
-            show_job_failure(failure);
-          };
-        }
+       older = older_](const StopRequest& stop) -> std::function<void()> {
+        return with_fresh_reading(
+            session, older, stop, [this, options](const ScriptSession& fresh) {
+              const QString suggested = to_text(fresh.sides_path(options.chosen_rows));
+              return [this, fresh, options, suggested] { save_sides(fresh, options, suggested); };
+            });
       },
       reading_progress(to_text(session_->path()), tr("Export Sides")));
 }
@@ -391,17 +399,10 @@ void ScriptController::export_breakdown() {
   emit status_changed(tr("Processing..."));
   jobs_.run(
       [this, session = *session_, output = to_path(path),
-       older = older_](const StopRequest& stop) mutable -> std::function<void()> {
-        std::optional<Reading> reread;
-        try {
-          if (session.refresh(stop)) {
-            reread = reading_of(session, older);
-          }
-          const std::size_t scenes = session.write_breakdown(output);
-          return [this, reread, output, scenes] {
-            if (reread) {
-              adopt(*reread, true);
-            }
+       older = older_](const StopRequest& stop) -> std::function<void()> {
+        return with_fresh_reading(session, older, stop, [this, output](const ScriptSession& fresh) {
+          const std::size_t scenes = fresh.write_breakdown(output);
+          return [this, output, scenes] {
             emit status_changed(tr("Ready"));
             const bool show_folder = dialogs_.show_message_offering(
                 MessageKind::information, tr("Success"),
@@ -413,14 +414,7 @@ void ScriptController::export_breakdown() {
               show_output_folder(output.parent_path());
             }
           };
-        } catch (const std::exception& failure) {
-          return [this, reread, failure = failure_text(failure)] {
-            if (reread) {
-              adopt(*reread, true);
-            }
-            show_job_failure(failure);
-          };
-        }
+        });
       },
       reading_progress(to_text(session_->path()), tr("Export Breakdown")));
 }

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,11 @@ class ScriptController : public QObject {
     std::shared_ptr<const DraftComparison> changes;
   };
   static Reading reading_of(ScriptSession session, const std::optional<ScriptSession>& older);
+  // What work on the script as it is on disk answers, to run on this object's thread.
+  using FreshWork = std::function<std::function<void()>(const ScriptSession& fresh)>;
+  std::function<void()> with_fresh_reading(ScriptSession session,
+                                           const std::optional<ScriptSession>& older,
+                                           const StopRequest& stop, const FreshWork& work);
   void adopt(Reading reading, bool keep_choice, bool quiet = false);
   void watch_script();
   void reread_if_changed();

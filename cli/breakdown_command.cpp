@@ -182,22 +182,13 @@ void BreakdownCommand::write(const Console& console, const Breakdown& breakdown,
 }
 
 int BreakdownCommand::run(const Console& console) const {
-  int status = exit_success;
   bool first = true;
-  for (std::size_t index = 0; index < scripts_.size(); ++index) {
-    const std::string& script = scripts_[index];
-    show_progress(console, index, scripts_.size(), script);
-    try {
-      const Breakdown breakdown = breakdown_of(script);
-      report_warnings(console, script, breakdown.session.warnings());
-      write(console, breakdown, first);
-      first = false;
-    } catch (const std::exception& failure) {
-      report_failure(console, script, failure);
-      status = exit_failure;
-    }
-  }
-  return status;
+  return run_each_script(console, scripts_, [&](std::size_t index) {
+    const Breakdown breakdown = breakdown_of(scripts_[index]);
+    report_warnings(console, breakdown.script, breakdown.session.warnings());
+    write(console, breakdown, first);
+    first = false;
+  });
 }
 
 }  // namespace tavrin::cli

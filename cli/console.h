@@ -58,6 +58,25 @@ inline void show_progress(const Console& console, std::size_t index, std::size_t
   }
 }
 
+// Runs one script after another, with a progress line before each (show_progress): a script
+// whose run throws is told as failed, and the next one runs. Returns exit_success when every
+// script succeeded, exit_failure otherwise.
+template <typename RunScript>
+int run_each_script(const Console& console, const std::vector<std::string>& scripts,
+                    const RunScript& run_script) {
+  int status = exit_success;
+  for (std::size_t index = 0; index < scripts.size(); ++index) {
+    show_progress(console, index, scripts.size(), scripts[index]);
+    try {
+      run_script(index);
+    } catch (const std::exception& failure) {
+      report_failure(console, scripts[index], failure);
+      status = exit_failure;
+    }
+  }
+  return status;
+}
+
 // Warnings change no exit status.
 inline void report_warnings(const Console& console, std::string_view script,
                             const std::vector<std::string>& warnings) {

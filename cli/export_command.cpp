@@ -185,26 +185,18 @@ int ExportCommand::run(const Console& console) const {
       return exit_failure;
     }
   }
-  int status = exit_success;
   bool first_report = true;
   // No script's files replace those of another script given before it.
   const auto earlier = std::make_shared<EarlierExports>();
-  for (std::size_t index = 0; index < scripts_.size(); ++index) {
+  return run_each_script(console, scripts_, [&](std::size_t index) {
     const std::string& script = scripts_[index];
-    show_progress(console, index, scripts_.size(), script);
-    try {
-      const Export done = export_script(script, earlier, older ? &*older : nullptr);
-      if (index + 1 < scripts_.size()) {
-        earlier->add(script, done.summary);
-      }
-      report(console, script, done, first_report);
-      first_report = false;
-    } catch (const std::exception& failure) {
-      report_failure(console, script, failure);
-      status = exit_failure;
+    const Export done = export_script(script, earlier, older ? &*older : nullptr);
+    if (index + 1 < scripts_.size()) {
+      earlier->add(script, done.summary);
     }
-  }
-  return status;
+    report(console, script, done, first_report);
+    first_report = false;
+  });
 }
 
 }  // namespace tavrin::cli

@@ -61,10 +61,12 @@ struct Run {
   std::string_view text;
 };
 
-// The runs of a line, parted by gaps of blanks.
-std::vector<Run> runs_of(std::string_view line) {
-  std::vector<Run> runs;
+// Calls each(run) for the runs of a line, parted by gaps of blanks, in order, until it answers
+// false.
+template <typename Each>
+void for_each_run(std::string_view line, const Each& each) {
   int column = 0, gap = kGapColumns;
+  std::optional<Run> run;
   std::size_t start = 0;
   for (std::size_t i = 0; i < line.size();) {
     const unicode::CodePoint c = unicode::decode(line, i);
@@ -73,16 +75,21 @@ std::vector<Run> runs_of(std::string_view line) {
       gap += next - column;
     } else {
       if (gap >= kGapColumns) {
-        runs.push_back({column, {}});
+        if (run && !each(*run)) {
+          return;
+        }
+        run = Run{column, {}};
         start = i;
       }
       gap = 0;
-      runs.back().text = line.substr(start, i + c.length - start);
+      run->text = line.substr(start, i + c.length - start);
     }
     column = next;
     i += c.length;
   }
-  return runs;
+  if (run) {
+    each(*run);
+  }
 }
 
 // The name of a cue: the text before its first extension, without revision marks after it.
@@ -141,11 +148,26 @@ bool may_be_cue(const Run& run) {
   return !run.text.ends_with(':') && is_set_in_capitals(character_name(run.text));
 }
 
-// The runs of a line that give names.
-std::vector<Run> named_runs(std::string_view line) {
-  std::vector<Run> runs = runs_of(line);
-  std::erase_if(runs, [](const Run& run) { return !has_letter(character_name(run.text)); });
-  return runs;
+// Whether the run gives a name.
+bool is_named(const Run& run) {
+  return has_letter(character_name(run.text));
+}
+
+// The first runs of a line that give names; a cue line has one or two, so a third ends the look.
+struct NamedRuns {
+  std::array<Run, 3> runs;
+  std::size_t count = 0;
+};
+
+NamedRuns first_named_runs(std::string_view line) {
+  NamedRuns named;
+  for_each_run(line, [&named](const Run& run) {
+    if (is_named(run)) {
+      named.runs[named.count++] = run;
+    }
+    return named.count < named.runs.size();
+  });
+  return named;
 }
 
 // The column where most headings' type words (or, without one, their locations) stand.
@@ -207,13 +229,14 @@ std::optional<CueCandidate> cue_candidate(std::size_t index, std::string_view li
   if (first_word_is_no_capitals(line.substr(start))) {
     return std::nullopt;
   }
-  const std::vector<Run> runs = named_runs(line);
-  if (runs.size() == 1) {
+  const NamedRuns named = first_named_runs(line);
+  const std::array<Run, 3>& runs = named.runs;
+  if (named.count == 1) {
     const int column = runs[0].column - margin;
     if (column >= kFirstCueColumn && column <= kLastCueColumn && may_be_cue(runs[0])) {
       return CueCandidate{index, column, {character_name(runs[0].text), {}}};
     }
-  } else if (runs.size() == 2 && runs[1].column - runs[0].column >= kDualCueDistance &&
+  } else if (named.count == 2 && runs[1].column - runs[0].column >= kDualCueDistance &&
              may_be_cue(runs[0]) && may_be_cue(runs[1])) {
     return CueCandidate{
         index, std::nullopt, {character_name(runs[0].text), character_name(runs[1].text)}};
@@ -235,9 +258,12 @@ bool speech_follows(const CueCandidate& cue, std::string_view next, int margin) 
 
 std::vector<std::string_view> names_on_cue_line(std::string_view line) {
   std::vector<std::string_view> names;
-  for (const Run& run : named_runs(line)) {
-    names.push_back(character_name(run.text));
-  }
+  for_each_run(line, [&names](const Run& run) {
+    if (is_named(run)) {
+      names.push_back(character_name(run.text));
+    }
+    return true;
+  });
   return names;
 }
 
@@ -248,7 +274,13 @@ void add_to_cast(std::vector<std::string>& cast, std::string_view name) {
 }
 
 FoundCues find_cues(std::string_view text, std::span<const SceneHeading> headings) {
+  return find_cues(text, headings, [](std::string_view, bool) {});
+}
+
+FoundCues find_cues(std::string_view text, std::span<const SceneHeading> headings,
+                    const std::function<void(std::string_view line, bool is_cue)>& each) {
   const int margin = action_margin(headings);
+  std::string_view before;  // the line before this one
   FoundCues found;
   found.casts.resize(headings.size());
   std::optional<CueCandidate> candidate;
@@ -257,7 +289,12 @@ FoundCues find_cues(std::string_view text, std::span<const SceneHeading> heading
   auto owner = headings.end(), next_owner = headings.begin();
   std::size_t index = 0;
   for (const std::string_view line : Lines(text)) {
-    if (candidate && speech_follows(*candidate, line, margin)) {
+    const bool cue = candidate && speech_follows(*candidate, line, margin);
+    if (index > 0) {
+      each(before, cue);
+    }
+    before = line;
+    if (cue) {
       found.lines.push_back(candidate->line);
       for (; next_owner != headings.end() && next_owner->line <= candidate->line; ++next_owner) {
         owner = next_owner;
@@ -279,6 +316,7 @@ FoundCues find_cues(std::string_view text, std::span<const SceneHeading> heading
     candidate = is_heading ? std::nullopt : cue_candidate(index, line, margin);
     ++index;
   }
+  each(before, false);  // the last line, with no speech below it
   return found;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ struct FoundCues {
   std::vector<std::vector<std::string>> casts;
 };
 FoundCues find_cues(std::string_view text, std::span<const SceneHeading> headings);
+// The same, each line of the text handed on to each(line, is_cue) in order once it is known
+// whether it is a cue, for a pass that needs to know (StandardPageSetter).
+FoundCues find_cues(std::string_view text, std::span<const SceneHeading> headings,
+                    const std::function<void(std::string_view line, bool is_cue)>& each);
 
 // Adds the name to the cast unless it is there already: a cast names each character once, in
 // order of first speech.

@@ -52,6 +52,22 @@ std::vector<PrintedLength> lengths_of(const ScriptText& script,
   return printed_lengths(standard.places, headings, standard.pages);
 }
 
+// The cues and casts of a script that marks none, and the lengths of its scenes: a text's are
+// set on standard pages in the same pass over its lines.
+std::vector<PrintedLength> found_cues_and_lengths(const ScriptText& script,
+                                                  std::span<const SceneHeading> headings,
+                                                  FoundCues& found) {
+  if (!script.line_positions.empty()) {
+    found = find_cues(script.text, headings);
+    return lengths_of(script, headings, found.lines);
+  }
+  StandardPageSetter setter(headings);
+  found = find_cues(script.text, headings,
+                    [&setter](std::string_view line, bool is_cue) { setter.line(line, is_cue); });
+  const StandardPages standard = std::move(setter).pages();
+  return printed_lengths(standard.places, headings, standard.pages);
+}
+
 // An omitted scene is 0 whatever the script states.
 void add_length(SceneFacts& facts, const PrintedLength& length, const MarkedHeading* mark,
                 bool printed, bool omitted) {
@@ -77,13 +93,14 @@ void add_part(SceneFacts& row, const SceneFacts& part) {
 }
 
 // The row of each heading, by its key. Most scripts stand in the order of their rows, so the row
-// after the last one found is tried before the keys are looked up.
+// of the heading before (of which 12A is a part after 12) and the two after it are tried before
+// the keys are looked up.
 class RowsByKey {
  public:
   explicit RowsByKey(const std::vector<AnalysisRow>& rows) : rows_(rows) {}
 
   std::size_t row_of(std::string_view key) {
-    for (const std::size_t row : {next_, next_ + 1}) {
+    for (const std::size_t row : {next_ - 1, next_, next_ + 1}) {
       if (row < rows_.size() && rows_[row].scene_number == key) {
         next_ = row + 1;
         return row;
@@ -103,7 +120,7 @@ class RowsByKey {
  private:
   const std::vector<AnalysisRow>& rows_;
   std::unordered_map<std::string_view, std::size_t> index_;  // made when first needed
-  std::size_t next_ = 0;
+  std::size_t next_ = 0;  // after the row last found; next_ - 1 wraps round before the first
 };
 
 // The rows of the scene list summed from their parts, as summed_facts sums them, the parts
@@ -137,10 +154,14 @@ std::size_t row_of(RowsByKey& rows, const SceneHeading& heading, bool has_explic
 void for_each_scene_facts(const ScriptText& script, std::span<const SceneHeading> headings,
                           const std::function<void(std::size_t, SceneFacts&&)>& each) {
   const bool marks_cues = !script.cue_lines.empty() || !script.marked_headings.empty();
-  FoundCues found = marks_cues ? FoundCues{{}, scene_casts(script.text, headings, script.cue_lines)}
-                               : find_cues(script.text, headings);
-  const std::span<const std::size_t> cues = marks_cues ? script.cue_lines : found.lines;
-  const std::vector<PrintedLength> lengths = lengths_of(script, headings, cues);
+  FoundCues found;
+  std::vector<PrintedLength> lengths;
+  if (marks_cues) {
+    found.casts = scene_casts(script.text, headings, script.cue_lines);
+    lengths = lengths_of(script, headings, script.cue_lines);
+  } else {
+    lengths = found_cues_and_lengths(script, headings, found);
+  }
   std::vector<std::vector<std::string>>& casts = found.casts;
   const std::vector<const MarkedHeading*> marks = marks_of(headings, script.marked_headings);
 

@@ -190,15 +190,16 @@ bool is_blank(std::string_view line) {
   return unicode::trim(line).empty();
 }
 
+}  // namespace
+
 class StandardPagesMaker {
  public:
-  StandardPagesMaker(std::span<const SceneHeading> headings, std::span<const std::size_t> cue_lines)
-      : kinds_(headings, cue_lines) {
+  explicit StandardPagesMaker(std::span<const SceneHeading> headings) : kinds_(headings, {}) {
     pages_.places.headings.reserve(headings.size());
   }
 
-  // Sets the line; a line of text follows it when `text_follows`.
-  void set(std::size_t index, std::string_view line, bool text_follows) {
+  // Sets the line, a cue or not; a line of text follows it when `text_follows`.
+  void set(std::size_t index, std::string_view line, bool is_cue, bool text_follows) {
     const SceneHeading* heading = kinds_.heading_at(index);
     started_ = started_ || heading != nullptr;
     if (!started_ || is_blank(line)) {
@@ -210,10 +211,10 @@ class StandardPagesMaker {
       in_speech_ = false;
       return;
     }
-    const LineKind kind = heading != nullptr     ? LineKind::heading
-                          : kinds_.is_cue(index) ? LineKind::cue
-                          : in_speech_           ? LineKind::speech
-                                                 : LineKind::other;
+    const LineKind kind = heading != nullptr ? LineKind::heading
+                          : is_cue           ? LineKind::cue
+                          : in_speech_       ? LineKind::speech
+                                             : LineKind::other;
     in_speech_ = kind == LineKind::cue || kind == LineKind::speech;
     const LinePosition place =
         layout_.set(kind, rows_of(kind, line, heading), blanks_, in_speech_ && text_follows);
@@ -239,22 +240,36 @@ class StandardPagesMaker {
   bool started_ = false, in_speech_ = false;
 };
 
-}  // namespace
+StandardPageSetter::StandardPageSetter(std::span<const SceneHeading> headings)
+    : maker_(std::make_unique<StandardPagesMaker>(headings)) {}
+
+StandardPageSetter::~StandardPageSetter() = default;
+
+// Each line is set once the next one tells whether text follows it.
+void StandardPageSetter::line(std::string_view line, bool is_cue) {
+  if (held_) {
+    maker_->set(index_ - 1, held_->first, held_->second, !is_blank(line));
+  }
+  held_.emplace(line, is_cue);
+  ++index_;
+}
+
+StandardPages StandardPageSetter::pages() && {
+  if (held_) {
+    maker_->set(index_ - 1, held_->first, held_->second, false);
+  }
+  return std::move(*maker_).pages();
+}
 
 StandardPages standard_pages(std::string_view text, std::span<const SceneHeading> headings,
                              std::span<const std::size_t> cue_lines) {
-  StandardPagesMaker maker(headings, cue_lines);
-  std::optional<std::string_view> held;
+  StandardPageSetter setter(headings);
+  LineKinds cues({}, cue_lines);
   std::size_t index = 0;
   for (const std::string_view line : Lines(text)) {
-    if (held) {
-      maker.set(index - 1, *held, !is_blank(line));
-    }
-    held = line;
-    ++index;
+    setter.line(line, cues.is_cue(index++));
   }
-  maker.set(index - 1, *held, false);
-  return std::move(maker).pages();
+  return std::move(setter).pages();
 }
 
 }  // namespace tavrin

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/analysis/printed_length.h"
@@ -30,5 +33,26 @@ struct StandardPages {
 // first page, without height.
 StandardPages standard_pages(std::string_view text, std::span<const SceneHeading> headings,
                              std::span<const std::size_t> cue_lines);
+
+class StandardPagesMaker;
+
+// standard_pages of a text whose lines come one after another, each with whether it is a cue, as
+// a pass that finds the cues (find_cues) tells them.
+class StandardPageSetter {
+ public:
+  explicit StandardPageSetter(std::span<const SceneHeading> headings);
+  ~StandardPageSetter();
+  StandardPageSetter(const StandardPageSetter&) = delete;
+  StandardPageSetter& operator=(const StandardPageSetter&) = delete;
+
+  // The text's next line, from its first.
+  void line(std::string_view line, bool is_cue);
+  StandardPages pages() &&;
+
+ private:
+  std::unique_ptr<StandardPagesMaker> maker_;
+  std::optional<std::pair<std::string_view, bool>> held_;
+  std::size_t index_ = 0;
+};
 
 }  // namespace tavrin

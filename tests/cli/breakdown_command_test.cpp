@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "tests/cli/run_command.h"
 #include "tests/support/test_files.h"
 
 namespace tavrin::cli {
@@ -29,11 +29,6 @@ const std::string kKitchen =
     "2 OMITTED 2\n\n"
     "3 EXT. =BEACH - DAWN 3\nWaves.\n";
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
 class BreakdownCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,9 +38,7 @@ class BreakdownCommandTest : public ::testing::Test {
 
   static Outcome run(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "breakdown");
-    std::ostringstream out, err;
-    const int status = run_command_line(arguments, {out, err, false});
-    return {status, out.str(), err.str()};
+    return run_command(arguments);
   }
 
   test::TemporaryFolder temporary_{"tavrin-breakdown"};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/run_command.h"
 #include "tests/support/pilot_script.h"
 #include "tests/support/test_files.h"
 
@@ -23,11 +24,6 @@ using test::kPilot;
 const std::string kUnnumbered =
     "INT -- OFFICE -- DAY\nPhones ring.\n\nEXT -- ROOF -- NIGHT\nWind.\n";
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
 class CommandLineTest : public ::testing::Test {
  protected:
   std::string script(const std::string& name, const std::string& bytes) {
@@ -36,9 +32,7 @@ class CommandLineTest : public ::testing::Test {
   }
 
   static Outcome run(const std::vector<std::string>& arguments, bool err_is_terminal = false) {
-    std::ostringstream out, err;
-    const int status = run_command_line(arguments, {out, err, err_is_terminal});
-    return {status, out.str(), err.str()};
+    return run_command(arguments, err_is_terminal);
   }
 
   std::string output_folder(const std::string& base_name) const {
