@@ -48,6 +48,7 @@ AnalysisSection::AnalysisSection(QWidget* parent)
   auto* column = inner_layout<QVBoxLayout>(this, frame_inner_margin);
   column->addLayout(build_search_row());
   column->addLayout(padded(list_, {5, 5, 5, 5}), 1);
+  column->addLayout(build_filter_row());
   column->addLayout(build_info_row());
   build_context_menu();
   connect(search_entry_, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -77,19 +78,9 @@ QLayout* AnalysisSection::build_search_row() {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 5);
   row->setSpacing(0);
-  filter_box_->setObjectName(QStringLiteral("scene_filter"));
-  filter_box_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  auto* compare_button = new QPushButton(tr("Compare With..."));
-  compare_button->setObjectName(QStringLiteral("compare_button"));
-  compare_button->setToolTip(
-      tr("Choose an older draft of the script and show which scenes changed since"));
-  connect(compare_button, &QPushButton::clicked, this, &AnalysisSection::compare_requested);
   row->addLayout(padded(new QLabel(tr("Search:")), {0, 0, 5, 0}));
   row->addWidget(search_entry_, 1);
   row->addLayout(padded(clear_button, {5, 0, 0, 0}));
-  row->addLayout(padded(new QLabel(tr("Show:")), {10, 0, 5, 0}));
-  row->addWidget(filter_box_);
-  row->addLayout(padded(compare_button, {5, 0, 0, 0}));
   return row;
 }
 
@@ -120,6 +111,25 @@ void AnalysisSection::offer_filters() {
   filter_box_->setCurrentIndex(index);
   filter_box_->setEnabled(filters_.size() > 1);
   list_->set_filter(filters_[static_cast<std::size_t>(index)]);
+}
+
+// Below the list, which they narrow: the filter of revised or changed rows and "Compare
+// With...", after the list in the order of the keyboard's focus.
+QLayout* AnalysisSection::build_filter_row() {
+  filter_box_->setObjectName(QStringLiteral("scene_filter"));
+  filter_box_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  auto* compare_button = new QPushButton(tr("Compare With..."));
+  compare_button->setObjectName(QStringLiteral("compare_button"));
+  compare_button->setToolTip(
+      tr("Choose an older draft of the script and show which scenes changed since"));
+  connect(compare_button, &QPushButton::clicked, this, &AnalysisSection::compare_requested);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(0);
+  row->addLayout(padded(new QLabel(tr("Show:")), {5, 0, 5, 0}));
+  row->addWidget(filter_box_);
+  row->addLayout(padded(compare_button, {5, 0, 5, 0}));
+  row->addStretch(1);
+  return row;
 }
 
 QLayout* AnalysisSection::build_info_row() {

@@ -26,9 +26,9 @@ namespace tavrin {
 
 class SceneList;
 
-// The middle of the main window, labelled "Analysis": the search row with the filter of revised
-// or changed rows and "Compare With...", the scene list with its context menu, and below it the
-// info line and the analysis's warnings. It shows rows and keeps
+// The middle of the main window, labelled "Analysis": the search row, the scene list with its
+// context menu, and below it the filter of revised or changed rows with "Compare With...", then
+// the info line and the analysis's warnings. It shows rows and keeps
 // the user's choice of them; the commands on them are the main window's: the preview, asked for
 // by signal, and the actions that it puts into the context menu.
 class AnalysisSection : public QGroupBox {
@@ -66,6 +66,7 @@ class AnalysisSection : public QGroupBox {
 
  private:
   QLayout* build_search_row();
+  QLayout* build_filter_row();
   QLayout* build_info_row();
   // The filters that the script's rows offer, the current one kept where it still is.
   void offer_filters();

@@ -120,8 +120,9 @@ ScriptController::Reading ScriptController::reading_of(ScriptSession session,
   return {std::move(session), std::move(facts), std::move(parts), std::move(changes)};
 }
 
-// On the worker: the session is read again when the script changed on disk, and the answer shows
-// that reading before what the work answers, or the failure of either.
+// On the worker: the session is read again when the script changed on disk, and compared with the
+// older draft, and the answer shows that reading before what the work answers, or the failure of
+// either.
 std::function<void()> ScriptController::with_fresh_reading(
     ScriptSession session, const std::optional<ScriptSession>& older, const StopRequest& stop,
     const FreshWork& work) {
@@ -164,8 +165,7 @@ void ScriptController::compare_with(const QString& older_path) {
   }
   emit status_changed(tr("Reading..."));
   jobs_.run(
-      [this, session = *session_,
-       older_path](const StopRequest& stop) mutable -> std::function<void()> {
+      [this, session = *session_, older_path](const StopRequest& stop) -> std::function<void()> {
         try {
           ScriptSession older(to_path(older_path), stop);
           auto changes = std::make_shared<const DraftComparison>(session.changes_since(older));

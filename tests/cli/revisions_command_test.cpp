@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "tests/cli/run_command.h"
 #include "tests/support/revised_drafts.h"
 #include "tests/support/test_files.h"
 
@@ -20,18 +20,9 @@ using nlohmann::json;
 using samples::DraftForm;
 using test::names_in;
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
 class RevisionsCommandTest : public ::testing::Test {
  protected:
-  static Outcome run(const std::vector<std::string>& arguments) {
-    std::ostringstream out, err;
-    const int status = run_command_line(arguments, {out, err, false});
-    return {status, out.str(), err.str()};
-  }
+  static Outcome run(const std::vector<std::string>& arguments) { return run_command(arguments); }
 
   std::string draft(std::size_t round, DraftForm form = DraftForm::final_draft) const {
     const samples::DraftFile file = samples::draft_file(round, form);
