@@ -74,7 +74,7 @@ class NaturalGroups {
       ++starts_[rank[group] + 1];
     }
     std::partial_sum(starts_.begin(), starts_.end(), starts_.begin());
-    std::vector<std::size_t> next(starts_.begin(), starts_.end() - 1);
+    std::vector<std::uint32_t> next(starts_.begin(), starts_.end() - 1);
     members_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
       members_[next[rank[group_of[i]]]++] = item(i);
@@ -134,8 +134,8 @@ class NaturalGroups {
   }
 
   KeyOf key_of_;
-  std::vector<const Item*> members_;  // group after group
-  std::vector<std::size_t> starts_;   // where each group begins in members_, and the end
+  std::vector<const Item*> members_;   // group after group
+  std::vector<std::uint32_t> starts_;  // where each group begins in members_, and the end
 };
 
 }  // namespace tavrin

@@ -308,7 +308,9 @@ ExportSummary export_scenes(const ExportedScript& exported, const SceneCut& cut,
   const std::string output_prefix = base_name + " SC";
 
   ExportedParts written = exported_parts(cut.headings(), has_explicit_numbers, options, request);
-  const Groups groups(written.headings, FileKey(has_explicit_numbers, options));
+  const std::size_t part_count = written.headings.size();
+  // The groups hold the headings in a list of their own, so this one goes before the files come.
+  const Groups groups(std::exchange(written.headings, {}), FileKey(has_explicit_numbers, options));
   check_file_names(groups, output_prefix, options.group_folders);
   std::optional<std::vector<std::string>> pdfs;  // copied before anything is written
   if (options.pdf_files && !exported.pdf.empty()) {
@@ -337,7 +339,7 @@ ExportSummary export_scenes(const ExportedScript& exported, const SceneCut& cut,
     summary.shared_with = *mark.script;
   }
   summary.group_count = groups.size();
-  summary.part_count = written.headings.size();
+  summary.part_count = part_count;
   summary.omitted_part_count = written.omitted;
   summary.missing_rows = std::move(written.missing_rows);
 
