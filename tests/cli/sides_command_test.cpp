@@ -108,7 +108,9 @@ TEST_F(SidesCommandTest, OutputIsARegularFileOrALinkToOne) {
     }
   }
   fs::remove(special);
+  fs::remove(link);  // a user who may make no device skipped the last case before its link
   test::write_file(special, "earlier sides");
+  fs::create_symlink(special, link);
   ASSERT_EQ(run({"sides", "--scenes", "3", "-o", link.string(), pdf_.string()}).status, 0);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_TRUE(test::passes_qpdf_check(special));
