@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/median.h"
+#include "bench/by_turns.h"
 #include "bench/process_run.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
@@ -70,27 +70,13 @@ void bm_process(benchmark::State& state, std::vector<std::string> command) {
   state.counters["wall_ms"] = benchmark::Counter(wall * 1e3, benchmark::Counter::kAvgIterations);
 }
 
-// This build's list and the baseline's by turns, the order swapped every other iteration.
+// This build's list and the baseline's by turns (run_by_turns).
 void bm_against_baseline(benchmark::State& state, std::vector<std::string> list,
                          std::vector<std::string> baseline) {
-  std::vector<double> ours, theirs;
   double wall = 0;
-  for (auto _ : state) {
-    double mine = 0, other = 0;
-    const bool first = ours.size() % 2 == 0;
-    const bool ran = first ? run_into(list, mine, wall) && run_into(baseline, other, wall)
-                           : run_into(baseline, other, wall) && run_into(list, mine, wall);
-    if (!ran) {
-      state.SkipWithError("a process failed");
-      break;
-    }
-    ours.push_back(mine);
-    theirs.push_back(other);
-    state.SetIterationTime(mine);
-  }
-  state.counters["list_ms"] = median(ours) * 1e3;
-  state.counters["baseline_ms"] = median(theirs) * 1e3;
-  state.counters["ratio"] = median(theirs) > 0 ? median(ours) / median(theirs) : 0;
+  run_by_turns(
+      state, [&](double& cpu) { return run_into(list, cpu, wall); },
+      [&](double& cpu) { return run_into(baseline, cpu, wall); }, "list_ms", "baseline_ms");
 }
 
 }  // namespace

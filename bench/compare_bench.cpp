@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/median.h"
+#include "bench/by_turns.h"
 #include "bench/process_run.h"
 #include "tests/support/screenplay.h"
 #include "tests/support/test_files.h"
@@ -73,23 +73,9 @@ void bm_compare_against_lists(benchmark::State& state, const fs::path& older,
       {program, "compare", older.string(), newer.string()}};
   const std::vector<std::vector<std::string>> lists = {{program, "list", older.string()},
                                                        {program, "list", newer.string()}};
-  std::vector<double> compared, listed;
-  for (auto _ : state) {
-    double compare_cpu = 0, list_cpu = 0;
-    const bool first = compared.size() % 2 == 0;
-    const bool ran = first ? run_all(compare, 1, compare_cpu) && run_all(lists, 0, list_cpu)
-                           : run_all(lists, 0, list_cpu) && run_all(compare, 1, compare_cpu);
-    if (!ran) {
-      state.SkipWithError("a process failed");
-      break;
-    }
-    compared.push_back(compare_cpu);
-    listed.push_back(list_cpu);
-    state.SetIterationTime(compare_cpu);
-  }
-  state.counters["compare_ms"] = median(compared) * 1e3;
-  state.counters["two_lists_ms"] = median(listed) * 1e3;
-  state.counters["ratio"] = median(listed) > 0 ? median(compared) / median(listed) : 0;
+  run_by_turns(
+      state, [&](double& cpu) { return run_all(compare, 1, cpu); },
+      [&](double& cpu) { return run_all(lists, 0, cpu); }, "compare_ms", "two_lists_ms");
 }
 
 }  // namespace
